@@ -1,0 +1,113 @@
+#include "engine/core/BoundCall.h"
+
+#include <exception>
+
+#include "engine/core/Engine.h"
+
+namespace ish {
+
+namespace {
+Json ArgToJson(const Arg& a, const RefContext* ctx) {
+  switch (a.kind()) {
+    case ArgKind::Int: return std::get<int>(a.value);
+    case ArgKind::Float: return std::get<float>(a.value);
+    case ArgKind::Bool: return std::get<bool>(a.value);
+    case ArgKind::String: return std::get<std::string>(a.value);
+    case ArgKind::Object: {
+      const auto& r = std::get<Ref<GameObject>>(a.value);
+      return Json{{"object", r ? detail::DescribeRef(r.get(), ctx) : std::string()}};
+    }
+    default: return nullptr;
+  }
+}
+}  // namespace
+
+void BoundCalls::Invoke() const {
+  for (const BoundCall& bc : calls) {
+    GameObject* g = bc.target.get();
+    if (!g) continue;  // target destroyed: nothing to call
+    Component* c = g->GetComponent(bc.component);
+    const MethodInfo* m = c && c->type() ? c->type()->FindMethod(bc.method, bc.arg) : nullptr;
+    if (!m) {
+      g->engine().log().Error("BoundCalls: {} has no {}.{}", g->Path(), bc.component, bc.method);
+      continue;
+    }
+    try {
+      m->call(*c, bc.arg);
+    } catch (const std::exception& e) {
+      g->engine().log().Error("BoundCalls: {}.{} on {} failed: {}", bc.component, bc.method, g->Path(), e.what());
+    }
+  }
+  for (auto& fn : listeners_) fn();
+}
+
+Json FieldTraits<BoundCalls>::ToJson(const BoundCalls& v, const RefContext* ctx) {
+  Json a = Json::array();
+  for (auto& c : v.calls) {
+    Json o{{"target", c.target ? Json(detail::DescribeRef(c.target.get(), ctx)) : Json(nullptr)},
+           {"component", c.component},
+           {"method", c.method}};
+    if (c.arg.kind() != ArgKind::None) o["arg"] = ArgToJson(c.arg, ctx);
+    a.push_back(o);
+  }
+  return a;
+}
+
+std::string FieldTraits<BoundCalls>::FromJson(BoundCalls& v, const Json& j, RefContext& ctx) {
+  if (!j.is_array()) return detail::WrongType("array of {target, component, method, arg}", j);
+  std::vector<BoundCall> out;
+  for (size_t i = 0; i < j.size(); ++i) {
+    const Json& e = j[i];
+    std::string at = "[" + std::to_string(i) + "]";
+    if (!e.is_object() || !e.contains("target") || !e.contains("component") || !e.contains("method"))
+      return at + ": expected {target, component, method[, arg]}, got " + e.dump();
+    for (auto& [k, _] : e.items())
+      if (k != "target" && k != "component" && k != "method" && k != "arg") return at + ": unknown key " + k;
+    BoundCall bc;
+    GameObject* target = nullptr;
+    std::string err = detail::ReadRef(e["target"], ctx, target);
+    if (!err.empty()) return at + ".target: " + err;
+    if (!target) return at + ".target: a bound call needs a target";
+    bc.target = target;
+    if (!e["component"].is_string() || !e["method"].is_string())
+      return at + ": component and method are names (strings)";
+    bc.component = e["component"].get<std::string>();
+    bc.method = e["method"].get<std::string>();
+    if (e.contains("arg")) {
+      const Json& a = e["arg"];
+      if (a.is_boolean()) bc.arg = a.get<bool>();
+      else if (a.is_number_integer()) bc.arg = a.get<int>();
+      else if (a.is_number()) bc.arg = a.get<float>();
+      else if (a.is_string()) bc.arg = a.get<std::string>();
+      else if (a.is_object() && a.contains("object")) {
+        GameObject* o = nullptr;
+        err = detail::ReadRef(a["object"], ctx, o);
+        if (!err.empty()) return at + ".arg: " + err;
+        bc.arg = o;
+      } else return at + ".arg: expected int, float, bool, string or {\"object\": ref}, got " + a.dump();
+    }
+    const TypeInfo* t = Registry::Get().Find(bc.component);
+    if (!t) return at + ": unknown component type " + bc.component;
+    bool onTarget = false;
+    for (Component* c : detail::ComponentsOf(target))
+      if (c->type() && c->type()->IsA(bc.component)) onTarget = true;
+    if (!onTarget) return at + ": " + target->name + " has no " + bc.component + " component";
+    const MethodInfo* m = t->FindMethod(bc.method);
+    if (!m) return at + ": " + bc.component + " has no method " + bc.method;
+    if (!t->FindMethod(bc.method, bc.arg))
+      return at + ": " + bc.component + "." + bc.method + " takes " + ToString(m->arg) + ", given " +
+             ToString(bc.arg.kind());
+    out.push_back(std::move(bc));
+  }
+  v.calls = std::move(out);
+  return {};
+}
+
+void FieldTraits<BoundCalls>::Remap(BoundCalls& v, const RemapFn& fn) {
+  for (auto& c : v.calls) {
+    if (c.target) c.target = detail::RemapObject(c.target.get(), fn);
+    if (auto* r = std::get_if<Ref<GameObject>>(&c.arg.value); r && *r) *r = detail::RemapObject(r->get(), fn);
+  }
+}
+
+}  // namespace ish

@@ -1,0 +1,134 @@
+#pragma once
+// The component lifecycle, written once here. Every behaviour of the game is a Component on a
+// GameObject; the engine calls these hooks, in this order, and nothing else re-implements timing.
+//
+// Per component:
+//  - Awake: once, when its object is first active in the hierarchy. An object that loads
+//    inactive gets it at its first activation.
+//  - OnEnable / OnDisable: on every change of (enabled && activeInHierarchy); Awake comes first.
+//  - Start: once, before the first per-frame call, only while enabled. A component made during
+//    a frame starts in the next frame.
+//  - FixedUpdate (every 0.02 s of game time), Update (every frame), LateUpdate (after all
+//    Updates) — only after Start, only while enabled and active.
+//  - OnDestroy: when Destroy takes effect (end of frame, or after its delay); the object still
+//    answers until then.
+//
+// Frame order (Engine::Frame): 1 main-thread queue; 2 fixed steps owed by the scaled time:
+// FixedUpdate, physics, trigger/contact callbacks, routines waiting a step; 3 Start calls;
+// 4 Update; 5 routines waiting a frame or seconds, then due delayed calls; 6 LateUpdate;
+// 7 render; 8 routines waiting for the end of the frame; 9 destructions; 10 a pending scene
+// switch; 11 modules' end of frame (stored settings flushed).
+//
+// Delayed calls (Invoke) count game time, keep firing while the object is inactive or the
+// component disabled, and end when the component is destroyed. Routines stop when the object
+// becomes inactive or the component is destroyed; disabling the component alone does not.
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Arg.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+
+namespace ish {
+
+class Engine;
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+struct Time;
+struct TypeInfo;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  // A copy (instantiation) takes the designer's values, never the engine's bookkeeping.
+  Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  ~Component() override;
+
+  // ---- hooks ----
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider& other) {}
+  virtual void OnTriggerStay(Collider& other) {}
+  virtual void OnTriggerExit(Collider& other) {}
+  virtual void OnCollisionEnter(const Collision& c) {}
+  virtual void OnCollisionExit(const Collision& c) {}
+  virtual void OnAnimatorIK(int layerIndex) {}
+
+  // ---- state ----
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  // enabled && activeInHierarchy
+  bool isActiveAndEnabled() const;
+  GameObject* gameObject() const { return owner_; }
+  Transform& transform() const;
+  Engine& engine() const;
+  const Time& time() const;
+  const TypeInfo* type() const { return type_; }
+  const std::string& typeName() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  // ---- delayed calls by name (the method must be bound with no argument) ----
+  void Invoke(const std::string& method, double delaySeconds);
+  void InvokeRepeating(const std::string& method, double delaySeconds, double repeatSeconds);
+  void CancelInvoke();
+  void CancelInvoke(const std::string& method);
+  bool IsInvoking() const;
+  bool IsInvoking(const std::string& method) const;
+
+  // ---- routines ----
+  RoutineId StartCoroutine(Routine r);
+  // By the name of a bound method that returns a Routine.
+  RoutineId StartCoroutine(const std::string& method);
+  RoutineId StartCoroutine(const std::string& method, const Arg& arg);
+  void StopCoroutine(RoutineId id);
+  void StopCoroutine(const std::string& method);
+  void StopAllCoroutines();
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* owner_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool notifiedEnabled_ = false;  // last state reported through OnEnable/OnDisable
+  bool destroying_ = false;
+  int64_t bornFrame_ = 0;         // Start waits for a frame after this one
+  uint32_t phaseMask_ = 0;        // which of FixedUpdate / Update / LateUpdate it overrides
+  uint32_t phaseIndex_[3] = {0, 0, 0};
+};
+
+namespace detail {
+// Which per-step hooks a type declares itself, so the engine only calls those.
+template <class T>
+constexpr uint32_t PhaseMask() {
+  return (std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()> ? 0u : 1u) |
+         (std::is_same_v<decltype(&T::Update), void (Component::*)()> ? 0u : 2u) |
+         (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()> ? 0u : 4u);
+}
+}  // namespace detail
+
+}  // namespace ish
+
+#include "engine/core/GameObject.h"
+
+namespace ish {
+template <class T>
+T* Component::GetComponent() const {
+  return owner_ ? owner_->template GetComponent<T>() : nullptr;
+}
+}  // namespace ish

@@ -1,0 +1,658 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Reflection.h"
+
+namespace ish {
+
+namespace {
+// Runs one hook; an exception is logged and never crosses the frame.
+template <class F>
+void Guard(Engine& e, Component& c, const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& ex) {
+    e.log().Error("{}: {} on {} failed: {}", what, c.typeName(), c.gameObject()->Path(), ex.what());
+  }
+}
+}  // namespace
+
+Engine::Engine(EngineConfig cfg) : cfg_(cfg), random_(cfg.seed), scheduler_(*this) {
+  log_.SetEcho(cfg.echoLog);
+  scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", SceneKind::Persistent));
+  persistent_ = scenes_.back().get();
+  scenes_.push_back(std::make_unique<Scene>("Assets", SceneKind::Assets));
+  assets_ = scenes_.back().get();
+  scenes_.push_back(std::make_unique<Scene>("Untitled", SceneKind::Normal));
+  active_ = scenes_.back().get();
+}
+
+Engine::~Engine() {
+  shuttingDown_ = true;
+  for (auto& s : scenes_) UnloadScene(*s);
+  for (auto& p : pendingLoads_)
+    if (p.staged) DiscardStaging(*p.staged);
+  pendingLoads_.clear();
+  scenes_.clear();
+  modules_.clear();
+}
+
+// ---- the loop ----------------------------------------------------------------------
+
+void Engine::Frame() { Frame(cfg_.frameDt); }
+
+void Engine::Frame(float realDt) {
+  inFrame_ = true;
+  time_.unscaledDeltaTime = realDt;
+  time_.unscaledTime += realDt;
+  time_.deltaTime = std::min(realDt, time_.maximumDeltaTime) * time_.timeScale;
+  time_.time += time_.deltaTime;
+
+  mainThread_.Drain();                                         // 1
+  RunFixedSteps();                                             // 2
+  RunStarts();                                                 // 3
+  RunPhase(1, [](Component& c) { c.Update(); });               // 4
+  scheduler_.ResumeFrameWaits();                               // 5
+  scheduler_.RunDueInvokes();
+  RunPhase(2, [](Component& c) { c.LateUpdate(); });           // 6
+  for (auto& m : modules_) m->Render(*this);                   // 7
+  scheduler_.ResumeEndOfFrameWaits();                          // 8
+  RunDestructions();                                           // 9
+  RunSceneSwitch();                                            // 10
+  for (auto& m : modules_) m->EndFrame(*this);                 // 11
+
+  ++time_.frameCount;
+  inFrame_ = false;
+}
+
+void Engine::Step(int frames) {
+  for (int i = 0; i < frames && !quitRequested_; ++i) Frame();
+}
+
+bool Engine::AdvanceGameSeconds(double seconds) {
+  if (time_.timeScale <= 0) return false;
+  double target = time_.time + seconds - 1e-9;
+  while (time_.time < target && !quitRequested_ && time_.timeScale > 0) Frame();
+  return true;
+}
+
+void Engine::AdvanceRealSeconds(double seconds) {
+  double target = time_.unscaledTime + seconds - 1e-9;
+  while (time_.unscaledTime < target && !quitRequested_) Frame();
+}
+
+void Engine::RunFixedSteps() {
+  const float frameDelta = time_.deltaTime;
+  while (time_.fixedTime + time_.fixedDeltaTime <= time_.time + 1e-9) {
+    time_.fixedTime += time_.fixedDeltaTime;
+    time_.inFixedStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    RunPhase(0, [](Component& c) { c.FixedUpdate(); });
+    for (auto& m : modules_) m->FixedStep(*this);
+    scheduler_.ResumeFixedStepWaits();
+    time_.inFixedStep = false;
+    time_.deltaTime = frameDelta;
+  }
+}
+
+void Engine::RunStarts() {
+  std::vector<Ref<Component>> batch;
+  batch.swap(pendingStart_);
+  std::vector<Ref<Component>> keep;
+  const int64_t now = frameIndex();
+  for (auto& r : batch) {
+    Component* c = r.get();
+    if (!c || c->started_ || c->destroying_ || !c->notifiedEnabled_) continue;
+    if (c->bornFrame_ >= now) {
+      keep.push_back(r);
+      continue;
+    }
+    c->started_ = true;
+    Guard(*this, *c, "Start", [&] { c->Start(); });
+  }
+  pendingStart_.insert(pendingStart_.end(), keep.begin(), keep.end());
+}
+
+template <class F>
+void Engine::RunPhase(int phase, F&& call) {
+  auto& list = phase_[phase];
+  const size_t n = list.size();
+  static const char* names[3] = {"FixedUpdate", "Update", "LateUpdate"};
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c && c->started_ && c->notifiedEnabled_) Guard(*this, *c, names[phase], [&] { call(*c); });
+  }
+  if (phaseDirty_[phase]) {
+    size_t w = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (!list[i]) continue;
+      list[i]->phaseIndex_[phase] = static_cast<uint32_t>(w);
+      list[w++] = list[i];
+    }
+    list.resize(w);
+    phaseDirty_[phase] = false;
+  }
+}
+
+// ---- lifecycle ---------------------------------------------------------------------
+
+void Engine::RegisterComponent(Component& c) {
+  c.bornFrame_ = frameIndex();
+  for (int p = 0; p < 3; ++p) {
+    if (c.phaseMask_ & (1u << p)) {
+      c.phaseIndex_[p] = static_cast<uint32_t>(phase_[p].size());
+      phase_[p].push_back(&c);
+    }
+  }
+  RefreshComponent(c);
+}
+
+void Engine::RefreshComponent(Component& c) {
+  if (c.destroying_) return;
+  GameObject* g = c.owner_;
+  if (g->activeInHierarchy_ && !c.awoken_) {
+    c.awoken_ = true;
+    Ref<Component> self(&c);
+    Guard(*this, c, "Awake", [&] { c.Awake(); });
+    if (!self) return;
+  }
+  bool want = g->activeInHierarchy_ && c.enabled_ && c.awoken_ && !c.destroying_;
+  if (want == c.notifiedEnabled_) return;
+  c.notifiedEnabled_ = want;
+  if (want) {
+    if (!c.started_) pendingStart_.emplace_back(&c);
+    Guard(*this, c, "OnEnable", [&] { c.OnEnable(); });
+  } else {
+    Guard(*this, c, "OnDisable", [&] { c.OnDisable(); });
+  }
+}
+
+void Engine::RefreshActive(GameObject& g) {
+  bool parentActive = g.parent_ ? g.parent_->activeInHierarchy_ : (g.scene_ && g.scene_->live());
+  bool now = g.activeSelf_ && parentActive && !g.destroying_;
+  if (now == g.activeInHierarchy_) return;
+  g.activeInHierarchy_ = now;
+  if (!now)
+    for (auto& c : g.components_) scheduler_.StopAll(*c);  // routines end with their object's activity
+  for (size_t i = 0; i < g.components_.size(); ++i) {
+    RefreshComponent(*g.components_[i]);
+    if (g.activeInHierarchy_ != now) return;  // a callback flipped it again and handled the rest
+  }
+  std::vector<Ref<GameObject>> kids;
+  kids.reserve(g.children_.size());
+  for (auto& ch : g.children_) kids.emplace_back(ch.get());
+  for (auto& k : kids)
+    if (GameObject* ch = k.get(); ch && ch->parent_ == &g) RefreshActive(*ch);
+}
+
+bool Engine::IsDoomed(const Component* c) const { return c->destroying_; }
+
+// ---- objects -----------------------------------------------------------------------
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+  return CreateObjectIn(parent ? *parent->scene_ : *active_, std::move(name), parent);
+}
+
+GameObject* Engine::CreateObjectIn(Scene& scene, std::string name, GameObject* parent) {
+  auto obj = std::unique_ptr<GameObject>(new GameObject(*this));
+  GameObject* raw = obj.get();
+  raw->name = std::move(name);
+  raw->scene_ = &scene;
+  raw->parent_ = parent;
+  objects_.Register(raw);
+  if (parent) parent->children_.push_back(std::move(obj));
+  else scene.roots_.push_back(std::move(obj));
+  RefreshActive(*raw);
+  return raw;
+}
+
+GameObject* Engine::CopyTree(GameObject& src, Scene& scene, GameObject* parent,
+                             std::unordered_map<Object*, Object*>& map) {
+  auto obj = std::unique_ptr<GameObject>(new GameObject(*this));
+  GameObject* g = obj.get();
+  g->name = src.name;
+  g->tag = src.tag;
+  g->layer = src.layer;
+  g->activeSelf_ = src.activeSelf_;
+  g->transform_.localPosition = src.transform_.localPosition;
+  g->transform_.localRotation = src.transform_.localRotation;
+  g->transform_.localScale = src.transform_.localScale;
+  g->scene_ = &scene;
+  g->parent_ = parent;
+  objects_.Register(g);
+  map[&src] = g;
+  if (parent) parent->children_.push_back(std::move(obj));
+  else scene.roots_.push_back(std::move(obj));
+  for (auto& c : src.components_) {
+    const TypeInfo* t = c->type();
+    std::unique_ptr<Component> copy;
+    if (t && t->clone) copy = t->clone(*c);
+    else if (t && t->create) copy = t->create();
+    if (!copy) {
+      log_.Error("Instantiate: {} on {} cannot be copied", c->typeName(), src.Path());
+      continue;
+    }
+    Component* nc = g->AddComponent(std::move(copy), t->type, t->phases);
+    map[c.get()] = nc;
+  }
+  for (auto& ch : src.children_) CopyTree(*ch, scene, g, map);
+  return g;
+}
+
+GameObject* Engine::Instantiate(GameObject* original, Transform* parent) {
+  if (!original) {
+    log_.Error("Instantiate: the original is null");
+    return nullptr;
+  }
+  GameObject* p = parent ? parent->gameObject() : nullptr;
+  Scene& scene = p ? *p->scene_ : *active_;
+  std::unordered_map<Object*, Object*> map;
+  // Build detached (inactive) so no hook runs before every reference is remapped.
+  bool wasActive = original->activeSelf_;
+  GameObject* root = CopyTree(*original, scene, p, map);
+  root->activeSelf_ = false;
+  RemapFn remap = [&](Object* o) -> Object* {
+    auto it = map.find(o);
+    return it == map.end() ? o : it->second;
+  };
+  for (auto& [from, to] : map) {
+    auto* c = dynamic_cast<Component*>(to);
+    if (!c || !c->type()) continue;
+    void* self = c->type()->self(c);
+    for (const TypeInfo* t = c->type(); t; t = t->Base())
+      for (auto& f : t->fields)
+        if (f.remap) f.remap(self, remap);
+  }
+  if (!parent) {
+    root->transform_.localPosition = original->transform().position();
+    root->transform_.localRotation = original->transform().rotation();
+  }
+  root->activeSelf_ = wasActive;
+  RefreshActive(*root);
+  return root;
+}
+
+GameObject* Engine::Instantiate(GameObject* original, Vec3 position, Quat rotation, Transform* parent) {
+  if (!original) {
+    log_.Error("Instantiate: the original is null");
+    return nullptr;
+  }
+  bool wasActive = original->activeSelf_;
+  original->activeSelf_ = false;  // place before anything runs (the original may be live)
+  GameObject* g = Instantiate(original, parent);
+  original->activeSelf_ = wasActive;
+  if (!g) return nullptr;
+  g->transform().SetPosition(position);
+  g->transform().SetRotation(rotation);
+  g->activeSelf_ = wasActive;
+  RefreshActive(*g);
+  return g;
+}
+
+void Engine::Destroy(GameObject* obj, double delay) {
+  if (!obj) return;
+  pendingDestroy_.push_back({obj, {}, time_.time + std::max(0.0, delay)});
+}
+
+void Engine::Destroy(Component* c, double delay) {
+  if (!c) return;
+  pendingDestroy_.push_back({{}, c, time_.time + std::max(0.0, delay)});
+}
+
+void Engine::RunDestructions() {
+  // Destructions requested by OnDestroy run in the same pass.
+  for (size_t guard = 0; guard < 64; ++guard) {
+    std::vector<PendingDestroy> due, later;
+    for (auto& p : pendingDestroy_) (p.due <= time_.time + 1e-9 ? due : later).push_back(p);
+    if (due.empty()) break;
+    pendingDestroy_ = std::move(later);
+    for (auto& p : due) {
+      if (GameObject* g = p.obj.get()) DestroyNow(*g);
+      else if (Component* c = p.comp.get()) DestroyComponentNow(*c);
+    }
+  }
+  for (int p = 0; p < 3; ++p) {
+    if (!phaseDirty_[p]) continue;
+    auto& list = phase_[p];
+    size_t w = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (!list[i]) continue;
+      list[i]->phaseIndex_[p] = static_cast<uint32_t>(w);
+      list[w++] = list[i];
+    }
+    list.resize(w);
+    phaseDirty_[p] = false;
+  }
+}
+
+void Engine::Teardown(GameObject& g) {
+  g.destroying_ = true;
+  for (auto& ch : g.children_) Teardown(*ch);
+  for (auto& c : g.components_) {
+    if (c->destroying_) continue;
+    if (c->notifiedEnabled_) {
+      c->notifiedEnabled_ = false;
+      Guard(*this, *c, "OnDisable", [&] { c->OnDisable(); });
+    }
+  }
+  for (auto& c : g.components_) {
+    if (c->destroying_) continue;
+    c->destroying_ = true;
+    scheduler_.Forget(*c);
+    if (c->awoken_) Guard(*this, *c, "OnDestroy", [&] { c->OnDestroy(); });
+    for (int p = 0; p < 3; ++p) {
+      if (c->phaseMask_ & (1u << p)) {
+        phase_[p][c->phaseIndex_[p]] = nullptr;
+        phaseDirty_[p] = true;
+      }
+    }
+  }
+  g.activeInHierarchy_ = false;
+}
+
+void Engine::DestroyNow(GameObject& g) {
+  if (g.destroying_) return;
+  Teardown(g);
+  auto& list = g.parent_ ? g.parent_->children_ : g.scene_->roots_;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() == &g) {
+      std::unique_ptr<GameObject> dead = std::move(*it);
+      list.erase(it);
+      return;  // `dead` frees the subtree; every handle to it reads null from here on
+    }
+  }
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+  if (c.destroying_) return;
+  if (c.notifiedEnabled_) {
+    c.notifiedEnabled_ = false;
+    Guard(*this, c, "OnDisable", [&] { c.OnDisable(); });
+  }
+  c.destroying_ = true;
+  scheduler_.Forget(c);
+  if (c.awoken_) Guard(*this, c, "OnDestroy", [&] { c.OnDestroy(); });
+  for (int p = 0; p < 3; ++p) {
+    if (c.phaseMask_ & (1u << p)) {
+      phase_[p][c.phaseIndex_[p]] = nullptr;
+      phaseDirty_[p] = true;
+    }
+  }
+  c.owner_->RemoveComponentNow(&c);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* obj) {
+  if (!obj) return;
+  GameObject* root = obj;
+  while (root->parent_) root = root->parent_;
+  if (root != obj) log_.Warn("DontDestroyOnLoad: {} is not a root; its root {} is kept", obj->Path(), root->Path());
+  Scene* from = root->scene_;
+  if (from == persistent_) return;
+  for (auto it = from->roots_.begin(); it != from->roots_.end(); ++it) {
+    if (it->get() == root) {
+      persistent_->roots_.push_back(std::move(*it));
+      from->roots_.erase(it);
+      break;
+    }
+  }
+  std::function<void(GameObject&)> setScene = [&](GameObject& g) {
+    g.scene_ = persistent_;
+    for (auto& c : g.children_) setScene(*c);
+  };
+  setScene(*root);
+}
+
+// ---- lookups -----------------------------------------------------------------------
+
+std::vector<Scene*> Engine::liveScenes() const {
+  std::vector<Scene*> out;
+  for (auto& s : scenes_)
+    if (s->kind() == SceneKind::Normal) out.push_back(s.get());
+  out.push_back(persistent_);
+  return out;
+}
+
+void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
+  std::function<void(GameObject&)> walk = [&](GameObject& g) {
+    fn(g);
+    for (auto& c : g.children_) walk(*c);
+  };
+  for (Scene* s : liveScenes())
+    for (auto& r : s->roots_) walk(*r);
+}
+
+namespace {
+// "Name[2]" -> ("Name", 2)
+std::pair<std::string, int> SplitIndex(const std::string& seg) {
+  if (!seg.empty() && seg.back() == ']') {
+    size_t open = seg.rfind('[');
+    if (open != std::string::npos) {
+      try {
+        return {seg.substr(0, open), std::stoi(seg.substr(open + 1, seg.size() - open - 2))};
+      } catch (...) {
+      }
+    }
+  }
+  return {seg, 0};
+}
+
+GameObject* PickNamed(const std::vector<std::unique_ptr<GameObject>>& list, const std::string& seg, int& seen) {
+  auto [name, k] = SplitIndex(seg);
+  for (auto& g : list) {
+    if (g->name != name) continue;
+    if (seen++ == k) return g.get();
+  }
+  return nullptr;
+}
+}  // namespace
+
+GameObject* Engine::FindPath(const std::string& path) const {
+  if (path.empty() || path[0] != '/') return nullptr;
+  std::vector<std::string> segs;
+  size_t start = 1;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string seg = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (!seg.empty()) segs.push_back(seg);
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  if (segs.empty()) return nullptr;
+  GameObject* cur = nullptr;
+  int seen = 0;
+  for (Scene* s : liveScenes())
+    if ((cur = PickNamed(s->roots_, segs[0], seen))) break;
+  for (size_t i = 1; cur && i < segs.size(); ++i) {
+    int n = 0;
+    cur = PickNamed(cur->children_, segs[i], n);
+  }
+  return cur;
+}
+
+GameObject* Engine::Find(const std::string& nameOrPath) const {
+  if (!nameOrPath.empty() && nameOrPath[0] == '/') {
+    GameObject* g = FindPath(nameOrPath);
+    return g && g->activeInHierarchy() ? g : nullptr;
+  }
+  GameObject* found = nullptr;
+  ForEachObject([&](GameObject& g) {
+    if (!found && g.activeInHierarchy() && g.name == nameOrPath) found = &g;
+  });
+  return found;
+}
+
+std::vector<GameObject*> Engine::FindAllNamed(const std::string& name) const {
+  std::vector<GameObject*> out;
+  ForEachObject([&](GameObject& g) {
+    if (g.name == name) out.push_back(&g);
+  });
+  return out;
+}
+
+GameObject* Engine::FindWithTag(const std::string& tag) const {
+  GameObject* found = nullptr;
+  ForEachObject([&](GameObject& g) {
+    if (!found && g.activeInHierarchy() && g.tag == tag) found = &g;
+  });
+  return found;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) const {
+  std::vector<GameObject*> out;
+  ForEachObject([&](GameObject& g) {
+    if (g.activeInHierarchy() && g.tag == tag) out.push_back(&g);
+  });
+  return out;
+}
+
+// ---- scenes ------------------------------------------------------------------------
+
+std::string Engine::NameForBuildIndex(int i) const {
+  if (i < 0 || i >= static_cast<int>(buildList_.size())) return {};
+  return buildList_[static_cast<size_t>(i)];
+}
+
+void Engine::LoadScene(const std::string& name) { pendingLoads_.push_back({name, nullptr, false, nullptr}); }
+
+void Engine::LoadScene(int buildIndex) {
+  std::string n = NameForBuildIndex(buildIndex);
+  if (n.empty()) {
+    log_.Error("LoadScene: no scene at build index {}", buildIndex);
+    return;
+  }
+  LoadScene(n);
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->sceneName = name;
+  pendingLoads_.push_back({name, op, false, nullptr});
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
+  std::string n = NameForBuildIndex(buildIndex);
+  if (n.empty()) {
+    log_.Error("LoadSceneAsync: no scene at build index {}", buildIndex);
+    auto op = std::make_shared<AsyncOperation>();
+    op->failed = true;
+    op->isDone = true;
+    return op;
+  }
+  return LoadSceneAsync(n);
+}
+
+std::string Engine::Prepare(const std::string& name, std::unique_ptr<Scene>& out) {
+  if (!loader_) return "LoadScene: no scene loader is set";
+  out = std::make_unique<Scene>(name, SceneKind::Staging);
+  auto it = std::find(buildList_.begin(), buildList_.end(), name);
+  out->buildIndex_ = it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
+  std::string err = loader_(name, *out);
+  if (!err.empty()) {
+    DiscardStaging(*out);
+    out.reset();
+  }
+  return err;
+}
+
+void Engine::DiscardStaging(Scene& s) {
+  // Nothing in a staging scene ever ran; tearing it down calls no hook.
+  UnloadScene(s);
+}
+
+void Engine::UnloadScene(Scene& s) {
+  while (!s.roots_.empty()) {
+    GameObject* g = s.roots_.front().get();
+    DestroyNow(*g);
+    if (!s.roots_.empty() && s.roots_.front().get() == g) s.roots_.erase(s.roots_.begin());
+  }
+}
+
+void Engine::Activate(std::unique_ptr<Scene> staged) {
+  for (auto& s : scenes_)
+    if (s->kind() == SceneKind::Normal) UnloadScene(*s);
+  std::erase_if(scenes_, [](const std::unique_ptr<Scene>& s) { return s->kind() == SceneKind::Normal; });
+  staged->kind_ = SceneKind::Normal;
+  Scene* scene = staged.get();
+  scenes_.push_back(std::move(staged));
+  active_ = scene;
+  loadedHistory_.push_back(scene->name());
+  log_.Info("LoadScene: {} loaded", scene->name());
+  std::vector<Ref<GameObject>> roots;
+  for (auto& r : scene->roots_) roots.emplace_back(r.get());
+  for (auto& r : roots)
+    if (GameObject* g = r.get()) RefreshActive(*g);
+  for (auto& m : modules_) m->SceneLoaded(*this, *scene);
+}
+
+std::string Engine::LoadSceneNow(const std::string& name) {
+  std::unique_ptr<Scene> staged;
+  std::string err = Prepare(name, staged);
+  if (!err.empty()) {
+    log_.Error("{}", err);
+    return err;
+  }
+  Activate(std::move(staged));
+  return {};
+}
+
+void Engine::RunSceneSwitch() {
+  if (pendingLoads_.empty()) return;
+  std::vector<PendingLoad> loads;
+  loads.swap(pendingLoads_);
+  // A plain load switches now; the last one asked for wins. It also ends background loads.
+  int lastPlain = -1;
+  for (size_t i = 0; i < loads.size(); ++i)
+    if (!loads[i].op) lastPlain = static_cast<int>(i);
+  if (lastPlain >= 0) {
+    for (auto& l : loads) {
+      if (l.staged) DiscardStaging(*l.staged);
+      if (l.op && !l.op->isDone) {
+        l.op->failed = true;
+        l.op->isDone = true;
+      }
+    }
+    LoadSceneNow(loads[static_cast<size_t>(lastPlain)].name);
+    return;  // loads asked for during the switch wait for the next frame
+  }
+  std::vector<PendingLoad> keep;
+  bool switched = false;
+  for (auto& l : loads) {
+    AsyncOperation& op = *l.op;
+    if (switched) {
+      keep.push_back(std::move(l));
+      continue;
+    }
+    if (!l.prepared) {
+      l.prepared = true;
+      std::string err = Prepare(l.name, l.staged);
+      if (!err.empty()) {
+        log_.Error("{}", err);
+        op.failed = true;
+        op.isDone = true;
+        continue;
+      }
+      op.progress = 0.25f;
+      keep.push_back(std::move(l));
+      continue;
+    }
+    if (op.progress < 0.9f) {
+      op.progress = std::min(0.9f, op.progress + 0.25f);
+      keep.push_back(std::move(l));
+      continue;
+    }
+    if (!op.allowSceneActivation) {
+      keep.push_back(std::move(l));
+      continue;
+    }
+    Activate(std::move(l.staged));
+    op.progress = 1.0f;
+    op.isDone = true;
+    switched = true;
+  }
+  for (auto& l : keep) pendingLoads_.push_back(std::move(l));
+}
+
+}  // namespace ish

@@ -1,0 +1,199 @@
+#pragma once
+// The engine: object table, scenes, time, scheduler, modules, and the frame loop. Everything
+// a component needs is reached from its object (`engine()`), never from a global.
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Module.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+
+namespace ish {
+
+struct EngineConfig {
+  uint64_t seed = 1;
+  float frameDt = 1.0f / 60.0f;  ///< real seconds per headless frame
+  bool echoLog = true;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig cfg = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Log& log() { return log_; }
+  Random& random() { return random_; }
+  MainThreadQueue& mainThread() { return mainThread_; }
+  Scheduler& scheduler() { return scheduler_; }
+  ObjectTable& objects() { return objects_; }
+  const EngineConfig& config() const { return cfg_; }
+
+  template <class M, class... A>
+  M& AddModule(A&&... args) {
+    auto m = std::make_unique<M>(std::forward<A>(args)...);
+    M& ref = *m;
+    moduleIndex_[typeid(M)] = m.get();
+    modules_.push_back(std::move(m));
+    return ref;
+  }
+  template <class M>
+  M* GetModule() const {
+    auto it = moduleIndex_.find(typeid(M));
+    return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
+  }
+
+  // ---- the loop ----
+  void Frame();              // one frame of the configured real length
+  void Frame(float realDt);  // one frame of a given real length
+  void Step(int frames);
+  // Runs frames until `seconds` of game time passed. False (nothing run) at time scale 0.
+  bool AdvanceGameSeconds(double seconds);
+  void AdvanceRealSeconds(double seconds);
+  bool inFrame() const { return inFrame_; }
+
+  // ---- objects ----
+  // Made in the active scene (or under `parent`), active, and enabled at once.
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  GameObject* CreateObjectIn(Scene& scene, std::string name, GameObject* parent = nullptr);
+  // Deep copy of a template or a live object; references inside the copy point to the copy.
+  GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
+  GameObject* Instantiate(GameObject* original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  void Destroy(GameObject* obj, double delaySeconds = 0);
+  void Destroy(Component* c, double delaySeconds = 0);
+  void DontDestroyOnLoad(GameObject* obj);
+
+  // Lookups over every live scene (persistent objects included).
+  GameObject* FindPath(const std::string& path) const;  // "/A/B[1]/C"
+  GameObject* Find(const std::string& nameOrPath) const; // active objects only, like a player sees
+  std::vector<GameObject*> FindAllNamed(const std::string& name) const;  // inactive included
+  GameObject* FindWithTag(const std::string& tag) const;                 // active only
+  std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    T* found = nullptr;
+    ForEachObject([&](GameObject& g) {
+      if (!found && (includeInactive || g.activeInHierarchy())) found = g.GetComponent<T>();
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    ForEachObject([&](GameObject& g) {
+      if (includeInactive || g.activeInHierarchy())
+        for (T* t : g.GetComponents<T>()) out.push_back(t);
+    });
+    return out;
+  }
+  void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+
+  // ---- scenes ----
+  void SetSceneLoader(SceneLoader loader) { loader_ = std::move(loader); }
+  void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+  const std::vector<std::string>& buildList() const { return buildList_; }
+  // Switches at the end of this frame. An unknown scene is a logged error; play goes on.
+  void LoadScene(const std::string& name);
+  void LoadScene(int buildIndex);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  // Loads at once, outside any frame (start-up, the console, tests). Empty string on success.
+  std::string LoadSceneNow(const std::string& name);
+  Scene* activeScene() const { return active_; }
+  Scene& persistentScene() { return *persistent_; }
+  Scene& assets() { return *assets_; }
+  std::vector<Scene*> liveScenes() const;
+  std::vector<std::string> loadedSceneNames() const { return loadedHistory_; }
+  // Current frame index for "has a frame passed since": frames completed, minus one outside
+  // a frame, so work done between frames counts as done in the last frame.
+  int64_t frameIndex() const { return static_cast<int64_t>(time_.frameCount) - (inFrame_ ? 0 : 1); }
+
+  // ---- global state ----
+  float audioListenerVolume = 1.0f;  ///< 0..1, every source not told to ignore it
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // ---- engine internals used by GameObject / Component ----
+  void RefreshActive(GameObject& obj);
+  void RegisterComponent(Component& c);
+  void RefreshComponent(Component& c);
+  bool IsDoomed(const Component* c) const;
+
+ private:
+  struct PendingDestroy {
+    Ref<GameObject> obj;
+    Ref<Component> comp;
+    double due;
+  };
+  struct PendingLoad {
+    std::string name;
+    std::shared_ptr<AsyncOperation> op;  // null for a plain load
+    bool prepared = false;
+    std::unique_ptr<Scene> staged;
+  };
+
+  void RunFixedSteps();
+  void RunStarts();
+  template <class F>
+  void RunPhase(int phase, F&& call);
+  void RunDestructions();
+  void RunSceneSwitch();
+  void DestroyNow(GameObject& obj);
+  void DestroyComponentNow(Component& c);
+  void Teardown(GameObject& obj);
+  void UnloadScene(Scene& s);
+  std::string Prepare(const std::string& name, std::unique_ptr<Scene>& out);
+  void Activate(std::unique_ptr<Scene> staged);
+
+ public:
+  // Frees a scene that was built but never activated (a failed or abandoned load).
+  void DiscardStaging(Scene& s);
+
+ private:
+  void MarkDoomed(GameObject& obj);
+  GameObject* CopyTree(GameObject& src, Scene& scene, GameObject* parent,
+                       std::unordered_map<Object*, Object*>& map);
+  std::string NameForBuildIndex(int i) const;
+
+  EngineConfig cfg_;
+  Time time_;
+  Log log_;
+  Random random_;
+  MainThreadQueue mainThread_;
+  ObjectTable objects_;
+  Scheduler scheduler_;
+  std::vector<std::unique_ptr<Module>> modules_;
+  std::unordered_map<std::type_index, Module*> moduleIndex_;
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* active_ = nullptr;
+  Scene* persistent_ = nullptr;
+  Scene* assets_ = nullptr;
+  SceneLoader loader_;
+  std::vector<std::string> buildList_;
+  std::vector<std::string> loadedHistory_;
+  std::vector<PendingLoad> pendingLoads_;
+
+  // Per-phase lists: 0 FixedUpdate, 1 Update, 2 LateUpdate.
+  std::vector<Component*> phase_[3];
+  bool phaseDirty_[3] = {false, false, false};
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<PendingDestroy> pendingDestroy_;
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+  bool shuttingDown_ = false;
+};
+
+}  // namespace ish

@@ -1,0 +1,94 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
+
+namespace ish {
+
+GameObject::~GameObject() {
+  // Children first, then components, each releasing its slot so handles read null.
+  children_.clear();
+  components_.clear();
+}
+
+bool GameObject::IsDoomed(const Component* c) { return c->destroying_; }
+
+void GameObject::SetActive(bool on) {
+  if (activeSelf_ == on) return;
+  activeSelf_ = on;
+  engine_->RefreshActive(*this);
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+  if (!type.create) {
+    engine_->log().Error("AddComponent: {} cannot be created (abstract)", type.name);
+    return nullptr;
+  }
+  return AddComponent(type.create(), type.type, type.phases);
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> c, std::type_index type, uint32_t phases) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  raw->type_ = Registry::Get().Find(type);
+  raw->phaseMask_ = phases;
+  engine_->objects().Register(raw);
+  components_.push_back(std::move(c));
+  engine_->RegisterComponent(*raw);
+  return raw;
+}
+
+void GameObject::RemoveComponentNow(Component* c) {
+  for (auto it = components_.begin(); it != components_.end(); ++it) {
+    if (it->get() == c) {
+      components_.erase(it);
+      return;
+    }
+  }
+}
+
+Component* GameObject::GetComponent(const std::string& typeName) const {
+  for (auto& c : components_)
+    if (!c->destroying_ && c->type() && c->type()->IsA(typeName)) return c.get();
+  return nullptr;
+}
+
+void GameObject::SendMessage(const std::string& method, const Arg& arg, bool requireReceiver) {
+  bool received = false;
+  // Receivers may add or remove components; walk a snapshot of handles.
+  std::vector<Ref<Component>> targets;
+  for (auto& c : components_) targets.emplace_back(c.get());
+  for (auto& r : targets) {
+    Component* c = r.get();
+    if (!c || !c->type()) continue;
+    const MethodInfo* m = c->type()->FindMethod(method, arg);
+    if (!m) continue;
+    received = true;
+    m->call(*c, arg);
+  }
+  if (!received && requireReceiver)
+    engine_->log().Error("SendMessage: {} has no receiver on {}", method, Path());
+}
+
+std::string GameObject::Path() const {
+  std::string seg = name;
+  const auto& siblings = parent_ ? parent_->children_ : scene_->roots();
+  int k = 0;
+  bool shared = false;
+  for (auto& s : siblings) {
+    if (s.get() == this) break;
+    if (s->name == name) ++k;
+  }
+  for (auto& s : siblings)
+    if (s.get() != this && s->name == name) shared = true;
+  if (shared && k > 0) seg += "[" + std::to_string(k) + "]";
+  return (parent_ ? parent_->Path() : std::string()) + "/" + seg;
+}
+
+GameObject* Scene::FindRoot(const std::string& n) const {
+  for (auto& r : roots_)
+    if (r->name == n) return r.get();
+  return nullptr;
+}
+
+}  // namespace ish

@@ -1,0 +1,175 @@
+#pragma once
+// Objects of a scene: a name, a tag, a layer, an active flag, an ordered list of children
+// (child order is data: "child 2" means something), a Transform and components.
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Arg.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace ish {
+
+class Component;
+class Engine;
+class GameObject;
+class Scene;
+struct TypeInfo;
+
+class Transform {
+ public:
+  Vec3 localPosition;
+  Quat localRotation;
+  Vec3 localScale = Vec3::One();
+
+  GameObject* gameObject() const { return owner_; }
+  Vec3 position() const;
+  void SetPosition(Vec3 p);
+  Quat rotation() const;
+  void SetRotation(Quat q);
+  Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+  void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
+  Vec3 localEulerAngles() const { return localRotation.EulerAngles(); }
+  void SetLocalEulerAngles(Vec3 e) { localRotation = Quat::Euler(e); }
+  Vec3 lossyScale() const;
+  Vec3 forward() const { return rotation() * Vec3::Forward(); }
+  Vec3 up() const { return rotation() * Vec3::Up(); }
+  Vec3 right() const { return rotation() * Vec3::Right(); }
+
+  void Translate(Vec3 d, bool worldSpace = false);
+  void Rotate(Vec3 eulerDegrees, bool worldSpace = false);
+  void LookAt(Vec3 target, Vec3 up = Vec3::Up());
+  Vec3 TransformPoint(Vec3 p) const;
+  Vec3 InverseTransformPoint(Vec3 p) const;
+  Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
+  Vec3 InverseTransformDirection(Vec3 d) const { return rotation().Inverse() * d; }
+
+  Transform* parent() const;
+  // Moves the object under a new parent (null: a root of its scene), appended last.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const;
+  Transform* GetChild(int index) const;  // null when out of range
+  // "Name" or "A/B/C" below this transform.
+  Transform* Find(const std::string& path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  Transform& root();
+
+ private:
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+};
+
+class GameObject : public Object {
+ public:
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  ~GameObject() override;
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool on);
+  bool CompareTag(const std::string& t) const { return tag == t; }
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  GameObject* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  Scene* scene() const { return scene_; }
+  Engine& engine() const { return *engine_; }
+  // "/Root/Child/Name", with "[k]" after a name shared by earlier siblings.
+  std::string Path() const;
+
+  template <class T>
+  T* AddComponent() {
+    return static_cast<T*>(AddComponent(std::unique_ptr<Component>(new T()), typeid(T), PhasesOf<T>()));
+  }
+  Component* AddComponent(const TypeInfo& type);
+  Component* AddComponent(std::unique_ptr<Component> c, std::type_index type, uint32_t phases);
+  void RemoveComponentNow(Component* c);  // engine use: the component is already torn down
+
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDoomed(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDoomed(c.get())) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (auto& ch : children_)
+      if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* g = this; g; g = g->parent_)
+      if (T* t = g->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  // By registered type name (or a base's name).
+  Component* GetComponent(const std::string& typeName) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Calls `method` on every component of this object that binds it. A missing receiver is
+  // an error only when one is required.
+  void SendMessage(const std::string& method, const Arg& arg = {}, bool requireReceiver = true);
+
+ private:
+  template <class T>
+  static constexpr uint32_t PhasesOf();
+  friend class Engine;
+  friend class Transform;
+  friend class Scene;
+  explicit GameObject(Engine& e) : engine_(&e) { transform_.owner_ = this; }
+  static bool IsDoomed(const Component* c);
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
+  }
+
+  Engine* engine_;
+  Scene* scene_ = nullptr;
+  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Transform transform_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroying_ = false;
+};
+
+}  // namespace ish
+
+#include "engine/core/Component.h"
+
+namespace ish {
+template <class T>
+constexpr uint32_t GameObject::PhasesOf() {
+  return detail::PhaseMask<T>();
+}
+}  // namespace ish

@@ -1,0 +1,36 @@
+#include "engine/core/Handle.h"
+
+#include <cassert>
+
+namespace ish {
+
+Object::~Object() {
+  if (table_) table_->Unregister(this);
+}
+
+void ObjectTable::Register(Object* o) {
+  assert(!o->table_);
+  uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.push_back({});
+  }
+  slots_[slot].obj = o;
+  o->table_ = this;
+  o->slot_ = slot;
+  o->gen_ = slots_[slot].gen;
+}
+
+void ObjectTable::Unregister(Object* o) {
+  if (o->table_ != this) return;
+  Entry& e = slots_[o->slot_];
+  e.obj = nullptr;
+  ++e.gen;
+  free_.push_back(o->slot_);
+  o->table_ = nullptr;
+}
+
+}  // namespace ish

@@ -1,0 +1,248 @@
+#include "engine/core/Scheduler.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
+
+namespace ish {
+
+Scheduler::~Scheduler() {
+  for (auto& e : routines_)
+    if (e->top && !e->running) e->top.destroy();
+}
+
+// ---- routines ----------------------------------------------------------------------
+
+RoutineId Scheduler::Start(Component& owner, Routine r, std::string name) {
+  if (!r.valid()) return {};
+  auto e = std::make_unique<RoutineEntry>();
+  e->id = nextRoutineId_++;
+  e->owner = &owner;
+  e->ownerKey = &owner;
+  e->name = std::move(name);
+  e->top = r.release();
+  e->current = e->top;
+  e->scheduler = this;
+  e->top.promise().entry = e.get();
+  RoutineEntry& ref = *e;
+  routines_.push_back(std::move(e));
+  RoutineId id{ref.id};
+  Resume(ref);  // runs synchronously up to its first wait
+  return id;
+}
+
+void Scheduler::Resume(RoutineEntry& e) {
+  e.wait = WaitKind::None;
+  e.cond = nullptr;
+  e.running = true;
+  e.current.resume();
+  e.running = false;
+  if (e.dead || e.top.done()) Kill(e);
+}
+
+void Scheduler::Kill(RoutineEntry& e) {
+  e.dead = true;
+  sweepNeeded_ = true;
+  if (!e.running && e.top) {
+    auto h = e.top;
+    e.top = {};
+    h.destroy();
+  }
+}
+
+void Scheduler::Failed(RoutineEntry& e, const std::string& what) {
+  Component* c = e.owner.get();
+  engine_.log().Error("routine {}{}: stopped by an error: {}", c ? c->typeName() : std::string("?"),
+                      e.name.empty() ? std::string() : "." + e.name, what);
+  e.dead = true;
+}
+
+void Scheduler::Stop(RoutineId id) {
+  for (auto& e : routines_)
+    if (e->id == id.value && !e->dead) Kill(*e);
+}
+
+void Scheduler::StopByName(const Component& owner, const std::string& name) {
+  for (auto& e : routines_)
+    if (e->ownerKey == &owner && e->name == name && !e->dead) Kill(*e);
+}
+
+void Scheduler::StopAll(const Component& owner) {
+  for (auto& e : routines_)
+    if (e->ownerKey == &owner && !e->dead) Kill(*e);
+}
+
+size_t Scheduler::RunningCount() const {
+  size_t n = 0;
+  for (auto& e : routines_) n += !e->dead;
+  return n;
+}
+
+void Scheduler::SetWait(RoutineEntry& e, WaitKind kind, double seconds, std::function<bool()> cond) {
+  const Time& t = engine_.time();
+  e.wait = kind;
+  e.frame = engine_.frameIndex();
+  switch (kind) {
+    case WaitKind::GameTime: e.until = t.time + seconds; break;
+    case WaitKind::RealTime: e.until = t.unscaledTime + seconds; break;
+    case WaitKind::FixedStep: e.frame = static_cast<int64_t>(fixedSteps_); break;
+    case WaitKind::EndOfFrame: e.frame = static_cast<int64_t>(endPasses_); break;
+    case WaitKind::Until: e.cond = std::move(cond); break;
+    default: break;
+  }
+}
+
+void Scheduler::ResumeFixedStepWaits() {
+  ++fixedSteps_;
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineEntry& e = *routines_[i];
+    if (!e.dead && !e.running && e.wait == WaitKind::FixedStep && e.frame < static_cast<int64_t>(fixedSteps_)) Resume(e);
+  }
+  Sweep();
+}
+
+void Scheduler::ResumeFrameWaits() {
+  const Time& t = engine_.time();
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineEntry& e = *routines_[i];
+    if (e.dead || e.running || e.frame >= engine_.frameIndex()) continue;  // never in the frame it waited
+    bool ready = false;
+    switch (e.wait) {
+      case WaitKind::NextFrame: ready = true; break;
+      case WaitKind::GameTime: ready = t.time + 1e-9 >= e.until; break;
+      case WaitKind::RealTime: ready = t.unscaledTime + 1e-9 >= e.until; break;
+      case WaitKind::Until: {
+        try {
+          ready = !e.cond || e.cond();
+        } catch (const std::exception& ex) {
+          Failed(e, ex.what());
+          Kill(e);
+        }
+        break;
+      }
+      default: break;
+    }
+    if (ready && !e.dead) Resume(e);
+  }
+  Sweep();
+}
+
+void Scheduler::ResumeEndOfFrameWaits() {
+  ++endPasses_;
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineEntry& e = *routines_[i];
+    if (!e.dead && !e.running && e.wait == WaitKind::EndOfFrame && e.frame < static_cast<int64_t>(endPasses_)) Resume(e);
+  }
+  Sweep();
+}
+
+void Scheduler::Sweep() {
+  if (!sweepNeeded_) return;
+  sweepNeeded_ = false;
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->dead && !e->running && !e->top; });
+}
+
+// ---- delayed calls -----------------------------------------------------------------
+
+uint32_t Scheduler::AllocInvoke() {
+  if (!freeInvokes_.empty()) {
+    uint32_t s = freeInvokes_.back();
+    freeInvokes_.pop_back();
+    return s;
+  }
+  invokes_.push_back({});
+  return static_cast<uint32_t>(invokes_.size() - 1);
+}
+
+void Scheduler::Invoke(Component& owner, const MethodInfo& method, double delay, double repeat) {
+  uint32_t slot = AllocInvoke();
+  InvokeEntry& e = invokes_[slot];
+  e.owner = &owner;
+  e.ownerKey = &owner;
+  e.method = &method;
+  e.due = engine_.time().time + std::max(0.0, delay);
+  e.repeat = repeat;
+  e.seq = ++seq_;
+  e.dead = false;
+  ++live_;
+  heap_.push({e.due, e.seq, slot});
+}
+
+void Scheduler::CancelInvoke(const Component& owner, const std::string* name) {
+  for (auto& e : invokes_) {
+    if (!e.dead && e.method && e.ownerKey == &owner && (!name || e.method->name == *name)) {
+      e.dead = true;
+      --live_;
+    }
+  }
+}
+
+bool Scheduler::IsInvoking(const Component& owner, const std::string* name) const {
+  for (auto& e : invokes_)
+    if (!e.dead && e.method && e.ownerKey == &owner && (!name || e.method->name == *name)) return true;
+  return false;
+}
+
+void Scheduler::RunDueInvokes() {
+  const double now = engine_.time().time;
+  const uint64_t passSeq = seq_;  // calls scheduled during the pass wait for the next one
+  std::vector<HeapItem> later;
+  while (!heap_.empty() && heap_.top().due <= now + 1e-9) {
+    HeapItem item = heap_.top();
+    heap_.pop();
+    InvokeEntry& e = invokes_[item.slot];
+    if (e.seq != item.seq) continue;  // stale: slot reused
+    if (e.dead) {
+      e.method = nullptr;
+      freeInvokes_.push_back(item.slot);
+      continue;
+    }
+    if (item.seq > passSeq) {
+      later.push_back(item);
+      continue;
+    }
+    Component* c = e.owner.get();
+    if (!c) {
+      e.dead = true;
+      --live_;
+      continue;
+    }
+    const MethodInfo* m = e.method;
+    bool repeating = e.repeat >= 0;
+    if (!repeating) {
+      e.dead = true;
+      --live_;
+    }
+    try {
+      m->call(*c, Arg{});
+    } catch (const std::exception& ex) {
+      engine_.log().Error("Invoke: {}.{} failed: {}", c->typeName(), m->name, ex.what());
+    }
+    InvokeEntry& after = invokes_[item.slot];  // the vector may have grown
+    if (!repeating) {
+      if (after.seq == item.seq) {
+        after.method = nullptr;
+        freeInvokes_.push_back(item.slot);
+      }
+    } else if (after.seq == item.seq && !after.dead) {
+      // Keep the seq: a repeating call stays the same entry.
+      after.due += std::max(after.repeat, 1e-4);
+      HeapItem next{after.due, after.seq, item.slot};
+      if (after.due <= now + 1e-9) later.push_back(next);  // at most once per pass
+      else heap_.push(next);
+    }
+  }
+  for (auto& h : later) heap_.push(h);
+}
+
+void Scheduler::Forget(const Component& owner) {
+  CancelInvoke(owner, nullptr);
+  StopAll(owner);
+}
+
+}  // namespace ish

@@ -1,0 +1,165 @@
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
+namespace ish {
+
+Vec3 Transform::position() const {
+  const GameObject* p = owner_->parent();
+  if (!p) return localPosition;
+  const Transform& pt = p->transform();
+  return pt.position() + pt.rotation() * Scale(pt.lossyScale(), localPosition);
+}
+
+void Transform::SetPosition(Vec3 pos) {
+  const GameObject* p = owner_->parent();
+  if (!p) {
+    localPosition = pos;
+    return;
+  }
+  const Transform& pt = p->transform();
+  Vec3 s = pt.lossyScale();
+  Vec3 local = pt.rotation().Inverse() * (pos - pt.position());
+  localPosition = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+}
+
+Quat Transform::rotation() const {
+  const GameObject* p = owner_->parent();
+  return p ? p->transform().rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(Quat q) {
+  const GameObject* p = owner_->parent();
+  localRotation = p ? (p->transform().rotation().Inverse() * q).Normalized() : q.Normalized();
+}
+
+Vec3 Transform::lossyScale() const {
+  const GameObject* p = owner_->parent();
+  return p ? Scale(p->transform().lossyScale(), localScale) : localScale;
+}
+
+void Transform::Translate(Vec3 d, bool worldSpace) {
+  SetPosition(position() + (worldSpace ? d : rotation() * d));
+}
+
+void Transform::Rotate(Vec3 e, bool worldSpace) {
+  Quat r = Quat::Euler(e);
+  if (worldSpace) SetRotation(r * rotation());
+  else localRotation = (localRotation * r).Normalized();
+}
+
+void Transform::LookAt(Vec3 target, Vec3 up) {
+  Vec3 d = target - position();
+  if (d.SqrMagnitude() > 1e-12f) SetRotation(Quat::LookRotation(d, up));
+}
+
+Vec3 Transform::TransformPoint(Vec3 p) const { return position() + rotation() * Scale(lossyScale(), p); }
+
+Vec3 Transform::InverseTransformPoint(Vec3 p) const {
+  Vec3 l = rotation().Inverse() * (p - position());
+  Vec3 s = lossyScale();
+  return {s.x != 0 ? l.x / s.x : 0, s.y != 0 ? l.y / s.y : 0, s.z != 0 ? l.z / s.z : 0};
+}
+
+Transform* Transform::parent() const {
+  GameObject* p = owner_->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+int Transform::childCount() const { return static_cast<int>(owner_->children().size()); }
+
+Transform* Transform::GetChild(int i) const {
+  auto& ch = owner_->children();
+  if (i < 0 || i >= static_cast<int>(ch.size())) return nullptr;
+  return &ch[static_cast<size_t>(i)]->transform();
+}
+
+Transform* Transform::Find(const std::string& path) const {
+  const Transform* cur = this;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    Transform* next = nullptr;
+    for (auto& c : cur->owner_->children()) {
+      if (c->name == part) {
+        next = &c->transform();
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    cur = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<Transform*>(cur);
+}
+
+int Transform::GetSiblingIndex() const {
+  GameObject* p = owner_->parent();
+  const auto& list = p ? p->children() : owner_->scene()->roots();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == owner_) return static_cast<int>(i);
+  return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto& list = owner_->parent_ ? owner_->parent_->children_ : owner_->scene_->roots_;
+  int cur = GetSiblingIndex();
+  auto item = std::move(list[static_cast<size_t>(cur)]);
+  list.erase(list.begin() + cur);
+  index = std::clamp(index, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + index, std::move(item));
+}
+
+void Transform::SetAsLastSibling() {
+  auto& list = owner_->parent_ ? owner_->parent_->children_ : owner_->scene_->roots_;
+  SetSiblingIndex(static_cast<int>(list.size()) - 1);
+}
+
+Transform& Transform::root() {
+  GameObject* g = owner_;
+  while (g->parent()) g = g->parent();
+  return g->transform();
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  GameObject* self = owner_;
+  GameObject* np = newParent ? newParent->gameObject() : nullptr;
+  if (np == self->parent_) return;
+  for (GameObject* a = np; a; a = a->parent_)
+    if (a == self) return;  // would make a cycle
+  Vec3 wp = position();
+  Quat wr = rotation();
+  Vec3 ws = lossyScale();
+
+  auto& from = self->parent_ ? self->parent_->children_ : self->scene_->roots_;
+  std::unique_ptr<GameObject> holder;
+  for (auto it = from.begin(); it != from.end(); ++it) {
+    if (it->get() == self) {
+      holder = std::move(*it);
+      from.erase(it);
+      break;
+    }
+  }
+  Scene* scene = np ? np->scene_ : self->scene_;
+  if (np) np->children_.push_back(std::move(holder));
+  else scene->roots_.push_back(std::move(holder));
+  self->parent_ = np;
+  if (scene != self->scene_) {
+    std::function<void(GameObject&)> setScene = [&](GameObject& g) {
+      g.scene_ = scene;
+      for (auto& c : g.children_) setScene(*c);
+    };
+    setScene(*self);
+  }
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    Vec3 ps = np ? np->transform().lossyScale() : Vec3::One();
+    localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+  }
+  self->engine().RefreshActive(*self);
+}
+
+}  // namespace ish
