@@ -37,6 +37,7 @@ Engine::~Engine() {
   pendingLoads_.clear();
   scenes_.clear();
   modules_.clear();
+  objects_.Retire();
 }
 
 // ---- the loop ----------------------------------------------------------------------

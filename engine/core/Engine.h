@@ -172,7 +172,7 @@ class Engine {
   Log log_;
   Random random_;
   MainThreadQueue mainThread_;
-  ObjectTable objects_;
+  ObjectTable& objects_ = ObjectTable::Create();
   Scheduler scheduler_;
   std::vector<std::unique_ptr<Module>> modules_;
   std::unordered_map<std::type_index, Module*> moduleIndex_;

@@ -8,6 +8,18 @@ Object::~Object() {
   if (table_) table_->Unregister(this);
 }
 
+ObjectTable& ObjectTable::Create() { return *new ObjectTable(); }
+
+void ObjectTable::Retire() {
+  for (auto& e : slots_) {
+    if (e.obj) e.obj->table_ = nullptr;
+    e.obj = nullptr;
+  }
+  slots_.clear();
+  slots_.shrink_to_fit();
+  free_.clear();
+}
+
 void ObjectTable::Register(Object* o) {
   assert(!o->table_);
   uint32_t slot;

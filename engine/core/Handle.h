@@ -35,6 +35,10 @@ class Object {
 
 class ObjectTable {
  public:
+  // Tables are never freed: a handle that outlives its engine (a static singleton field in a
+  // test, say) must still read null rather than touch freed memory. Retire() empties one.
+  static ObjectTable& Create();
+  void Retire();
   void Register(Object* o);
   void Unregister(Object* o);
   Object* Get(uint32_t slot, uint32_t gen) const {

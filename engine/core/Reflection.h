@@ -62,7 +62,8 @@ struct MethodInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
   bool routine = false;  // returns a Routine: a call by name starts it
-  std::function<void(Component& self, const Arg& arg)> call;
+  // Returns the method's result as data (null for none).
+  std::function<Json(Component& self, const Arg& arg)> call;
   // True when `a` can be passed to this method (ints pass to floats).
   bool Accepts(const Arg& a) const;
 };
@@ -122,6 +123,10 @@ template <class C, class R>
 struct MethodSig<R (C::*)()> { using Ret = R; using ArgT = void; };
 template <class C, class R, class A>
 struct MethodSig<R (C::*)(A)> { using Ret = R; using ArgT = A; };
+template <class C, class R>
+struct MethodSig<R (C::*)() const> { using Ret = R; using ArgT = void; };
+template <class C, class R, class A>
+struct MethodSig<R (C::*)(A) const> { using Ret = R; using ArgT = A; };
 
 template <class A>
 constexpr ArgKind KindOf() {
@@ -209,14 +214,24 @@ class TypeBuilder {
     m.name = name;
     m.arg = detail::KindOf<A>();
     m.routine = std::is_same_v<typename Sig::Ret, Routine>;
-    m.call = [method, name](Component& c, const Arg& a) {
+    m.call = [method, name](Component& c, const Arg& a) -> Json {
       T& self = static_cast<T&>(c);
-      if constexpr (std::is_same_v<typename Sig::Ret, Routine>) {
-        if constexpr (std::is_void_v<A>) detail::StartRoutineFromCall(c, (self.*method)(), name);
-        else detail::StartRoutineFromCall(c, (self.*method)(detail::ArgAs<A>(a)), name);
+      using R = typename Sig::Ret;
+      auto invoke = [&]() -> decltype(auto) {
+        if constexpr (std::is_void_v<A>) return (self.*method)();
+        else return (self.*method)(detail::ArgAs<A>(a));
+      };
+      if constexpr (std::is_same_v<R, Routine>) {
+        detail::StartRoutineFromCall(c, invoke(), name);
+        return nullptr;
+      } else if constexpr (std::is_void_v<R>) {
+        invoke();
+        return nullptr;
+      } else if constexpr (requires(const std::remove_cvref_t<R>& r) { FieldTraits<std::remove_cvref_t<R>>::ToJson(r, nullptr); }) {
+        return FieldTraits<std::remove_cvref_t<R>>::ToJson(invoke(), nullptr);
       } else {
-        if constexpr (std::is_void_v<A>) (self.*method)();
-        else (self.*method)(detail::ArgAs<A>(a));
+        invoke();
+        return nullptr;
       }
     };
     info_.methods.push_back(std::move(m));
