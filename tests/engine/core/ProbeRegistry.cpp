@@ -1,0 +1,5 @@
+#include "Probe.h"
+
+namespace ish::test {
+ISH_COMPONENT(Probe)
+}
