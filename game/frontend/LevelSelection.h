@@ -1,0 +1,54 @@
+#pragma once
+// The level choice panel: a grid of level buttons per family, the pick stored under the mode's
+// current-level key, and the gameplay scene loaded behind a loading dialog.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
+
+namespace ish {
+
+class AudioSource;
+class Image;
+
+class LevelSelection : public Component {
+ public:
+  static inline Ref<LevelSelection> instance;
+
+  std::shared_ptr<AsyncOperation> asyncLevelLoad;           // level path; empty until a load starts
+  std::shared_ptr<AsyncOperation> asyncLevelLoad_freemode;  // open world / free mode path
+  Ref<AudioSource> myAudio;
+  Ref<Image> LoadingFiller, LoadingFiller_freemode;
+  Ref<Transform> LoadingDailog, LoadingDailog_freemode;
+  std::vector<Ref<GameObject>> levelBtns;  // level 1 first
+  std::vector<Ref<GameObject>> BtnText;    // per button, the label of an open level
+  std::vector<Ref<GameObject>> BtnHover;   // per button, the highlight of the picked level
+  Ref<GameObject> Selectbtn;               // play button, hidden until a level is picked
+  int unlocklevels = 0, unlocklevels_Companion = 0, unlocklevels_advanced = 0;
+  std::string ClickSound, ClickSound_2;  // clip names
+  int mode = 0;
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+
+  void UnlockLevels();
+  void UnlockLevels_TankMode();
+  void UnlockLevels_Air();
+  void UnlockLevels_Advanced();
+  void SelectLevel(int levelNo);  // 1-based
+  void PlayLevel();
+  void OpenWorld_Mode();
+  void FreeMode();
+  void PlayLoading();
+  void PlayFreeLoading();
+  void BackToMenu();
+  void PlayClickSound();
+
+  static void Bind(TypeBuilder<LevelSelection>& b);
+};
+
+}  // namespace ish
