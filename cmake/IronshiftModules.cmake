@@ -19,6 +19,10 @@ function(ish_module)
   cmake_parse_arguments(M "" "NAME" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(t ironshift_${M_NAME})
+  if(NOT srcs)  # a folder whose first files are still to come
+    set(srcs ${CMAKE_CURRENT_BINARY_DIR}/empty_module.cpp)
+    file(WRITE ${srcs} "// no sources yet\n")
+  endif()
   add_library(${t} STATIC ${srcs})
   target_include_directories(${t} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${t} PUBLIC ${M_DEPS})
@@ -26,10 +30,13 @@ function(ish_module)
   set_property(GLOBAL APPEND PROPERTY ISH_ALL_MODULES ${t})
 endfunction()
 
-# Links modules so their self-registering components are kept.
+# Links modules so their self-registering components are kept: each archive is taken whole
+# once (as a linker option), and linked plainly too for its usage requirements and its own
+# dependencies' order.
 function(ish_link_whole target)
   foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    target_link_libraries(${target} PRIVATE ${lib})
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive,$<TARGET_FILE:${lib}>,--no-whole-archive")
   endforeach()
 endfunction()
 
