@@ -1,0 +1,70 @@
+#pragma once
+// A sound emitter. No device plays it yet: the source keeps exact playback state (what is
+// playing, where in the clip, how loud) so tests and a later sound backend read the same.
+// Playback counts game time scaled by pitch; a non-looping clip stops once its length passed.
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+
+namespace ish {
+
+class AudioSource : public Component {
+ public:
+  AudioClip clip;
+  float volume = 1;                   ///< 0..1; default 1
+  float pitch = 1;                    ///< playback speed; default 1 (0 holds the sound where it is)
+  bool loop = false;
+  bool playOnAwake = true;            ///< starts `clip` each time the source becomes enabled
+  bool ignoreListenerVolume = false;  ///< true: the global listener volume does not apply
+  bool mute = false;
+
+  // A sound fired with PlayOneShot: it plays over the main clip and cannot be stopped alone.
+  struct Voice {
+    AudioClip clip;
+    float volumeScale = 1;
+    double position = 0;  ///< seconds into the clip
+  };
+
+  void Play();
+  void PlayOneShot(const AudioClip& c, float volumeScale = 1);
+  void PlayOneShotNamed(const std::string& clipName) { PlayOneShot(AudioClip{clipName}); }
+  void Stop();    // the main clip and every one-shot
+  void Pause();   // the main clip keeps its place
+  void UnPause();
+
+  // The main clip or a one-shot is sounding.
+  bool isPlaying() const;
+  bool isPaused() const { return paused_; }
+  // Seconds into the main clip.
+  double time() const;
+  void SetTime(double seconds);
+  const std::vector<Voice>& oneShots() const;
+  // How loud the source is heard: volume, mute and (unless ignored) the listener volume.
+  float EffectiveVolume() const;
+  // Length of a clip in seconds (inline, else from the registry); 0 when unknown.
+  float LengthOf(const AudioClip& c) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  static void Bind(TypeBuilder<AudioSource>& b);
+
+ private:
+  void Advance() const;  // brings playback up to the current game time
+  mutable bool playing_ = false;
+  bool paused_ = false;
+  mutable double position_ = 0;
+  mutable double syncedAt_ = 0;  // game time playback was last brought up to
+  mutable std::vector<Voice> voices_;
+};
+
+// Marks the object that hears the scene; the heard volume is Engine::audioListenerVolume.
+class AudioListener : public Component {
+ public:
+  static void Bind(TypeBuilder<AudioListener>&) {}
+};
+
+}  // namespace ish
