@@ -39,7 +39,9 @@ class UIManager : public Component {
   // Set once the victory sequence has run: later rewards that reach the target again
   // schedule nothing more (one banner, one win screen, one "LevelPoints" addition).
   bool victoryStarted = false;
-  bool timedOut = false;  // the time-out is reported once
+  bool defeated = false;      // a lose screen opened (health or time)
+  bool resultShown = false;   // GameOverUI ran
+  bool taskCompleted = false; // the open-world task's completion was handled
   std::shared_ptr<AsyncOperation> asyncOperation;  // the background load in progress
 
   void Awake() override;
@@ -74,6 +76,7 @@ class UIManager : public Component {
   static void Bind(TypeBuilder<UIManager>& b);
 
  private:
+  bool LoadUnderWay() const;
   void Reward(int enemyPoints, bool enemy, bool voiceOver, double victoryDelay);
   void DestroyLevelEndObjects();
   void RequestInterstitial();
