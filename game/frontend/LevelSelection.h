@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
@@ -22,13 +23,13 @@ class LevelSelection : public Component {
   std::shared_ptr<AsyncOperation> asyncLevelLoad_freemode;  // open world / free mode path
   Ref<AudioSource> myAudio;
   Ref<Image> LoadingFiller, LoadingFiller_freemode;
-  Ref<Transform> LoadingDailog, LoadingDailog_freemode;
+  Ref<GameObject> LoadingDailog, LoadingDailog_freemode;  // shown when a load begins
   std::vector<Ref<GameObject>> levelBtns;  // level 1 first
   std::vector<Ref<GameObject>> BtnText;    // per button, the label of an open level
   std::vector<Ref<GameObject>> BtnHover;   // per button, the highlight of the picked level
   Ref<GameObject> Selectbtn;               // play button, hidden until a level is picked
   int unlocklevels = 0, unlocklevels_Companion = 0, unlocklevels_advanced = 0;
-  std::string ClickSound, ClickSound_2;  // clip names
+  AudioClip ClickSound, ClickSound_2;
   int mode = 0;
 
   void Awake() override;
@@ -47,8 +48,16 @@ class LevelSelection : public Component {
   void PlayFreeLoading();
   void BackToMenu();
   void PlayClickSound();
+  Routine LevelLoading(std::string sceneName);
+  Routine FreeLoading(std::string sceneName);
 
   static void Bind(TypeBuilder<LevelSelection>& b);
+
+ private:
+  // Sets the grid for one family from its unlock key; returns the value read.
+  int SetUpGrid(const char* unlockKey);
+  void StartDirectLoad(int storedMode);
+  bool LoadPending() const;
 };
 
 }  // namespace ish

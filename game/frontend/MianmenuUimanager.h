@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 
@@ -19,7 +20,7 @@ class MianmenuUimanager : public Component {
   Ref<GameObject> ModeSelection;
   Ref<GameObject> AdvancedMode;
   Ref<GameObject> CustomSelection;  // holds the air cards
-  std::string ClickSound, ClickSound_2;  // clip names: navigation, cards
+  AudioClip ClickSound, ClickSound_2;  // navigation buttons; cards
   Ref<GameObject> Exitpanel;
   int modenumber = 0;  // highlighted mode card, 0..4
   std::vector<Ref<GameObject>> SelectHover;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 
@@ -30,7 +31,7 @@ class VehicleSelection : public Component {
   Ref<GameObject> NoUnlockLevelDialogue;
   std::vector<Ref<Text>> Coin;               // every place that shows the coin total
   int vIndex = 0;                            // robot on show, 0..2
-  std::string ClickSound;                    // clip name
+  AudioClip ClickSound;
 
   void Awake() override;
   void Start() override;
@@ -52,6 +53,10 @@ class VehicleSelection : public Component {
   static void Bind(TypeBuilder<VehicleSelection>& b);
 
  private:
+  bool IsOpen(int robot) const;
+  static int PriceOf(int robot);  // 0 for robot 0
+  void LockRefresh();
+  void PlayClick();
   int totalGOld = 0;
 };
 
