@@ -1,0 +1,58 @@
+#include "engine/render/Camera.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Screen.h"
+
+namespace ish {
+
+ISH_COMPONENT(Camera)
+
+void Camera::Bind(TypeBuilder<Camera>& b) {
+  b.Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("depth", &Camera::depth)
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("cullingMask", &Camera::cullingMask);
+}
+
+Camera* Camera::main(const Engine& e) {
+  for (GameObject* g : e.FindGameObjectsWithTag("MainCamera"))
+    for (Camera* c : g->GetComponents<Camera>())
+      if (c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+namespace {
+float TanHalf(float fovDeg) { return std::tan(Clamp(fovDeg, 1e-3f, 179.9f) * 0.5f * kDeg2Rad); }
+}  // namespace
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world, Vec2 screen) const {
+  const Transform& t = transform();
+  Vec3 local = t.rotation().Inverse() * (world - t.position());
+  float th = TanHalf(fieldOfView);
+  float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
+  float z = std::fabs(local.z) > 1e-6f ? local.z : 1e-6f;
+  float ndcX = local.x / (z * th * aspect);
+  float ndcY = local.y / (z * th);
+  return {(ndcX + 1) * 0.5f * screen.x, (ndcY + 1) * 0.5f * screen.y, local.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return WorldToScreenPoint(world, Screen::Size(engine())); }
+
+Ray Camera::ScreenPointToRay(Vec3 pixel, Vec2 screen) const {
+  const Transform& t = transform();
+  float th = TanHalf(fieldOfView);
+  float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
+  float ndcX = screen.x > 0 ? 2 * pixel.x / screen.x - 1 : 0;
+  float ndcY = screen.y > 0 ? 2 * pixel.y / screen.y - 1 : 0;
+  Vec3 local{ndcX * th * aspect, ndcY * th, 1};  // a point at depth 1
+  Quat rot = t.rotation();
+  return {t.position() + rot * (local * nearClipPlane), (rot * local).Normalized()};
+}
+
+Ray Camera::ScreenPointToRay(Vec3 pixel) const { return ScreenPointToRay(pixel, Screen::Size(engine())); }
+
+}  // namespace ish

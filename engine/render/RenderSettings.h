@@ -1,0 +1,33 @@
+#pragma once
+// A scene's lighting and sky. One object of each scene carries it; game code reaches the sky
+// through RenderSettings::Skybox(engine) ("_Exposure", "_Rotation" and the like).
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+#include "engine/render/Material.h"
+
+namespace ish {
+
+class RenderSettings : public Component {
+ public:
+  // The settings of the most recently enabled scene.
+  static inline Ref<RenderSettings> instance;
+
+  MaterialPtr skybox;                       ///< sky material; none: a plain white sky material
+  Color ambientLight{0.2f, 0.2f, 0.2f, 1};
+  bool fog = false;
+  Color fogColor{0.5f, 0.5f, 0.5f, 1};
+  float fogDensity = 0.01f;                 ///< per metre; default 0.01
+
+  // The live sky material. Without settings in the scene this is logged (once per engine)
+  // and a stand-in material is returned, so callers never hold null.
+  static Material& Skybox(Engine& e);
+  static RenderSettings* Current(const Engine& e);
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  static void Bind(TypeBuilder<RenderSettings>& b);
+};
+
+}  // namespace ish
