@@ -1,0 +1,364 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/core/Engine.h"
+
+namespace ish {
+
+ISH_COMPONENT(Animator)
+
+void Animator::Bind(TypeBuilder<Animator>& b) {
+  b.Field("controller", &Animator::controller)
+      .Field("definition", &Animator::definition)
+      .Field("speed", &Animator::speed)
+      .Field("applyRootMotion", &Animator::applyRootMotion)
+      .Field("parameters", &Animator::parameters)
+      .Field("layerWeights", &Animator::layerWeights)
+      .Method("SetTrigger", &Animator::SetTrigger)
+      .Method("ResetTrigger", &Animator::ResetTrigger)
+      .Method("GetBool", &Animator::GetBool)
+      .Method("GetFloat", &Animator::GetFloat)
+      .Method("GetInteger", &Animator::GetInteger)
+      .Method("GetLayerWeight", &Animator::GetLayerWeight)
+      .Method("Play", &Animator::PlayState)
+      .Method("CurrentState", &Animator::CurrentState);
+}
+
+// A copy (instantiation) starts over from the controller; only designer values carry.
+Animator::Animator(const Animator& o)
+    : Component(o), controller(o.controller), definition(o.definition), speed(o.speed),
+      applyRootMotion(o.applyRootMotion), parameters(o.parameters), layerWeights(o.layerWeights) {}
+
+// ---- set-up ----
+
+void Animator::Awake() { LoadController(); }
+
+void Animator::LoadController() {
+  if (loaded_) return;
+  loaded_ = true;
+  if (!controller.empty()) {
+    std::string err;
+    ctrl_ = AnimatorControllers::Of(engine()).Get(controller, err);
+    if (!ctrl_) engine().log().Error("Animator: {}: controller \"{}\": {}", gameObject()->Path(), controller, err);
+  } else if (!definition.empty()) {
+    ctrl_ = std::make_shared<const AnimatorController>(definition);
+  }
+  if (!ctrl_) return;
+  // Values given in data win over the controller's defaults.
+  for (const AnimatorParameter& p : ctrl_->parameters) {
+    auto it = parameters.values.find(p.name);
+    if (it == parameters.values.end()) parameters.values[p.name] = p;
+    else it->second.type = p.type;
+  }
+  for (size_t i = layerWeights.size(); i < ctrl_->layers.size(); ++i)
+    layerWeights.push_back(i == 0 ? 1.0f : ctrl_->layers[i].weight);
+  layers_.assign(ctrl_->layers.size(), LayerRun{});
+  for (size_t i = 0; i < ctrl_->layers.size(); ++i) {
+    auto& l = ctrl_->layers[i];
+    if (!l.states.empty()) layers_[i].state = std::clamp(l.defaultState, 0, static_cast<int>(l.states.size()) - 1);
+  }
+}
+
+void Animator::Warn(const std::string& what) const {
+  if (!warned_.insert(what).second || !gameObject()) return;
+  engine().log().Warn("Animator: {}: {}", gameObject()->Path(), what);
+}
+
+// ---- parameters ----
+
+namespace {
+const char* TypeName(AnimatorParameterType t) {
+  switch (t) {
+    case AnimatorParameterType::Float: return "float";
+    case AnimatorParameterType::Int: return "int";
+    case AnimatorParameterType::Bool: return "bool";
+    case AnimatorParameterType::Trigger: return "trigger";
+  }
+  return "?";
+}
+}  // namespace
+
+const AnimatorParameter* Animator::FindParam(const std::string& name) const {
+  auto it = parameters.values.find(name);
+  return it == parameters.values.end() ? nullptr : &it->second;
+}
+
+AnimatorParameter* Animator::Param(const std::string& name, AnimatorParameterType type, bool forWrite) {
+  if (gameObject()) LoadController();
+  auto it = parameters.values.find(name);
+  if (it == parameters.values.end()) {
+    if (!forWrite) return nullptr;
+    // Controllers arrive with the models; until then the values are kept as set.
+    if (ctrl_) Warn("parameter \"" + name + "\" is not in the controller");
+    AnimatorParameter p;
+    p.name = name;
+    p.type = type;
+    return &(parameters.values[name] = p);
+  }
+  bool fits = it->second.type == type ||
+              (type == AnimatorParameterType::Bool && it->second.type == AnimatorParameterType::Trigger);
+  if (!fits) {
+    Warn("parameter \"" + name + "\" is a " + TypeName(it->second.type) + ", not a " + TypeName(type));
+    return nullptr;
+  }
+  return &it->second;
+}
+
+void Animator::SetBool(const std::string& n, bool v) {
+  if (auto* p = Param(n, AnimatorParameterType::Bool, true)) p->b = v;
+}
+bool Animator::GetBool(const std::string& n) const {
+  const AnimatorParameter* p = FindParam(n);
+  return p && p->b;
+}
+void Animator::SetFloat(const std::string& n, float v) {
+  if (auto* p = Param(n, AnimatorParameterType::Float, true)) p->f = v;
+}
+float Animator::GetFloat(const std::string& n) const {
+  const AnimatorParameter* p = FindParam(n);
+  return p ? (p->type == AnimatorParameterType::Int ? static_cast<float>(p->i) : p->f) : 0.0f;
+}
+void Animator::SetInteger(const std::string& n, int v) {
+  if (auto* p = Param(n, AnimatorParameterType::Int, true)) p->i = v;
+}
+int Animator::GetInteger(const std::string& n) const {
+  const AnimatorParameter* p = FindParam(n);
+  return p ? (p->type == AnimatorParameterType::Float ? static_cast<int>(p->f) : p->i) : 0;
+}
+void Animator::SetTrigger(const std::string& n) {
+  if (auto* p = Param(n, AnimatorParameterType::Trigger, true)) p->b = true;
+}
+void Animator::ResetTrigger(const std::string& n) {
+  if (auto* p = Param(n, AnimatorParameterType::Trigger, false)) p->b = false;
+}
+
+// ---- layers ----
+
+int Animator::layerCount() const {
+  return std::max(static_cast<int>(layerWeights.size()), ctrl_ ? static_cast<int>(ctrl_->layers.size()) : 1);
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+  if (gameObject()) LoadController();
+  if (layer < 0 || layer > 64) {
+    Warn("no layer " + std::to_string(layer));
+    return;
+  }
+  if (ctrl_ && layer >= static_cast<int>(ctrl_->layers.size())) Warn("layer " + std::to_string(layer) + " is not in the controller");
+  if (layerWeights.empty()) layerWeights.push_back(1.0f);  // the base layer is whole unless told
+  if (layer >= static_cast<int>(layerWeights.size())) layerWeights.resize(static_cast<size_t>(layer) + 1, 0.0f);
+  layerWeights[static_cast<size_t>(layer)] = Clamp01(weight);
+}
+
+float Animator::GetLayerWeight(int layer) const {
+  if (layer < 0) return 0;
+  if (layer < static_cast<int>(layerWeights.size())) return layerWeights[static_cast<size_t>(layer)];
+  return layer == 0 ? 1.0f : 0.0f;
+}
+
+int Animator::GetLayerIndex(const std::string& name) const {
+  if (!ctrl_) return -1;
+  for (size_t i = 0; i < ctrl_->layers.size(); ++i)
+    if (ctrl_->layers[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+// ---- states ----
+
+void Animator::Enter(int layer, int state) {
+  layers_[static_cast<size_t>(layer)].state = state;
+  layers_[static_cast<size_t>(layer)].time = 0;
+}
+
+void Animator::Play(const std::string& state, int layer) {
+  if (gameObject()) LoadController();
+  if (ctrl_) {
+    int from = layer < 0 ? 0 : layer;
+    int to = layer < 0 ? static_cast<int>(ctrl_->layers.size()) - 1 : layer;
+    for (int l = from; l <= to; ++l) {
+      int s = ctrl_->FindState(l, state);
+      if (s >= 0) {
+        Enter(l, s);
+        return;
+      }
+    }
+  }
+  Warn("Play: no state named \"" + state + "\"");
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+  AnimatorStateInfo info;
+  if (!ctrl_ || layer < 0 || layer >= static_cast<int>(layers_.size())) return info;
+  const LayerRun& run = layers_[static_cast<size_t>(layer)];
+  if (run.state < 0) return info;
+  const AnimatorStateDef& s = ctrl_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(run.state)];
+  info.name = s.name;
+  info.time = run.time;
+  info.length = s.length;
+  info.loop = s.loop;
+  info.normalizedTime = s.length > 0 ? run.time / s.length : 1.0;
+  return info;
+}
+
+// ---- the per-frame pass ----
+
+void Animator::LateUpdate() {
+  LoadController();
+  if (!ctrl_) return;
+  double dt = static_cast<double>(time().deltaTime) * speed;
+  Ref<Animator> self(this);
+  for (size_t l = 0; l < layers_.size(); ++l) {
+    if (!AdvanceLayer(static_cast<int>(l), dt) || !self || !isActiveAndEnabled()) return;
+    TakeTransitions(static_cast<int>(l));
+  }
+  for (size_t l = 0; l < ctrl_->layers.size(); ++l) {
+    if (!ctrl_->layers[l].ikPass) continue;
+    std::vector<Ref<Component>> receivers;
+    for (auto& c : gameObject()->components()) receivers.emplace_back(c.get());
+    for (auto& r : receivers) {
+      if (!self || !isActiveAndEnabled()) return;
+      if (Component* c = r.get()) c->OnAnimatorIK(static_cast<int>(l));
+    }
+  }
+}
+
+bool Animator::AdvanceLayer(int layer, double dt) {
+  LayerRun& run = layers_[static_cast<size_t>(layer)];
+  if (run.state < 0 || dt <= 0) return true;  // time scale 0: nothing moves, nothing fires
+  const int state = run.state;
+  const AnimatorStateDef& s = ctrl_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
+  double oldT = run.time;
+  double newT = oldT + dt * std::max(s.speed, 0.0f);
+  run.time = newT;  // counts whole loops, like a normalized time past 1
+  double len = s.length;
+  if (!s.loop || len <= 0) return FireEvents(layer, oldT, std::min(newT, len), oldT == 0);
+  double c0 = std::floor(oldT / len), c1 = std::floor(newT / len);
+  double p0 = oldT - c0 * len, p1 = newT - c1 * len;
+  if (c0 == c1) return FireEvents(layer, p0, p1, oldT == 0);
+  // Each loop pass fires its events again; a long stall replays at most a few passes.
+  if (!FireEvents(layer, p0, len, oldT == 0)) return false;
+  int passes = static_cast<int>(std::min(c1 - c0 - 1, 3.0));
+  for (int i = 0; i < passes; ++i) {
+    if (layers_[static_cast<size_t>(layer)].state != state) return true;
+    if (!FireEvents(layer, 0, len, true)) return false;
+  }
+  if (layers_[static_cast<size_t>(layer)].state != state) return true;
+  return FireEvents(layer, 0, p1, true);
+}
+
+// Fires the current state's events with from < time <= to (from itself too when `withFrom`:
+// the start of a clip). The state may change under us (an event calling Play): the rest of
+// the old clip is dropped then.
+bool Animator::FireEvents(int layer, double from, double to, bool withFrom) {
+  Ref<Animator> self(this);
+  Ref<GameObject> owner(gameObject());
+  int state = layers_[static_cast<size_t>(layer)].state;
+  const AnimatorStateDef& s = ctrl_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
+  for (const AnimationEventDef& ev : s.events) {
+    if (ev.time > to || ev.time < from || (ev.time == from && !withFrom)) continue;
+    std::vector<Ref<Component>> targets;
+    for (auto& c : owner->components()) targets.emplace_back(c.get());
+    bool received = false;
+    for (auto& r : targets) {
+      Component* c = r.get();
+      if (!c || !c->type()) continue;
+      const MethodInfo* m = c->type()->FindMethod(ev.function, ev.arg);
+      // As with hand-placed clip events, a method without a parameter takes an event that has one.
+      if (!m && ev.arg.kind() != ArgKind::None) m = c->type()->FindMethod(ev.function, Arg{});
+      if (!m) continue;
+      received = true;
+      try {
+        m->call(*c, m->arg == ArgKind::None ? Arg{} : ev.arg);
+      } catch (const std::exception& e) {
+        engine().log().Error("Animator: event {} on {} failed: {}", ev.function, owner->Path(), e.what());
+      }
+      if (!owner || !self) return false;
+    }
+    if (!received)
+      engine().log().Error("Animator: event {} at {} s of {} has no receiver on {}", ev.function, ev.time, s.name, owner->Path());
+    if (layers_[static_cast<size_t>(layer)].state != state) return true;
+  }
+  return true;
+}
+
+bool Animator::Conditions(const AnimatorTransition& t) const {
+  for (const AnimatorCondition& c : t.conditions) {
+    const AnimatorParameter* p = FindParam(c.parameter);
+    if (!p) return false;
+    float v = p->type == AnimatorParameterType::Int ? static_cast<float>(p->i) : p->f;
+    bool ok = false;
+    switch (c.mode) {
+      case ConditionMode::If: ok = p->b; break;
+      case ConditionMode::IfNot: ok = !p->b; break;
+      case ConditionMode::Greater: ok = v > c.threshold; break;
+      case ConditionMode::Less: ok = v < c.threshold; break;
+      case ConditionMode::Equals: ok = v == c.threshold; break;
+      case ConditionMode::NotEqual: ok = v != c.threshold; break;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+void Animator::TakeTransitions(int layer) {
+  LayerRun& run = layers_[static_cast<size_t>(layer)];
+  if (run.state < 0) return;
+  const AnimatorLayerDef& def = ctrl_->layers[static_cast<size_t>(layer)];
+  const AnimatorStateDef& s = def.states[static_cast<size_t>(run.state)];
+  double norm = s.length > 0 ? run.time / s.length : 1.0;
+  auto ready = [&](const AnimatorTransition& t) { return (t.exitTime < 0 || norm >= t.exitTime) && Conditions(t); };
+  const AnimatorTransition* take = nullptr;
+  for (const AnimatorTransition& t : def.anyState)
+    if (t.toIndex != run.state && ready(t)) { take = &t; break; }
+  if (!take)
+    for (const AnimatorTransition& t : s.transitions)
+      if (ready(t)) { take = &t; break; }
+  if (!take) return;
+  // The trigger that fired the transition is used up; unrelated triggers wait.
+  for (const AnimatorCondition& c : take->conditions) {
+    auto it = parameters.values.find(c.parameter);
+    if (it != parameters.values.end() && it->second.type == AnimatorParameterType::Trigger) it->second.b = false;
+  }
+  Enter(layer, take->toIndex);
+}
+
+// ---- parameter values as data ----
+
+Json FieldTraits<AnimatorParameters>::ToJson(const AnimatorParameters& p, const RefContext*) {
+  Json j = Json::object();
+  for (auto& [name, v] : p.values) {
+    switch (v.type) {
+      case AnimatorParameterType::Bool: j[name] = v.b; break;
+      case AnimatorParameterType::Int: j[name] = v.i; break;
+      case AnimatorParameterType::Float: j[name] = v.f; break;
+      case AnimatorParameterType::Trigger: j[name] = Json{{"trigger", v.b}}; break;
+    }
+  }
+  return j;
+}
+
+std::string FieldTraits<AnimatorParameters>::FromJson(AnimatorParameters& p, const Json& j, RefContext&) {
+  if (!j.is_object()) return detail::WrongType("object of parameter: value", j);
+  AnimatorParameters out = p;
+  for (auto& [name, v] : j.items()) {
+    AnimatorParameter& a = out.values[name];
+    a.name = name;
+    if (v.is_boolean()) { a.type = AnimatorParameterType::Bool; a.b = v.get<bool>(); }
+    else if (v.is_number_integer() && a.type == AnimatorParameterType::Float) a.f = v.get<float>();
+    else if (v.is_number_integer()) { a.type = AnimatorParameterType::Int; a.i = v.get<int>(); }
+    else if (v.is_number()) { a.type = AnimatorParameterType::Float; a.f = v.get<float>(); }
+    else if (v.is_object() && v.size() == 1 && v.contains("trigger") && v["trigger"].is_boolean()) {
+      a.type = AnimatorParameterType::Trigger;
+      a.b = v["trigger"].get<bool>();
+    } else {
+      return name + ": expected a bool, a number or {\"trigger\": bool}";
+    }
+  }
+  p = std::move(out);
+  return {};
+}
+
+}  // namespace ish
