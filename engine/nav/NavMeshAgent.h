@@ -1,0 +1,52 @@
+#pragma once
+// Walks its object along a path on the navigation mesh, a little every frame.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+
+namespace ish {
+
+class NavMeshAgent : public Component {
+ public:
+  float speed = 3.5f;          ///< top speed, m/s
+  float acceleration = 8.0f;   ///< m/s²; braking uses the same
+  float angularSpeed = 120.0f; ///< turning, degrees/s
+  float stoppingDistance = 0.0f;  ///< metres short of the destination where it stops
+  bool isStopped = false;      ///< holds still, keeping its path
+  bool autoBraking = true;     ///< slows down to arrive instead of overshooting
+  bool updateRotation = true;  ///< turns the object to face its way
+
+  // Standing on the mesh (found within reach of its position when enabled or warped).
+  bool isOnNavMesh() const;
+  Vec3 destination() const { return destination_; }
+  // Plans a path there; false (and no path) when off the mesh or unreachable.
+  bool SetDestination(Vec3 target);
+  void SetDestinationV(Vec3 target) { SetDestination(target); }
+  // Along the path from here to the end; 0 with no path.
+  float remainingDistance() const;
+  Vec3 velocity() const { return velocity_; }
+  bool hasPath() const { return !corners_.empty(); }
+  bool pathPending() const { return false; }
+  const std::vector<Vec3>& pathCorners() const { return corners_; }
+  void ResetPath();
+  // Jumps to a point (snapped to the mesh); false when no mesh is near it.
+  bool Warp(Vec3 position);
+  void Stop() { isStopped = true; }
+  void Resume() { isStopped = false; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  static void Bind(TypeBuilder<NavMeshAgent>& b);
+
+ private:
+  void Snap();
+  std::vector<Vec3> corners_;  // remaining corners; [0] is the next one to reach
+  Vec3 destination_;
+  Vec3 velocity_;
+  bool onMesh_ = false;
+};
+
+}  // namespace ish

@@ -1,0 +1,54 @@
+#pragma once
+// The navigation module: bakes a walkable mesh from the scene's static colliders when a scene
+// loads (again when obstacles change), and answers path queries.
+//   auto* nav = engine().GetModule<Navigation>();
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Module.h"
+
+namespace ish {
+
+class Engine;
+
+struct NavBakeSettings {
+  float cellSize = 0.3f;      ///< metres
+  float cellHeight = 0.2f;    ///< metres
+  float agentHeight = 2.0f;   ///< metres
+  float agentRadius = 0.5f;   ///< metres
+  float agentMaxClimb = 0.4f; ///< step height, metres
+  float agentMaxSlope = 45.0f;  ///< degrees
+};
+
+class Navigation : public Module {
+ public:
+  Navigation();
+  ~Navigation() override;
+
+  NavBakeSettings settings;
+
+  // Corners from start to end, the start first; empty when either end is off the mesh or no
+  // route joins them.
+  std::vector<Vec3> CalculatePath(Vec3 from, Vec3 to);
+  // Nearest point of the mesh within maxDistance of p.
+  bool SamplePosition(Vec3 p, Vec3& hit, float maxDistance);
+  bool hasMesh() const;
+  // Bakes from the live scenes now (done by itself when a scene loads or an obstacle changes).
+  void Bake(Engine& engine);
+  // Obstacles call this when they change; the mesh is rebaked before the next query.
+  void MarkDirty() { dirty_ = true; }
+  int bakeCount() const { return bakeCount_; }  ///< bakes that ran (cache hits excluded)
+
+  void SceneLoaded(Engine& engine, Scene& scene) override;
+
+ private:
+  void EnsureBaked();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  Engine* engine_ = nullptr;
+  bool dirty_ = false;
+  int bakeCount_ = 0;
+};
+
+}  // namespace ish

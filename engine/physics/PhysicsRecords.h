@@ -1,0 +1,57 @@
+#pragma once
+// Private to the physics module: how colliders and bodies sit in the Bullet world.
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/Collision.h"
+
+namespace ish {
+
+class Collider;
+class PhysicsWorld;
+class Rigidbody;
+struct BodyRecord;
+
+inline btVector3 Bt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion Bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 V(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline Quat Q(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
+
+// User index of a Bullet object: what its user pointer is.
+enum : int { kUserCollider = 1, kUserBody = 2 };
+
+// One collider: its shape, and either its own Bullet object (static, trigger, mesh) or a
+// child slot in its body's compound shape.
+struct ColliderBody {
+  PhysicsWorld* world = nullptr;
+  Collider* collider = nullptr;
+  BodyRecord* owner = nullptr;  // set when the shape is a child of a body's compound
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleMesh> mesh;  // mesh colliders: the triangles the shape points to
+  std::unique_ptr<btCollisionObject> object;  // standalone only
+  Vec3 builtScale{1, 1, 1};
+  Vec3 lastPos;
+  Quat lastRot;
+  bool shapeDirty = false;
+};
+
+struct BodyRecord {
+  PhysicsWorld* world = nullptr;
+  Rigidbody* rb = nullptr;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderBody*> children;  // in compound child order
+  Vec3 lastPos;  // the transform as the world last saw or wrote it
+  Quat lastRot;
+  bool kinematicInWorld = false;
+  float massInWorld = 1;
+  bool compoundDirty = true;
+  Vec3 stepVelocity;  // velocity going into the last step (contacts report impact speed)
+};
+
+}  // namespace ish

@@ -1,0 +1,511 @@
+#include "engine/physics/WorldImpl.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace ish {
+
+namespace {
+Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+float MaxOf(Vec3 v) { return std::max(v.x, std::max(v.y, v.z)); }
+
+Vec3 CenterOf(const Collider& c) {
+  if (auto* b = dynamic_cast<const BoxCollider*>(&c)) return b->center;
+  if (auto* s = dynamic_cast<const SphereCollider*>(&c)) return s->center;
+  if (auto* k = dynamic_cast<const CapsuleCollider*>(&c)) return k->center;
+  return {};
+}
+
+// World pose of a collider's shape: its object's pose moved by its (scaled) centre.
+void ShapePose(const Collider& c, Vec3& pos, Quat& rot) {
+  const Transform& t = c.transform();
+  rot = t.rotation();
+  pos = t.position() + rot * Scale(CenterOf(c), t.lossyScale());
+}
+
+bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+btTransform Pose(Vec3 p, Quat q) { return btTransform(Bt(q.Normalized()), Bt(p)); }
+
+Vec3 AxisFactor(int constraints, int xBit) {
+  return {constraints & xBit ? 0.0f : 1.0f, constraints & (xBit << 1) ? 0.0f : 1.0f,
+          constraints & (xBit << 2) ? 0.0f : 1.0f};
+}
+}  // namespace
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : owner_(owner) {
+  world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
+  world->setGravity(Bt(owner.gravity));
+}
+
+PhysicsWorld::Impl::~Impl() { Clear(); }
+
+void PhysicsWorld::Impl::Clear() {
+  triggers_.clear();
+  contacts_.clear();
+  for (auto& [c, cb] : colliders)
+    if (cb->object) world->removeCollisionObject(cb->object.get());
+  for (auto& [rb, rec] : bodies) world->removeRigidBody(rec->body.get());
+  colliders.clear();
+  bodies.clear();
+}
+
+// ---- colliders ----
+
+void PhysicsWorld::Impl::BuildShape(ColliderBody& cb) {
+  const Collider& c = *cb.collider;
+  Vec3 s = Abs(c.transform().lossyScale());
+  cb.builtScale = c.transform().lossyScale();
+  cb.mesh.reset();
+  if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
+    Vec3 h = Abs(Scale(b->size, s)) * 0.5f;
+    cb.shape = std::make_unique<btBoxShape>(Bt({std::max(h.x, 1e-3f), std::max(h.y, 1e-3f), std::max(h.z, 1e-3f)}));
+  } else if (auto* sp = dynamic_cast<const SphereCollider*>(&c)) {
+    cb.shape = std::make_unique<btSphereShape>(std::max(std::fabs(sp->radius) * MaxOf(s), 1e-3f));
+  } else if (auto* k = dynamic_cast<const CapsuleCollider*>(&c)) {
+    int axis = std::clamp(k->direction, 0, 2);
+    float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
+    float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+    float r = std::max(std::fabs(k->radius) * across, 1e-3f);
+    float cyl = std::max(std::fabs(k->height) * along - 2 * r, 0.0f);
+    if (axis == 0) cb.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+    else if (axis == 2) cb.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+    else cb.shape = std::make_unique<btCapsuleShape>(r, cyl);
+  } else if (auto* m = dynamic_cast<const MeshCollider*>(&c)) {
+    std::vector<Vec3> v;
+    std::vector<int> t;
+    m->Triangles(v, t);
+    cb.mesh = std::make_unique<btTriangleMesh>();
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+      auto at = [&](int j) { return Bt(j >= 0 && size_t(j) < v.size() ? Scale(v[j], c.transform().lossyScale()) : Vec3{}); };
+      cb.mesh->addTriangle(at(t[i]), at(t[i + 1]), at(t[i + 2]));
+    }
+    if (cb.mesh->getNumTriangles() == 0) cb.mesh->addTriangle(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 0, 0));
+    cb.shape = std::make_unique<btBvhTriangleMeshShape>(cb.mesh.get(), true);
+  } else {
+    cb.shape = std::make_unique<btSphereShape>(1e-3f);
+  }
+  cb.shapeDirty = false;
+}
+
+void PhysicsWorld::Impl::AddCollider(Collider& c) {
+  if (colliders.count(&c)) return;
+  auto cb = std::make_unique<ColliderBody>();
+  cb->world = &owner_;
+  cb->collider = &c;
+  c.SetBody(cb.get());
+  BuildShape(*cb);
+  ColliderBody& ref = *cb;
+  colliders[&c] = std::move(cb);
+  Home(ref);
+}
+
+void PhysicsWorld::Impl::Home(ColliderBody& cb) {
+  Collider& c = *cb.collider;
+  Rigidbody* rb = c.attachedRigidbody();
+  // Triggers and meshes keep objects of their own that follow their transform; solid
+  // primitives become part of their body.
+  if (rb && rb->record() && !c.isTrigger && !dynamic_cast<MeshCollider*>(&c)) {
+    BodyRecord& rec = *rb->record();
+    cb.owner = &rec;
+    rec.children.push_back(&cb);
+    RebuildCompound(rec);
+  } else {
+    MakeStandalone(cb);
+  }
+}
+
+void PhysicsWorld::Impl::MakeStandalone(ColliderBody& cb) {
+  cb.object = std::make_unique<btCollisionObject>();
+  cb.object->setCollisionShape(cb.shape.get());
+  cb.object->setUserPointer(&cb);
+  cb.object->setUserIndex(kUserCollider);
+  ShapePose(*cb.collider, cb.lastPos, cb.lastRot);
+  cb.object->setWorldTransform(Pose(cb.lastPos, cb.lastRot));
+  if (cb.collider->isTrigger) {
+    cb.object->setCollisionFlags(cb.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    world->addCollisionObject(cb.object.get(), btBroadphaseProxy::SensorTrigger, kQueryGroup);
+  } else {
+    cb.object->setCollisionFlags(cb.object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    world->addCollisionObject(cb.object.get(), btBroadphaseProxy::StaticFilter,
+                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  }
+}
+
+void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
+  auto it = colliders.find(&c);
+  if (it == colliders.end()) return;
+  ForgetPairs(&c);
+  ColliderBody& cb = *it->second;
+  if (cb.object) world->removeCollisionObject(cb.object.get());
+  std::unique_ptr<ColliderBody> keep = std::move(it->second);
+  colliders.erase(it);
+  c.SetBody(nullptr);
+  if (BodyRecord* rec = cb.owner) {
+    rec->children.erase(std::remove(rec->children.begin(), rec->children.end(), &cb), rec->children.end());
+    RebuildCompound(*rec);  // before the shape goes: the compound must not point at it
+  }
+}
+
+void PhysicsWorld::Impl::FollowStandalone(ColliderBody& cb) {
+  if (cb.collider->transform().lossyScale() != cb.builtScale || cb.shapeDirty) {
+    BuildShape(cb);
+    cb.object->setCollisionShape(cb.shape.get());
+  }
+  Vec3 p;
+  Quat q;
+  ShapePose(*cb.collider, p, q);
+  if (p == cb.lastPos && Same(q, cb.lastRot)) return;
+  cb.lastPos = p;
+  cb.lastRot = q;
+  cb.object->setWorldTransform(Pose(p, q));
+  world->updateSingleAabb(cb.object.get());
+}
+
+// ---- bodies ----
+
+void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
+  if (bodies.count(&rb)) return;
+  auto rec = std::make_unique<BodyRecord>();
+  rec->world = &owner_;
+  rec->rb = &rb;
+  rec->compound = std::make_unique<btCompoundShape>();
+  btRigidBody::btRigidBodyConstructionInfo info(rb.mass, nullptr, rec->compound.get());
+  rec->body = std::make_unique<btRigidBody>(info);
+  rec->body->setUserPointer(rec.get());
+  rec->body->setUserIndex(kUserBody);
+  rec->body->setActivationState(DISABLE_DEACTIVATION);
+  rec->lastPos = rb.transform().position();
+  rec->lastRot = rb.transform().rotation();
+  rec->body->setWorldTransform(Pose(rec->lastPos, rec->lastRot));
+  rb.SetRecord(rec.get());
+  BodyRecord& ref = *rec;
+  bodies[&rb] = std::move(rec);
+  ConfigureBody(ref);
+  Rehome(rb);
+}
+
+void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
+  auto it = bodies.find(&rb);
+  if (it == bodies.end()) return;
+  BodyRecord& rec = *it->second;
+  std::vector<Collider*> held;
+  for (ColliderBody* cb : rec.children) held.push_back(cb->collider);
+  for (Collider* c : held) RemoveCollider(*c);
+  world->removeRigidBody(rec.body.get());
+  rb.SetRecord(nullptr);
+  bodies.erase(it);
+  // Its colliders stay in the world as static shapes while their objects are on.
+  for (Collider* c : held) AddCollider(*c);
+}
+
+// Colliders already in the world below a new body move onto it.
+void PhysicsWorld::Impl::Rehome(Rigidbody& rb) {
+  for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>()) {
+    if (!c->body() || c->body()->owner || c->attachedRigidbody() != &rb) continue;
+    if (c->isTrigger || dynamic_cast<MeshCollider*>(c)) continue;
+    RemoveCollider(*c);
+    AddCollider(*c);
+  }
+}
+
+void PhysicsWorld::Impl::RebuildCompound(BodyRecord& rec) {
+  while (rec.compound->getNumChildShapes() > 0) rec.compound->removeChildShapeByIndex(rec.compound->getNumChildShapes() - 1);
+  Quat rbRot = rec.rb->transform().rotation();
+  Vec3 rbPos = rec.rb->transform().position();
+  Quat inv = rbRot.Normalized().Inverse();
+  for (ColliderBody* cb : rec.children) {
+    if (cb->shapeDirty || cb->collider->transform().lossyScale() != cb->builtScale) BuildShape(*cb);
+    Vec3 p;
+    Quat q;
+    ShapePose(*cb->collider, p, q);
+    rec.compound->addChildShape(Pose(inv * (p - rbPos), inv * q), cb->shape.get());
+  }
+  rec.compoundDirty = false;
+  ConfigureBody(rec);
+  world->updateSingleAabb(rec.body.get());
+}
+
+void PhysicsWorld::Impl::ConfigureBody(BodyRecord& rec) {
+  Rigidbody& rb = *rec.rb;
+  btRigidBody& body = *rec.body;
+  bool inWorld = body.isInWorld();
+  if (inWorld) world->removeRigidBody(&body);
+  float mass = rb.isKinematic ? 0.0f : std::max(rb.mass, 1e-4f);
+  btVector3 inertia(0, 0, 0);
+  if (!rb.isKinematic) {
+    if (rec.compound->getNumChildShapes() > 0) rec.compound->calculateLocalInertia(mass, inertia);
+    else inertia = btVector3(1, 1, 1) * (0.1f * mass);
+  }
+  body.setMassProps(mass, inertia);
+  body.updateInertiaTensor();
+  int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (rb.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  body.setCollisionFlags(flags);
+  body.setDamping(0, 0);  // drag is applied by us, per second
+  world->addRigidBody(&body);
+  body.setActivationState(DISABLE_DEACTIVATION);
+  rec.kinematicInWorld = rb.isKinematic;
+  rec.massInWorld = rb.mass;
+}
+
+void PhysicsWorld::Impl::PushBody(BodyRecord& rec) {
+  Rigidbody& rb = *rec.rb;
+  btRigidBody& body = *rec.body;
+  if (rec.compoundDirty) RebuildCompound(rec);
+  if (rb.isKinematic != rec.kinematicInWorld || rb.mass != rec.massInWorld) ConfigureBody(rec);
+  Transform& t = rb.transform();
+  if (rb.isKinematic) {
+    if (rb.hasMoveTarget) t.SetPosition(rb.movePosition);
+    if (rb.hasMoveRotation) t.SetRotation(rb.moveRotation);
+    rb.hasMoveTarget = rb.hasMoveRotation = false;
+    Vec3 p = t.position();
+    rec.stepVelocity = (p - rec.lastPos) / dt_;
+    rec.lastPos = p;
+    rec.lastRot = t.rotation();
+    body.setWorldTransform(Pose(rec.lastPos, rec.lastRot));
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.setLinearVelocity(Bt(rec.stepVelocity));
+    rb.pendingForce = rb.pendingTorque = Vec3{};
+    return;
+  }
+  Vec3 p = t.position();
+  Quat q = t.rotation();
+  if (p != rec.lastPos || !Same(q, rec.lastRot)) {  // moved by game code since the last step
+    body.setWorldTransform(Pose(p, q));
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    rec.lastPos = p;
+    rec.lastRot = q;
+  }
+  Vec3 lin = AxisFactor(rb.constraints, kFreezePositionX);
+  Vec3 ang = AxisFactor(rb.constraints, kFreezeRotationX);
+  Vec3 v = Scale(rb.velocity, lin) / (1 + std::max(rb.drag, 0.0f) * dt_);
+  Vec3 w = Scale(rb.angularVelocity, ang) / (1 + std::max(rb.angularDrag, 0.0f) * dt_);
+  body.setLinearFactor(Bt(lin));
+  body.setAngularFactor(Bt(ang));
+  body.setLinearVelocity(Bt(v));
+  body.setAngularVelocity(Bt(w));
+  body.setGravity(rb.useGravity ? Bt(owner_.gravity) : btVector3(0, 0, 0));
+  body.applyCentralForce(Bt(rb.pendingForce));
+  body.applyTorque(Bt(rb.pendingTorque));
+  rb.pendingForce = rb.pendingTorque = Vec3{};
+  rec.stepVelocity = v;
+}
+
+void PhysicsWorld::Impl::ReadBack(BodyRecord& rec) {
+  Rigidbody& rb = *rec.rb;
+  if (rb.isKinematic) return;
+  btRigidBody& body = *rec.body;
+  Transform& t = rb.transform();
+  Vec3 p = V(body.getWorldTransform().getOrigin());
+  Vec3 before = rec.lastPos;
+  // Frozen axes stay exactly where they were.
+  if (rb.constraints & kFreezePositionX) p.x = before.x;
+  if (rb.constraints & kFreezePositionY) p.y = before.y;
+  if (rb.constraints & kFreezePositionZ) p.z = before.z;
+  t.SetPosition(p);
+  if ((rb.constraints & kFreezeRotation) != kFreezeRotation) t.SetRotation(Q(body.getWorldTransform().getRotation()));
+  Vec3 lin = AxisFactor(rb.constraints, kFreezePositionX);
+  Vec3 ang = AxisFactor(rb.constraints, kFreezeRotationX);
+  rb.velocity = Scale(V(body.getLinearVelocity()), lin);
+  rb.angularVelocity = Scale(V(body.getAngularVelocity()), ang);
+  rec.lastPos = t.position();
+  rec.lastRot = t.rotation();
+}
+
+// ---- stepping ----
+
+void PhysicsWorld::Impl::Step(float dt) {
+  dt_ = dt > 0 ? dt : 0.02f;
+  world->setGravity(Bt(owner_.gravity));
+  for (auto& [c, cb] : colliders)
+    if (cb->object) FollowStandalone(*cb);
+  for (auto& [rb, rec] : bodies) PushBody(*rec);
+  world->stepSimulation(dt_, 1, dt_);
+  for (auto& [rb, rec] : bodies) ReadBack(*rec);
+  // Triggers riding on bodies follow them before overlaps are read.
+  for (auto& [c, cb] : colliders)
+    if (cb->object && cb->collider->attachedRigidbody()) FollowStandalone(*cb);
+  std::vector<Event> events;
+  DetectTriggers(events);
+  DetectContacts(events);
+  Deliver(events);
+}
+
+Collider* PhysicsWorld::Impl::Lookup(const btCollisionObject* obj, int child) const {
+  if (!obj) return nullptr;
+  if (obj->getUserIndex() == kUserCollider) return static_cast<ColliderBody*>(obj->getUserPointer())->collider;
+  if (obj->getUserIndex() == kUserBody) {
+    auto* rec = static_cast<BodyRecord*>(obj->getUserPointer());
+    if (rec->children.empty()) return nullptr;
+    if (child < 0 || size_t(child) >= rec->children.size()) child = 0;
+    return rec->children[child]->collider;
+  }
+  return nullptr;
+}
+
+bool PhysicsWorld::Impl::Visible(const Collider* c, LayerMask mask, bool hitTriggers) {
+  return c && c->isActiveAndEnabled() && mask.Contains(c->gameObject()->layer) && (hitTriggers || !c->isTrigger);
+}
+
+namespace {
+struct TouchCollector : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* probe;
+  std::vector<std::pair<const btCollisionObject*, int>> found;
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    if (cp.getDistance() > 0.005f) return 0;
+    bool firstIsProbe = w0->getCollisionObject() == probe;
+    found.push_back(firstIsProbe ? std::pair{w1->getCollisionObject(), index1}
+                                 : std::pair{w0->getCollisionObject(), index0});
+    return 0;
+  }
+};
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::Impl::Touching(const btCollisionObject& probe, int mask) const {
+  TouchCollector cb;
+  cb.probe = &probe;
+  cb.m_collisionFilterGroup = kQueryGroup;
+  cb.m_collisionFilterMask = mask;
+  world->contactTest(const_cast<btCollisionObject*>(&probe), cb);
+  std::vector<Collider*> out;
+  for (auto& [obj, child] : cb.found)
+    if (Collider* c = Lookup(obj, child)) out.push_back(c);
+  return out;
+}
+
+void PhysicsWorld::Impl::DetectTriggers(std::vector<Event>& events) {
+  std::set<Pair> now;
+  for (auto& [c, cb] : colliders) {
+    if (!cb->object || !c->isTrigger) continue;
+    Rigidbody* mine = c->attachedRigidbody();
+    for (Collider* other : Touching(*cb->object, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::SensorTrigger)) {
+      if (other == c) continue;
+      Rigidbody* theirs = other->attachedRigidbody();
+      if (!mine && !theirs) continue;  // two static shapes never report each other
+      if (mine && mine == theirs) continue;
+      now.insert({c, other});
+    }
+  }
+  for (const Pair& p : now)
+    events.push_back({triggers_.count(p) ? Event::TriggerStay : Event::TriggerEnter, p.first, p.second, {}});
+  for (const Pair& p : triggers_)
+    if (!now.count(p)) events.push_back({Event::TriggerExit, p.first, p.second, {}});
+  triggers_ = std::move(now);
+}
+
+Vec3 PhysicsWorld::Impl::VelocityOf(const Collider* c, Vec3 point) const {
+  Rigidbody* rb = c->attachedRigidbody();
+  if (!rb || !rb->record()) return {};
+  const BodyRecord& rec = *rb->record();
+  return rec.stepVelocity + Cross(rb->angularVelocity, point - rb->position());
+}
+
+void PhysicsWorld::Impl::DetectContacts(std::vector<Event>& events) {
+  std::map<Pair, Contact> now;
+  int n = dispatcher_.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    if (!o0->hasContactResponse() || !o1->hasContactResponse()) continue;
+    for (int k = 0; k < m->getNumContacts(); ++k) {
+      const btManifoldPoint& cp = m->getContactPoint(k);
+      if (cp.getDistance() > 0.01f) continue;
+      Collider* a = Lookup(o0, cp.m_index0);
+      Collider* b = Lookup(o1, cp.m_index1);
+      if (!a || !b || a == b) continue;
+      // Normal on B points from B to A; each side is told the normal pointing at itself.
+      Vec3 point = V(cp.getPositionWorldOnB());
+      Vec3 nA = V(cp.m_normalWorldOnB);
+      bool swap = b < a;
+      Pair key = swap ? Pair{b, a} : Pair{a, b};
+      Contact& ct = now[key];
+      if (ct.pointsA.empty()) {
+        Collider* first = key.first;
+        Collider* second = key.second;
+        ct.relA = VelocityOf(second, point) - VelocityOf(first, point);
+      }
+      ct.pointsA.push_back({point, swap ? -nA : nA});
+    }
+  }
+  auto make = [](Collider* other, Vec3 rel, const std::vector<ContactPoint>& pts, bool flip) {
+    Collision col;
+    col.collider = other;
+    col.gameObject = other->gameObject();
+    col.rigidbody = other->attachedRigidbody();
+    col.relativeVelocity = flip ? -rel : rel;
+    for (ContactPoint p : pts) col.contacts.push_back({p.point, flip ? -p.normal : p.normal});
+    if (!col.contacts.empty()) {
+      col.point = col.contacts[0].point;
+      col.normal = col.contacts[0].normal;
+    }
+    return col;
+  };
+  for (auto& [key, ct] : now) {
+    if (contacts_.count(key)) continue;
+    events.push_back({Event::CollisionEnter, key.first, key.second, make(key.second, ct.relA, ct.pointsA, false)});
+    events.push_back({Event::CollisionEnter, key.second, key.first, make(key.first, ct.relA, ct.pointsA, true)});
+  }
+  for (auto& [key, ct] : contacts_) {
+    if (now.count(key)) continue;
+    events.push_back({Event::CollisionExit, key.first, key.second, make(key.second, ct.relA, {}, false)});
+    events.push_back({Event::CollisionExit, key.second, key.first, make(key.first, ct.relA, {}, true)});
+  }
+  contacts_ = std::move(now);
+}
+
+// An object switched off leaves silently; it enters afresh when it comes back.
+void PhysicsWorld::Impl::ForgetPairs(Collider* c) {
+  if (!c) return;
+  for (auto it = triggers_.begin(); it != triggers_.end();)
+    it = (it->first == c || it->second == c) ? triggers_.erase(it) : std::next(it);
+  for (auto it = contacts_.begin(); it != contacts_.end();)
+    it = (it->first.first == c || it->first.second == c) ? contacts_.erase(it) : std::next(it);
+}
+
+void PhysicsWorld::Impl::Deliver(const std::vector<Event>& events) {
+  Engine& engine = owner_.engine();
+  for (const Event& e : events) {
+    Collider* self = e.self.get();
+    Collider* other = e.other.get();
+    if (!self || !other) continue;
+    // The collider's object hears it, and its body's object when that is another one.
+    std::vector<GameObject*> targets{self->gameObject()};
+    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject())
+      targets.push_back(rb->gameObject());
+    bool trigger = e.kind <= Event::TriggerExit;
+    for (GameObject* go : targets) {
+      std::vector<Ref<Component>> comps;
+      for (auto& c : go->components()) comps.emplace_back(c.get());
+      for (auto& ref : comps) {
+        Component* c = ref.get();
+        if (!c || !e.other) continue;
+        try {
+          switch (e.kind) {
+            case Event::TriggerEnter: c->OnTriggerEnter(*other); break;
+            case Event::TriggerStay: c->OnTriggerStay(*other); break;
+            case Event::TriggerExit: c->OnTriggerExit(*other); break;
+            case Event::CollisionEnter: c->OnCollisionEnter(e.collision); break;
+            case Event::CollisionExit: c->OnCollisionExit(e.collision); break;
+          }
+        } catch (const std::exception& ex) {
+          engine.log().Error("{} on {}: {} failed: {}", c->typeName(), go->Path(),
+                             trigger ? "trigger callback" : "collision callback", ex.what());
+        } catch (...) {
+          engine.log().Error("{} on {}: {} failed", c->typeName(), go->Path(),
+                             trigger ? "trigger callback" : "collision callback");
+        }
+      }
+    }
+  }
+}
+
+}  // namespace ish

@@ -1,0 +1,77 @@
+#pragma once
+// Private to the physics module: the Bullet world behind PhysicsWorld.
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace ish {
+
+struct PhysicsWorld::Impl {
+ public:
+  // Bullet filter bit for queries: triggers answer queries but make no pairs in the world.
+  static constexpr int kQueryGroup = 64;
+
+  explicit Impl(PhysicsWorld& owner);
+  ~Impl();
+  void Clear();
+
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void AddBody(Rigidbody& rb);
+  void RemoveBody(Rigidbody& rb);
+  void PushBody(BodyRecord& rec);
+  void Step(float dt);
+
+  Collider* Lookup(const btCollisionObject* obj, int child) const;
+  static bool Visible(const Collider* c, LayerMask mask, bool hitTriggers);
+  // Colliders whose shapes touch `probe` (which need not be in the world).
+  std::vector<Collider*> Touching(const btCollisionObject& probe, int mask) const;
+
+  std::unordered_map<Collider*, std::unique_ptr<ColliderBody>> colliders;
+  std::unordered_map<Rigidbody*, std::unique_ptr<BodyRecord>> bodies;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+ private:
+  struct Event {
+    enum Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit } kind;
+    Ref<Collider> self, other;
+    Collision collision;  // for contacts, as seen by `self`
+  };
+  struct Contact {
+    Vec3 relA;  // relative velocity as seen by the first collider of the pair
+    std::vector<ContactPoint> pointsA;
+  };
+  using Pair = std::pair<Collider*, Collider*>;
+
+  void BuildShape(ColliderBody& cb);
+  void Home(ColliderBody& cb);
+  void MakeStandalone(ColliderBody& cb);
+  void RebuildCompound(BodyRecord& rec);
+  void ConfigureBody(BodyRecord& rec);
+  void FollowStandalone(ColliderBody& cb);
+  void ReadBack(BodyRecord& rec);
+  void DetectTriggers(std::vector<Event>& events);
+  void DetectContacts(std::vector<Event>& events);
+  void ForgetPairs(Collider* c);
+  void Deliver(const std::vector<Event>& events);
+  void Rehome(Rigidbody& rb);
+  Vec3 VelocityOf(const Collider* c, Vec3 point) const;
+
+  PhysicsWorld& owner_;
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  std::set<Pair> triggers_;           // (trigger, other)
+  std::map<Pair, Contact> contacts_;  // (lower address, higher address)
+  float dt_ = 0.02f;
+};
+
+}  // namespace ish
