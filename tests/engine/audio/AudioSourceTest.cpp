@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/data/DataStore.h"
+
+using namespace ish;
+
+namespace {
+class Sound : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(clips.loadError(), "");
+    ASSERT_EQ(store.Attach(engine), "");
+    ASSERT_EQ(engine.LoadSceneNow("Sound"), "");
+  }
+  AudioSource* Src(const char* path) { return engine.FindPath(path)->GetComponent<AudioSource>(); }
+
+  Engine engine{EngineConfig{.echoLog = false}};
+  AudioClips& clips = engine.AddModule<AudioClips>(std::filesystem::path(ISH_FIXTURES) / "clips.json");
+  DataStore store{ISH_FIXTURES};
+};
+}  // namespace
+
+TEST_F(Sound, AClipStopsOnceItsLengthPassedAtItsPitch) {
+  struct Case {
+    float pitch;
+    double stillPlayingAt, stoppedAt;  // game seconds after Play
+  };
+  for (Case c : {Case{1, 0.95, 1.05}, Case{2, 0.45, 0.55}, Case{0.5, 1.95, 2.05}}) {
+    SCOPED_TRACE(c.pitch);
+    AudioSource* sfx = Src("/Sfx");
+    sfx->pitch = c.pitch;
+    sfx->Play();
+    engine.AdvanceGameSeconds(c.stillPlayingAt);
+    EXPECT_TRUE(sfx->isPlaying());
+    EXPECT_NEAR(sfx->time(), c.stillPlayingAt * c.pitch, 0.02);
+    engine.AdvanceGameSeconds(c.stoppedAt - c.stillPlayingAt);
+    EXPECT_FALSE(sfx->isPlaying());
+    EXPECT_EQ(sfx->time(), 0);
+  }
+}
+
+TEST_F(Sound, PlaybackCountsGameTimeSoAPauseHoldsIt) {
+  AudioSource* sfx = Src("/Sfx");
+  sfx->Play();
+  engine.AdvanceGameSeconds(0.5);
+  double at = sfx->time();
+  engine.time().timeScale = 0;
+  engine.AdvanceRealSeconds(5);
+  EXPECT_TRUE(sfx->isPlaying());
+  EXPECT_DOUBLE_EQ(sfx->time(), at);
+  engine.time().timeScale = 1;
+  engine.AdvanceGameSeconds(0.6);
+  EXPECT_FALSE(sfx->isPlaying());
+}
+
+TEST_F(Sound, PlaysWhenCreatedLoopsAndFallsSilentWhenSwitchedOff) {
+  AudioSource* music = Src("/Music");
+  EXPECT_TRUE(music->isPlaying()) << "playOnAwake starts it with the scene";
+  EXPECT_FALSE(Src("/Voice")->isPlaying());
+  engine.AdvanceGameSeconds(7.5);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_NEAR(music->time(), 1.5, 0.02) << "the loop wraps at the clip's 3 s";
+
+  engine.FindPath("/Music")->SetActive(false);
+  EXPECT_FALSE(music->isPlaying());
+  engine.FindPath("/Music")->SetActive(true);
+  EXPECT_TRUE(music->isPlaying()) << "switched on again, it starts over";
+  EXPECT_EQ(music->time(), 0);
+}
+
+TEST_F(Sound, OneShotsPlayOverTheClipAndStopWithIt) {
+  AudioSource* sfx = Src("/Sfx");
+  sfx->PlayOneShot(AudioClip{"Coin"}, 0.5f);
+  sfx->PlayOneShot(AudioClip{"Boom"});
+  EXPECT_TRUE(sfx->isPlaying());
+  EXPECT_EQ(sfx->clip.name, "Boom") << "a one-shot leaves the clip alone";
+  EXPECT_EQ(sfx->oneShots().size(), 2u);
+  engine.AdvanceGameSeconds(0.3);
+  ASSERT_EQ(sfx->oneShots().size(), 1u) << "the 0.25 s coin is done";
+  EXPECT_EQ(sfx->oneShots()[0].clip.name, "Boom");
+  sfx->Stop();
+  EXPECT_FALSE(sfx->isPlaying());
+
+  // By name, as a bound call or the console would.
+  sfx->type()->FindMethod("PlayOneShot", Arg("Coin"))->call(*sfx, Arg("Coin"));
+  EXPECT_TRUE(sfx->isPlaying());
+}
+
+TEST_F(Sound, HeardVolumeFollowsTheListenerUnlessIgnored) {
+  AudioSource* music = Src("/Music");  // volume 0.5
+  AudioSource* voice = Src("/Voice");  // ignores the listener
+  engine.audioListenerVolume = 0;
+  EXPECT_FLOAT_EQ(music->EffectiveVolume(), 0);
+  EXPECT_FLOAT_EQ(voice->EffectiveVolume(), 1);
+  engine.audioListenerVolume = 0.5f;
+  EXPECT_FLOAT_EQ(music->EffectiveVolume(), 0.25f);
+  voice->mute = true;
+  EXPECT_FLOAT_EQ(voice->EffectiveVolume(), 0);
+}
+
+TEST_F(Sound, InlineLengthsNeedNoRegistryAndUnknownClipsAreReported) {
+  AudioSource* voice = Src("/Voice");
+  voice->Play();
+  engine.AdvanceGameSeconds(1.9);
+  EXPECT_TRUE(voice->isPlaying()) << "the scene gave Cheer 2 s";
+
+  AudioSource* sfx = Src("/Sfx");
+  sfx->clip = AudioClip{"Nope"};
+  sfx->Play();
+  EXPECT_FALSE(sfx->isPlaying());
+  bool reported = false;
+  for (auto& l : engine.log().Lines()) reported = reported || l.text.find("no clip named \"Nope\" (/Sfx)") != std::string::npos;
+  EXPECT_TRUE(reported);
+}
+
+TEST(AudioClips, ABadRegistryFileNamesTheClip) {
+  auto file = std::filesystem::temp_directory_path() / "ish_bad_clips.json";
+  std::ofstream(file) << R"({"clips": {"Good": 1, "Bad": -2}})";
+  AudioClips reg;
+  std::string err = reg.LoadFile(file);
+  EXPECT_NE(err.find("clips.Bad"), std::string::npos) << err;
+  EXPECT_NE(err.find("ish_bad_clips.json"), std::string::npos) << err;
+}
