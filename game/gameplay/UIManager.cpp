@@ -7,6 +7,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
+#include "game/ads/MediatedAds_Multiple.h"
 #include "game/frontend/SoundHandler.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelStats.h"
@@ -72,6 +73,10 @@ void Say(const Ref<Text>& t, const std::string& s) {
 }
 }  // namespace
 
+void UIManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
 void UIManager::Awake() {
   instance = this;
   engine().time().timeScale = 1;
@@ -81,8 +86,6 @@ void UIManager::Awake() {
 void UIManager::Start() {
   if (Prefs* p = Prefs::Of(engine())) mode = p->GetInt(keys::kMode);
 }
-
-void UIManager::Update() {}
 
 // ---- rewards ----
 
@@ -296,6 +299,9 @@ void UIManager::DestroyLevelEndObjects() {
     if (GameObject* g = o.get()) engine().Destroy(g);
 }
 
-void UIManager::RequestInterstitial() {}
+void UIManager::RequestInterstitial() {
+  if (MediatedAds_Multiple* ads = Need(MediatedAds_Multiple::instance, *this, "MediatedAds_Multiple"))
+    ads->CallPrimary_Secondary_Interstitial();
+}
 
 }  // namespace ish

@@ -46,7 +46,7 @@ class UIManager : public Component {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
+  void OnDestroy() override;
 
   void AddToReward(int enemyPoints, bool enemy);
   void AddToVehicleReward(int enemyPoints);
