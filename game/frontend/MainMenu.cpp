@@ -18,6 +18,8 @@ void MainMenu::Bind(TypeBuilder<MainMenu>& b) {
       .Field("IsLoading", &MainMenu::IsLoading)
       .Field("ExitDialog", &MainMenu::ExitDialog)
       .Field("AllButtons", &MainMenu::AllButtons)
+      .Field("storePageUrl", &MainMenu::storePageUrl)
+      .Field("makerPageUrl", &MainMenu::makerPageUrl)
       .Method("PlayButton", &MainMenu::PlayButton)
       .Method("CarShop", &MainMenu::CarShop)
       .Method("MoreGamesButton", &MainMenu::MoreGamesButton)
@@ -50,8 +52,8 @@ void MainMenu::CarShop() {
   if (!IsLoading) StartCoroutine(LoadScene("CarShop"));
 }
 
-void MainMenu::MoreGamesButton() { OpenMakerPage(*this); }
-void MainMenu::RateUsButton() { OpenGamePage(*this); }
+void MainMenu::MoreGamesButton() { OpenLink(*this, makerPageUrl); }
+void MainMenu::RateUsButton() { OpenLink(*this, storePageUrl); }
 
 void MainMenu::OnPressExit() {
   Hide(AllButtons, *this, "AllButtons");

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "game/frontend/MenuLinks.h"
 #include "engine/core/Scene.h"
 
 namespace ish {
@@ -24,6 +25,8 @@ class MainMenu : public Component {
   bool IsLoading = false;
   Ref<GameObject> ExitDialog;
   Ref<GameObject> AllButtons;
+  std::string storePageUrl = kGamePageUrl;   // the game's store page (store scheme, app id)
+  std::string makerPageUrl = kMakerPageUrl;  // the maker's page on the store
 
   void Start() override;
   void Update() override;

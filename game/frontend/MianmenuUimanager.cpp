@@ -36,6 +36,8 @@ void MianmenuUimanager::Bind(TypeBuilder<MianmenuUimanager>& b) {
       .Field("advnumber", &M::advnumber)
       .Field("SelectadvancedHover", &M::SelectadvancedHover)
       .Field("Selectaadvancedbtn", &M::Selectaadvancedbtn)
+      .Field("storePageUrl", &M::storePageUrl)
+      .Field("makerPageUrl", &M::makerPageUrl)
       .Method("Main_Menu", &M::Main_Menu)
       .Method("Level_Selection_2", &M::Level_Selection_2)
       .Method("Mode_Selection", &M::Mode_Selection)
@@ -74,8 +76,6 @@ void MianmenuUimanager::Start() {
   ShowBanner(*this);
   SendMenuStarted(*this);
 }
-
-void MianmenuUimanager::Update() { ShowPointer(*this); }
 
 // ---- panels ----
 
@@ -239,7 +239,7 @@ void MianmenuUimanager::SelectAdvancedMode() {
 
 void MianmenuUimanager::MoreBtn() {
   PlayOwnClick(*this, ClickSound);
-  OpenMakerPage(*this);
+  OpenLink(*this, makerPageUrl);
 }
 
 void MianmenuUimanager::MoreGames(std::string url) {
@@ -249,7 +249,7 @@ void MianmenuUimanager::MoreGames(std::string url) {
 
 void MianmenuUimanager::Rateus() {
   PlayOwnClick(*this, ClickSound);
-  OpenGamePage(*this);
+  OpenLink(*this, storePageUrl);
 }
 
 void MianmenuUimanager::ExitGame() { Show(Exitpanel, *this, "Exitpanel"); }

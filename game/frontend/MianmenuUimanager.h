@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "game/frontend/MenuLinks.h"
 
 namespace ish {
 
@@ -31,10 +32,11 @@ class MianmenuUimanager : public Component {
   int advnumber = 0;  // highlighted advanced card, 0..2
   std::vector<Ref<GameObject>> SelectadvancedHover;
   Ref<GameObject> Selectaadvancedbtn;
+  std::string storePageUrl = kGamePageUrl;   // the game's store page (store scheme, app id)
+  std::string makerPageUrl = kMakerPageUrl;  // the maker's page on the store
 
   void Awake() override;
   void Start() override;
-  void Update() override;
 
   void Main_Menu();
   void Level_Selection_2();
