@@ -28,8 +28,8 @@ void ParticleSystem::Advance() const {
   double now = engine().time().time;
   double dt = now - syncedAt_;
   syncedAt_ = now;
-  if (dt <= 0 || !playing_ || paused_) return;
-  elapsed_ += dt;
+  if (!playing_ || paused_) return;
+  if (dt > 0) elapsed_ += dt;
   if (emitting_ && !loop && elapsed_ >= duration) {
     emitting_ = false;
     stoppedAt_ = duration;
