@@ -38,7 +38,8 @@ class Collider : public Component {
   virtual Bounds LocalBounds() const = 0;
   ColliderBody* body() const { return body_; }
   void SetBody(ColliderBody* b) { body_ = b; }
-  // Marks the shape for rebuilding after a field changed from code.
+  // Rebuilds the shape now after fields changed from code (the next step would notice them
+  // anyway; this makes queries before it see them too). Touches in progress start afresh.
   void ShapeChanged();
 
  private:

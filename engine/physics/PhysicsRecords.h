@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/Bounds.h"
 #include "engine/physics/Collision.h"
 
 namespace ish {
@@ -35,6 +36,8 @@ struct ColliderBody {
   std::unique_ptr<btTriangleMesh> mesh;  // mesh colliders: the triangles the shape points to
   std::unique_ptr<btCollisionObject> object;  // standalone only
   Vec3 builtScale{1, 1, 1};
+  Bounds builtLocal;      // the shape's fields when built, to notice edits from code
+  bool builtTrigger = false;
   Vec3 lastPos;
   Quat lastRot;
   bool shapeDirty = false;

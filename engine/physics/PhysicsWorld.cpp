@@ -45,10 +45,9 @@ void ForgetBody(Rigidbody& rb) {
 void PhysicsWorld::AddCollider(Collider& c) { impl_->AddCollider(c); }
 void PhysicsWorld::RemoveCollider(Collider& c) { impl_->RemoveCollider(c); }
 void PhysicsWorld::RebuildCollider(Collider& c) {
-  if (ColliderBody* cb = c.body()) {
-    cb->shapeDirty = true;
-    if (cb->owner) cb->owner->compoundDirty = true;
-  }
+  if (!c.body()) return;
+  impl_->RemoveCollider(c);
+  impl_->AddCollider(c);
 }
 void PhysicsWorld::AddBody(Rigidbody& rb) { impl_->AddBody(rb); }
 void PhysicsWorld::RemoveBody(Rigidbody& rb) { impl_->RemoveBody(rb); }

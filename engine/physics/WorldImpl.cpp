@@ -62,6 +62,8 @@ void PhysicsWorld::Impl::BuildShape(ColliderBody& cb) {
   const Collider& c = *cb.collider;
   Vec3 s = Abs(c.transform().lossyScale());
   cb.builtScale = c.transform().lossyScale();
+  cb.builtTrigger = c.isTrigger;
+  if (!dynamic_cast<const MeshCollider*>(&c)) cb.builtLocal = c.LocalBounds();
   cb.mesh.reset();
   if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
     Vec3 h = Abs(Scale(b->size, s)) * 0.5f;
@@ -153,10 +155,33 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
   }
 }
 
+namespace {
+bool SameBounds(const Bounds& a, const Bounds& b) { return a.center == b.center && a.size == b.size; }
+}  // namespace
+
+// Fields set from code after a collider joined (size, radius, the trigger switch) take effect
+// at the next step.
+void PhysicsWorld::Impl::RefreshEdited() {
+  std::vector<Collider*> rehome;
+  for (auto& [c, cb] : colliders) {
+    if (c->isTrigger != cb->builtTrigger) {
+      rehome.push_back(c);
+    } else if (!dynamic_cast<MeshCollider*>(c) && !SameBounds(c->LocalBounds(), cb->builtLocal)) {
+      cb->shapeDirty = true;
+      if (cb->owner) cb->owner->compoundDirty = true;
+    }
+  }
+  for (Collider* c : rehome) {
+    RemoveCollider(*c);
+    AddCollider(*c);
+  }
+}
+
 void PhysicsWorld::Impl::FollowStandalone(ColliderBody& cb) {
   if (cb.collider->transform().lossyScale() != cb.builtScale || cb.shapeDirty) {
     BuildShape(cb);
     cb.object->setCollisionShape(cb.shape.get());
+    cb.lastRot = Quat{0, 0, 0, 0};  // forces the bounds update below
   }
   Vec3 p;
   Quat q;
@@ -324,6 +349,7 @@ void PhysicsWorld::Impl::ReadBack(BodyRecord& rec) {
 void PhysicsWorld::Impl::Step(float dt) {
   dt_ = dt > 0 ? dt : 0.02f;
   world->setGravity(Bt(owner_.gravity));
+  RefreshEdited();
   for (auto& [c, cb] : colliders)
     if (cb->object) FollowStandalone(*cb);
   for (auto& [rb, rec] : bodies) PushBody(*rec);
@@ -394,10 +420,13 @@ void PhysicsWorld::Impl::DetectTriggers(std::vector<Event>& events) {
       now.insert({c, other});
     }
   }
-  for (const Pair& p : now)
-    events.push_back({triggers_.count(p) ? Event::TriggerStay : Event::TriggerEnter, p.first, p.second, {}});
+  auto both = [&](Event::Kind k, const Pair& p) {
+    events.push_back({k, p.first, p.second, {}});
+    events.push_back({k, p.second, p.first, {}});
+  };
+  for (const Pair& p : now) both(triggers_.count(p) ? Event::TriggerStay : Event::TriggerEnter, p);
   for (const Pair& p : triggers_)
-    if (!now.count(p)) events.push_back({Event::TriggerExit, p.first, p.second, {}});
+    if (!now.count(p)) both(Event::TriggerExit, p);
   triggers_ = std::move(now);
 }
 

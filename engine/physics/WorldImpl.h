@@ -56,6 +56,7 @@ struct PhysicsWorld::Impl {
   void RebuildCompound(BodyRecord& rec);
   void ConfigureBody(BodyRecord& rec);
   void FollowStandalone(ColliderBody& cb);
+  void RefreshEdited();
   void ReadBack(BodyRecord& rec);
   void DetectTriggers(std::vector<Event>& events);
   void DetectContacts(std::vector<Event>& events);

@@ -1,0 +1,5 @@
+#include "PhysicsFixture.h"
+
+namespace ish::test {
+ISH_COMPONENT(ContactLog)
+}

@@ -1,0 +1,109 @@
+#include "PhysicsFixture.h"
+
+namespace ish::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A kinematic block slides through a static trigger gate, one step at a time.
+class TriggerTest : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    gate = Make("Gate", {0, 0, 0});
+    Shape<BoxCollider>(gate, true)->size = {2, 2, 2};
+    gateLog = gate->AddComponent<ContactLog>();
+    block = Make("Block", {-5, 0, 0});
+    Shape<BoxCollider>(block);
+    body = block->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    blockLog = block->AddComponent<ContactLog>();
+  }
+  GameObject* gate;
+  GameObject* block;
+  Rigidbody* body;
+  ContactLog* gateLog;
+  ContactLog* blockLog;
+};
+
+TEST_F(TriggerTest, EnterStayExitInTheirStepsOnBothObjects) {
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), Strings{});
+  block->transform().SetPosition({0, 0, 0});
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), Strings{"enter Block"});
+  EXPECT_EQ(blockLog->Take(), Strings{"enter Gate"});
+  PhysicsStep();
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), (Strings{"stay Block", "stay Block"}));
+  EXPECT_EQ(blockLog->Take(), (Strings{"stay Gate", "stay Gate"}));
+  body->MovePosition({5, 0, 0});
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), Strings{"exit Block"});
+  EXPECT_EQ(blockLog->Take(), Strings{"exit Gate"});
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), Strings{});
+}
+
+TEST_F(TriggerTest, SwitchingOffReportsNoExitAndBackOnEntersAgain) {
+  block->transform().SetPosition({0.5f, 0, 0});
+  PhysicsStep();
+  gateLog->Take();
+  blockLog->Take();
+  block->SetActive(false);
+  PhysicsStep();
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), Strings{});
+  block->SetActive(true);
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), Strings{"enter Block"});
+  EXPECT_EQ(blockLog->Take(), Strings{"enter Gate"});
+  // The gate itself switched off: neither side hears an exit.
+  gate->SetActive(false);
+  PhysicsStep();
+  EXPECT_EQ(blockLog->Take(), Strings{});
+  EXPECT_EQ(gateLog->Take(), Strings{});
+}
+
+TEST_F(TriggerTest, TwoStaticShapesNeverReport) {
+  GameObject* wall = Make("Wall", {0, 0, 0});
+  Shape<BoxCollider>(wall);
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), Strings{});
+}
+
+// A ball dropped from 5 m hits the ground at about sqrt(2 g h).
+TEST_F(PhysicsTest, ContactReportsImpactSpeedNormalAndPart) {
+  GameObject* ground = Make("Ground", {0, -0.5f, 0});
+  Shape<BoxCollider>(ground)->size = {20, 1, 20};
+  auto* groundLog = ground->AddComponent<ContactLog>();
+  GameObject* ball = Make("Ball", {0, 5.5f, 0});
+  Shape<SphereCollider>(ball);
+  auto* rb = ball->AddComponent<Rigidbody>();
+  auto* ballLog = ball->AddComponent<ContactLog>();
+  for (int i = 0; i < 120 && ballLog->collisions.empty(); ++i) PhysicsStep();
+  ASSERT_EQ(ballLog->collisions.size(), 1u);
+  ASSERT_EQ(groundLog->collisions.size(), 1u);
+  const Collision& c = ballLog->collisions[0];
+  float expected = std::sqrt(2 * 9.81f * 5.0f);
+  EXPECT_NEAR(c.relativeVelocity.Magnitude(), expected, 0.5f);
+  EXPECT_EQ(c.gameObject, ground);
+  EXPECT_EQ(c.rigidbody, nullptr);
+  EXPECT_GT(c.normal.y, 0.9f);  // points from the ground up at the ball
+  EXPECT_NEAR(c.point.y, 0.0f, 0.1f);
+  const Collision& g = groundLog->collisions[0];
+  EXPECT_EQ(g.gameObject, ball);
+  EXPECT_EQ(g.rigidbody, rb);
+  EXPECT_LT(g.normal.y, -0.9f);
+  EXPECT_NEAR((g.relativeVelocity + c.relativeVelocity).Magnitude(), 0.0f, 1e-4f);
+
+  // Lifted away it parts once.
+  ballLog->Take();
+  rb->isKinematic = true;
+  ball->transform().SetPosition({0, 10, 0});
+  PhysicsStep();
+  PhysicsStep();
+  EXPECT_EQ(ballLog->Take(), Strings{"part Ground"});
+}
+
+}  // namespace
+}  // namespace ish::test
