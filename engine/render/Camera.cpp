@@ -44,13 +44,11 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return WorldToScreenPoint(wo
 
 Ray Camera::ScreenPointToRay(Vec3 pixel, Vec2 screen) const {
   const Transform& t = transform();
-  float th = TanHalf(fieldOfView);
-  float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
-  float ndcX = screen.x > 0 ? 2 * pixel.x / screen.x - 1 : 0;
-  float ndcY = screen.y > 0 ? 2 * pixel.y / screen.y - 1 : 0;
-  Vec3 local{ndcX * th * aspect, ndcY * th, 1};  // a point at depth 1
-  Quat rot = t.rotation();
-  return {t.position() + rot * (local * nearClipPlane), (rot * local).Normalized()};
+  Ray r = ish::ScreenPointToRay(t.position(), t.rotation(), Clamp(fieldOfView, 1e-3f, 179.9f), screen, {pixel.x, pixel.y});
+  // Starts on the near plane, where the picture begins.
+  float along = Dot(r.direction, t.forward());
+  r.origin = r.GetPoint(along > 1e-6f ? nearClipPlane / along : 0);
+  return r;
 }
 
 Ray Camera::ScreenPointToRay(Vec3 pixel) const { return ScreenPointToRay(pixel, Screen::Size(engine())); }

@@ -3,7 +3,7 @@
 // the origin at the bottom-left; fieldOfView is the vertical angle.
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
-#include "engine/render/Ray.h"
+#include "engine/physics/Ray.h"
 
 namespace ish {
 
