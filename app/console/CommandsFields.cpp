@@ -1,0 +1,165 @@
+// Reading, writing and calling through the reflection registry: get, set, call.
+#include <cstdint>
+
+#include "app/console/Session.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace ish::console {
+
+namespace {
+struct Target {
+  Component* component = nullptr;
+  const TypeInfo* type = nullptr;
+};
+
+Target FindTarget(Session& s, const Args& a, std::string& err) {
+  GameObject* g = s.Object(a[0], err);
+  if (!g) return {};
+  Component* c = s.ComponentOn(*g, a[1], err);
+  if (!c) return {};
+  return {c, c->type()};
+}
+
+// Remembers the objects it writes, in order, so a widget reference can be read as its content.
+class RecordingRefs : public ConsoleRefs {
+ public:
+  using ConsoleRefs::ConsoleRefs;
+  std::string Describe(const GameObject* obj) const override {
+    seen.push_back(obj);
+    return ConsoleRefs::Describe(obj);
+  }
+  mutable std::vector<const GameObject*> seen;
+};
+
+// A text reads as its text and an image as its fill; anything else as its path.
+Json WidgetValue(const GameObject* g, bool text) {
+  if (!g) return nullptr;
+  if (text) {
+    const Text* t = g->GetComponent<Text>();
+    return t ? Json(t->text) : Json(nullptr);
+  }
+  const Image* i = g->GetComponent<Image>();
+  return i ? Json(i->fillAmount) : Json(nullptr);
+}
+
+Json ReadField(Session& s, const Target& t, const FieldInfo& f, Json* ref) {
+  RecordingRefs refs(s.host(), t.component->gameObject());
+  Json raw = f.get(t.type->self(t.component), &refs);
+  const bool one = f.typeName == "ref<Text>" || f.typeName == "ref<Image>";
+  const bool list = f.typeName == "list<ref<Text>>" || f.typeName == "list<ref<Image>>";
+  if (!one && !list) return raw;
+  const bool text = f.typeName.find("Text") != std::string::npos;
+  *ref = raw;
+  size_t next = 0;
+  auto value = [&](const Json& e) { return e.is_null() ? Json(nullptr) : WidgetValue(refs.seen.at(next++), text); };
+  if (one) return value(raw);
+  Json out = Json::array();
+  for (const Json& e : raw) out.push_back(value(e));
+  return out;
+}
+
+std::string FieldNames(const TypeInfo& t) {
+  std::string s;
+  for (const TypeInfo* b = &t; b; b = b->Base())
+    for (const FieldInfo& f : b->fields) s += (s.empty() ? "" : ", ") + f.name;
+  return s.empty() ? "none" : s;
+}
+
+const FieldInfo* FindField(const Target& t, const std::string& name, std::string& err) {
+  const FieldInfo* f = t.type->FindField(name);
+  if (!f) err = t.type->name + " has no field \"" + name + "\" (fields: " + FieldNames(*t.type) + ")";
+  return f;
+}
+
+Reply Get(Session& s, const Args& a) {
+  std::string err;
+  Target t = FindTarget(s, a, err);
+  if (!t.component) return Reply::Fail(err);
+  const FieldInfo* f = FindField(t, a[2], err);
+  if (!f) return Reply::Fail(err);
+  Json ref;
+  Json value = ReadField(s, t, *f, &ref);
+  Reply r = Reply::Ok({{"value", value}});
+  if (!ref.is_null()) r.fields["ref"] = ref;
+  return r;
+}
+
+Reply Set(Session& s, const Args& a) {
+  std::string err;
+  Target t = FindTarget(s, a, err);
+  if (!t.component) return Reply::Fail(err);
+  const FieldInfo* f = FindField(t, a[2], err);
+  if (!f) return Reply::Fail(err);
+  std::string raw = a.RawFrom(3);
+  Json value = Json::parse(raw, nullptr, /*allow_exceptions=*/false);
+  if (value.is_discarded()) {
+    // A lone word is taken as a string, so paths and names need no JSON quotes.
+    if (a.size() != 4) return Reply::Fail("set: the value is not JSON: " + raw);
+    value = a[3];
+  }
+  ConsoleRefs refs(s.host(), t.component->gameObject());
+  err = f->set(t.type->self(t.component), value, refs);
+  if (!err.empty()) return Reply::Fail(t.type->name + "." + f->name + ": " + err);
+  Json ref;
+  Json now = ReadField(s, t, *f, &ref);
+  Reply r = Reply::Ok({{"value", now}});
+  if (!ref.is_null()) r.fields["ref"] = ref;
+  return r;
+}
+
+// The argument as its text says, most specific reading first; a bare word may still be a
+// string when the method takes one.
+std::vector<Arg> Readings(Session& s, const Token& tok, std::string& pathErr) {
+  const std::string& x = tok.text;
+  if (tok.quoted) return {Arg(x)};
+  std::vector<Arg> out;
+  if (x == "true" || x == "false") out.emplace_back(x == "true");
+  else if (x == "null") out.emplace_back(Ref<GameObject>());
+  else if (std::optional<long long> i = ParseInt(x); i && *i >= INT32_MIN && *i <= INT32_MAX)
+    out.emplace_back(static_cast<int>(*i));
+  else if (std::optional<double> d = ParseNumber(x)) out.emplace_back(*d);
+  else if (x.starts_with("/")) {
+    if (GameObject* g = s.engine().FindPath(x)) out.emplace_back(g);
+    else pathErr = "no object at " + x;
+  }
+  out.emplace_back(x);
+  return out;
+}
+
+Reply Call(Session& s, const Args& a) {
+  std::string err;
+  Target t = FindTarget(s, a, err);
+  if (!t.component) return Reply::Fail(err);
+  const std::string& name = a[2];
+  const MethodInfo* any = t.type->FindMethod(name);
+  if (!any) return Reply::Fail(t.type->name + " has no bound method \"" + name + "\"");
+  std::vector<Arg> readings{Arg()};
+  std::string pathErr;
+  if (a.size() == 4) readings = Readings(s, a.token(3), pathErr);
+  for (const Arg& arg : readings) {
+    if (const MethodInfo* m = t.type->FindMethod(name, arg)) {
+      Json result = m->call(*t.component, arg);
+      return Reply::Ok({{"result", result}});
+    }
+  }
+  if (!pathErr.empty()) return Reply::Fail(pathErr);
+  if (a.size() == 3) return Reply::Fail(t.type->name + "." + name + " takes an argument (" + ToString(any->arg) + ")");
+  return Reply::Fail(t.type->name + "." + name + " takes " +
+                     (any->arg == ArgKind::None ? std::string("no argument") : std::string(ToString(any->arg))) +
+                     ", not " + a[3]);
+}
+
+const Registrar kGet{{.name = "get", .usage = "get PATH COMPONENT FIELD",
+                      .summary = "a field's value (references read as paths, text and image references as "
+                                 "their text and fill)",
+                      .minArgs = 3, .maxArgs = 3, .run = Get}};
+const Registrar kSet{{.name = "set", .usage = "set PATH COMPONENT FIELD JSON",
+                      .summary = "writes a field from JSON (the rest of the line; a lone word is a string)",
+                      .minArgs = 4, .maxArgs = kAnyCount, .run = Set}};
+const Registrar kCall{{.name = "call", .usage = "call PATH COMPONENT METHOD [ARG]",
+                       .summary = "calls a bound method; ARG is an int, float, true/false, string or /path",
+                       .minArgs = 3, .maxArgs = 4, .run = Call}};
+}  // namespace
+
+}  // namespace ish::console

@@ -1,0 +1,48 @@
+#pragma once
+// What the console's commands work on: the running game, and the lookups they share.
+#include <optional>
+#include <string>
+
+#include "app/console/Command.h"
+#include "app/host/Host.h"
+
+namespace ish::console {
+
+class Session {
+ public:
+  explicit Session(Host& host) : host_(host) {}
+
+  Host& host() { return host_; }
+  Engine& engine() { return host_.engine(); }
+  bool quitting() const { return quitting_; }
+  void RequestQuit() { quitting_ = true; }
+
+  // The object at a console path ("/Canvas/HUD/Pause", "[k]" among same-named siblings).
+  GameObject* Object(const std::string& path, std::string& err);
+  // The component of that registered type (or a subtype) on the object.
+  Component* ComponentOn(GameObject& obj, const std::string& type, std::string& err);
+  // frame, time, realtime, timescale.
+  Json TimeState();
+
+ private:
+  Host& host_;
+  bool quitting_ = false;
+};
+
+// Resolves references written in console commands: "/path" through every loaded scene,
+// "./Child" below a base object, "@Template" from the data folder. Objects read as their path.
+class ConsoleRefs : public RefContext {
+ public:
+  ConsoleRefs(Host& host, GameObject* base) : host_(host), base_(base) {}
+  GameObject* ResolveObject(const std::string& ref, std::string& err) override;
+
+ private:
+  Host& host_;
+  GameObject* base_;
+};
+
+// Numbers as the console reads them: the whole token, nothing after it.
+std::optional<long long> ParseInt(const std::string& s);
+std::optional<double> ParseNumber(const std::string& s);  // finite only
+
+}  // namespace ish::console

@@ -1,0 +1,50 @@
+#include "app/host/Host.h"
+
+#include <cstdlib>
+
+#include "engine/prefs/Prefs.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/device/ToastSink.h"
+
+namespace ish {
+
+namespace fs = std::filesystem;
+
+fs::path DefaultSaveDir() {
+  // A relative XDG_DATA_HOME is to be ignored, as the base-directory rules say.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+    return fs::path(xdg) / "ironshift";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "ironshift";
+  return fs::current_path() / "ironshift-data";
+}
+
+namespace {
+EngineConfig ConfigOf(const HostOptions& o) {
+  EngineConfig c;
+  c.seed = o.seed;
+  c.frameDt = o.frameDt;
+  c.echoLog = o.echoLog;
+  return c;
+}
+}  // namespace
+
+Host::Host(HostOptions options)
+    : options_(std::move(options)),
+      engine_(ConfigOf(options_)),
+      store_(options_.assets.empty() ? DefaultDataRoot() : options_.assets) {
+  prefs_ = &engine_.AddModule<Prefs>(options_.saveDir, &engine_.log());
+  analytics_ = &engine_.AddModule<Analytics>(options_.saveDir);
+  toasts_ = &engine_.AddModule<ToastSink>();
+  startupError_ = store_.Attach(engine_);
+  if (!startupError_.empty()) engine_.log().Error("{}", startupError_);
+  // Wraps the data loader so a failed load is remembered, whoever asked for it.
+  engine_.SetSceneLoader([this](const std::string& name, Scene& staging) {
+    std::string err = store_.LoadScene(engine_, name, staging);
+    if (!err.empty()) failedLoads_.push_back(err);
+    return err;
+  });
+}
+
+Host::~Host() { prefs_->Flush(); }
+
+}  // namespace ish

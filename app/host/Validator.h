@@ -1,0 +1,23 @@
+#pragma once
+// `ironshift validate`: the checks of every scene load, without starting anything.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ish {
+
+class Host;
+
+struct ValidationReport {
+  size_t filesChecked = 0;
+  std::vector<std::string> errors;    ///< one per bad file: its first error
+  std::vector<std::string> warnings;  ///< build-list names whose scene is not written yet
+  bool ok() const { return errors.empty(); }
+};
+
+// Checks scene and template files; a folder stands for every .json below it. A build list
+// (build.json) must be an array of names; a name with no scene file beside it is a warning,
+// since scenes arrive one at a time while the list is fixed.
+ValidationReport ValidatePaths(Host& host, const std::vector<std::filesystem::path>& paths);
+
+}  // namespace ish

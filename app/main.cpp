@@ -1,0 +1,80 @@
+// The ironshift executable: console (automation driver), validate (data checks), run
+// (headless play with a summary).
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+
+#include "app/console/Console.h"
+#include "app/host/Host.h"
+#include "app/host/Runner.h"
+#include "app/host/Validator.h"
+
+namespace {
+
+using ish::HostOptions;
+
+void AddCommonOptions(CLI::App& cmd, HostOptions& o, std::string& saveDir, std::string& assets) {
+  cmd.add_option("--data-dir", saveDir, "save folder (default $XDG_DATA_HOME/ironshift or ~/.local/share/ironshift)");
+  cmd.add_option("--assets", assets, "folder holding scenes/ and templates/ (default: the game's data folder)");
+  cmd.add_option("--seed", o.seed, "seed of the random source (default 1)");
+  cmd.add_option("--frame-dt", o.frameDt, "real seconds per frame (default 1/60)")->check(CLI::Range(1e-4, 1.0));
+}
+
+void Resolve(HostOptions& o, const std::string& saveDir, const std::string& assets) {
+  o.saveDir = saveDir.empty() ? ish::DefaultSaveDir() : std::filesystem::path(saveDir);
+  if (!assets.empty()) o.assets = assets;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Ironshift: a giant robot that transforms into vehicles. Headless tools of the game."};
+  app.require_subcommand(1);
+
+  HostOptions consoleOpts, runOpts, validateOpts;
+  std::string consoleSave, consoleAssets, runSave, runAssets, validateAssets;
+  double seconds = 10;
+  std::vector<std::string> files;
+
+  CLI::App* console = app.add_subcommand(
+      "console", "Automation driver: one command per line on stdin, one JSON answer per line on stdout "
+                 "(see docs/console.md; the command help lists them)");
+  AddCommonOptions(*console, consoleOpts, consoleSave, consoleAssets);
+
+  CLI::App* validate = app.add_subcommand(
+      "validate", "Checks scene and template files (a folder: every .json below it); the first error of each file "
+                  "names the file, object path and field; exits 1 when any is bad");
+  validate->add_option("FILES", files, "files or folders to check")->required();
+  validate->add_option("--assets", validateAssets, "folder whose templates/ instances resolve against "
+                                                   "(default: the game's data folder)");
+
+  CLI::App* run = app.add_subcommand(
+      "run", "Plays the game headless from its first scene and prints a summary; exits 1 when a scene fails to load");
+  run->add_option("--seconds", seconds, "seconds of game time to play (default 10)")->check(CLI::Range(0.0, 86400.0));
+  AddCommonOptions(*run, runOpts, runSave, runAssets);
+
+  CLI11_PARSE(app, argc, argv);
+
+  if (*console) {
+    Resolve(consoleOpts, consoleSave, consoleAssets);
+    ish::Host host(consoleOpts);
+    ish::console::Console c(host);
+    std::ios::sync_with_stdio(false);
+    return c.Run(std::cin, std::cout);
+  }
+  if (*validate) {
+    if (!validateAssets.empty()) validateOpts.assets = validateAssets;
+    ish::Host host(validateOpts);  // settings in memory: checking touches no save
+    std::vector<std::filesystem::path> paths(files.begin(), files.end());
+    ish::ValidationReport r = ish::ValidatePaths(host, paths);
+    for (const std::string& w : r.warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
+    for (const std::string& e : r.errors) std::fprintf(stderr, "%s\n", e.c_str());
+    std::printf("validate: %zu file(s) checked, %zu bad\n", r.filesChecked, r.errors.size());
+    return r.ok() ? 0 : 1;
+  }
+  Resolve(runOpts, runSave, runAssets);
+  ish::Host host(runOpts);
+  ish::RunReport r = ish::RunHeadless(host, seconds);
+  std::fputs(ish::FormatReport(r).c_str(), stdout);
+  return r.ok() ? 0 : 1;
+}

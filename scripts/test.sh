@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds everything with warnings as errors and runs every test.
+# Works from any directory. ISH_BUILD_DIR picks another build folder (default: build/).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${ISH_BUILD_DIR:-$root/build}"
+jobs="$(nproc)"
+
+"$root/scripts/setup.sh"
+cmake -S "$root" -B "$build" -G Ninja -DISH_WERROR=ON -DISH_TESTS=ON -DISH_BENCH=ON
+cmake --build "$build" --parallel "$jobs"
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs"

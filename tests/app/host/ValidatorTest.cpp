@@ -1,0 +1,61 @@
+#include "app/host/Validator.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/host/Host.h"
+#include "tests/app/support/Options.h"
+
+using namespace ish;
+
+namespace {
+namespace fs = std::filesystem;
+
+using test::Assets;
+
+class Validate : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path Write(const std::string& rel, const std::string& text) {
+    std::ofstream(dir / rel) << text;
+    return dir / rel;
+  }
+  Host host{Assets(ISH_APP_FIXTURES)};
+  fs::path dir = fs::temp_directory_path() / "ish_validate_test";
+};
+}  // namespace
+
+TEST_F(Validate, TheFixturesPassAndAListedSceneNotWrittenYetIsAWarning) {
+  ValidationReport r = ValidatePaths(host, {ISH_APP_FIXTURES});
+  EXPECT_TRUE(r.ok()) << r.errors.front();
+  EXPECT_EQ(r.filesChecked, 5u);
+  EXPECT_TRUE(r.warnings.size() == 1 && r.warnings[0].find("Startup.json") != std::string::npos);
+}
+
+TEST_F(Validate, EachBadFileGivesItsFirstErrorNamingFileObjectAndField) {
+  fs::path wrongType = Write("scenes/WrongType.json", R"({"scene": "WrongType", "objects": [
+    {"name": "Box", "children": [{"name": "Lid", "components": [{"type": "Gadget", "fields": {"count": "many"}}]}]}]})");
+  fs::path syntax = Write("scenes/Syntax.json", "{\"scene\": \"Syntax\",\n \"objects\": [ }");
+  fs::path unknown = Write("scenes/Unknown.json", R"({"scene": "Unknown", "objects": [
+    {"name": "Box", "components": [{"type": "Gizmo"}]}]})");
+  fs::path list = Write("scenes/build.json", R"(["Syntax", 3])");
+  ValidationReport r = ValidatePaths(host, {dir, dir / "Missing.json"});
+  EXPECT_EQ(r.filesChecked, 4u);
+  ASSERT_EQ(r.errors.size(), 5u);
+  auto has = [&](const std::string& a, const std::string& b) {
+    for (const std::string& e : r.errors)
+      if (e.find(a) != std::string::npos && e.find(b) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(has("Missing.json", "no such file"));
+  EXPECT_TRUE(has(wrongType.string(), "/Box/Lid")) << r.errors[0];
+  EXPECT_TRUE(has(wrongType.string(), "count"));
+  EXPECT_TRUE(has(syntax.string() + ":2:", "syntax error"));
+  EXPECT_TRUE(has(unknown.string(), "Gizmo"));
+  EXPECT_TRUE(has(list.string(), "[1]"));
+}
