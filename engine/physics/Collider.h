@@ -73,8 +73,8 @@ class CapsuleCollider : public Collider {
 };
 
 // A static triangle mesh. With no triangles of its own it takes the shape of the object's
-// primitive mesh (the mesh filter's "mesh": Cube, Plane, Sphere, Capsule, Cylinder, Quad) or,
-// failing that, a unit cube.
+// primitive mesh (its mesh filter's primitive) or, failing that, a unit cube. On a moving body
+// it still stays a static shape that follows its object.
 class MeshCollider : public Collider {
  public:
   std::vector<Vec3> vertices;  ///< local space

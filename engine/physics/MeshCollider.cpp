@@ -13,19 +13,21 @@ void MeshCollider::Bind(TypeBuilder<MeshCollider>& b) {
 
 namespace {
 // The primitive named by the object's mesh filter, read by name so physics needs no renderer.
+// A mesh asset (no triangles known here) reads as its unit box.
 std::string PrimitiveOf(const GameObject* go) {
   if (!go) return {};
   const Component* mf = go->GetComponent("MeshFilter");
   if (!mf || !mf->type()) return {};
-  for (const char* field : {"mesh", "primitive"}) {
-    for (const TypeInfo* t = mf->type(); t; t = t->Base()) {
+  auto read = [&](const char* field) -> std::string {
+    for (const TypeInfo* t = mf->type(); t; t = t->Base())
       if (const FieldInfo* f = t->FindField(field)) {
         Json j = f->get(t->self(const_cast<Component*>(mf)), nullptr);
-        if (j.is_string()) return j.get<std::string>();
+        return j.is_string() ? j.get<std::string>() : std::string{};
       }
-    }
-  }
-  return {};
+    return {};
+  };
+  if (!read("mesh").empty()) return "box";
+  return read("primitive");
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/physics/PrimitiveMesh.h"
 
+#include <cctype>
+
 namespace ish {
 
 namespace {
@@ -37,7 +39,9 @@ void Revolve(std::vector<Vec3>& v, std::vector<int>& t, const std::vector<Vec2>&
 }
 }  // namespace
 
-void PrimitiveTriangles(const std::string& name, std::vector<Vec3>& v, std::vector<int>& t) {
+void PrimitiveTriangles(const std::string& given, std::vector<Vec3>& v, std::vector<int>& t) {
+  std::string name = given;
+  if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
   v.clear();
   t.clear();
   if (name == "Plane") {

@@ -1,0 +1,111 @@
+#include "PhysicsFixture.h"
+
+namespace ish::test {
+namespace {
+
+class BodyTest : public PhysicsTest {
+ protected:
+  Rigidbody* Body(Vec3 pos, float mass = 2) {
+    GameObject* g = Make("Body", pos);
+    Shape<SphereCollider>(g);
+    auto* rb = g->AddComponent<Rigidbody>();
+    rb->mass = mass;
+    rb->useGravity = false;
+    rb->angularDrag = 0;
+    return rb;
+  }
+};
+
+TEST_F(BodyTest, ForceModesChangeVelocityByTheirRules) {
+  struct Case {
+    ForceMode mode;
+    float afterCall;  // x velocity at once
+    float afterStep;  // x velocity after one 0.02 s step
+  } const cases[] = {
+      {ForceMode::Force, 0.0f, 10.0f / 2 * 0.02f},
+      {ForceMode::Acceleration, 0.0f, 10.0f * 0.02f},
+      {ForceMode::Impulse, 5.0f, 5.0f},
+      {ForceMode::VelocityChange, 10.0f, 10.0f},
+  };
+  float z = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    Rigidbody* rb = Body({0, 0, z += 10});
+    rb->AddForce({10, 0, 0}, c.mode);
+    EXPECT_NEAR(rb->velocity.x, c.afterCall, 1e-5f);
+    PhysicsStep();
+    EXPECT_NEAR(rb->velocity.x, c.afterStep, 1e-4f);
+    EXPECT_NEAR(rb->position().x, c.afterStep * 0.02f, 1e-4f);
+  }
+  // Relative force follows the body's facing: turned to face +x, its forward push goes +x.
+  Rigidbody* turned = Body({0, 0, -10});
+  turned->transform().SetRotation(Quat::Euler(0, 90, 0));
+  turned->AddRelativeForce({0, 0, 4}, ForceMode::VelocityChange);
+  EXPECT_NEAR(turned->velocity.x, 4.0f, 1e-4f);
+  EXPECT_NEAR(turned->velocity.z, 0.0f, 1e-4f);
+}
+
+TEST_F(BodyTest, GravityKinematicAndConstraints) {
+  Rigidbody* falling = Body({0, 10, 0});
+  falling->useGravity = true;
+  Rigidbody* floating = Body({5, 10, 0});
+  Rigidbody* held = Body({10, 10, 0});
+  held->useGravity = true;
+  held->isKinematic = true;
+  held->AddForce({0, 100, 0}, ForceMode::VelocityChange);  // ignored
+  Rigidbody* pinned = Body({15, 10, 0});
+  pinned->useGravity = true;
+  pinned->constraints = kFreezePositionY | kFreezeRotation;
+  pinned->AddTorque({0, 50, 0}, ForceMode::VelocityChange);
+  pinned->AddForce({1, 0, 0}, ForceMode::VelocityChange);
+  for (int i = 0; i < 50; ++i) PhysicsStep();  // one second
+  EXPECT_NEAR(falling->position().y, 10 - 0.5f * 9.81f, 0.15f);
+  EXPECT_NEAR(falling->velocity.y, -9.81f, 0.05f);
+  EXPECT_FLOAT_EQ(floating->position().y, 10);
+  EXPECT_FLOAT_EQ(held->position().y, 10);
+  EXPECT_FLOAT_EQ(pinned->position().y, 10);
+  EXPECT_NEAR(pinned->position().x, 16, 0.01f);
+  EXPECT_NEAR(Quat::Angle(pinned->rotation(), Quat::Identity()), 0, 1e-3f);
+
+  // Switched to dynamic it falls; a teleport by code is kept.
+  held->isKinematic = false;
+  held->transform().SetPosition({10, 20, 0});
+  PhysicsStep();
+  EXPECT_LT(held->position().y, 20);
+  EXPECT_GT(held->position().y, 19.9f);
+}
+
+TEST_F(BodyTest, ExplosionPushesOutwardFadingWithDistance) {
+  Rigidbody* close = Body({1, 0, 0}, 1);
+  Rigidbody* farther = Body({0, 0, 3}, 1);
+  Rigidbody* outside = Body({-6, 0, 0}, 1);
+  for (Rigidbody* rb : {close, farther, outside})
+    rb->AddExplosionForce(10, {0, 0, 0}, 5, 0, ForceMode::Impulse);
+  EXPECT_NEAR(close->velocity.x, 10 * (1 - 1 / 5.0f), 1e-4f);
+  EXPECT_NEAR(farther->velocity.z, 10 * (1 - 3 / 5.0f), 1e-4f);
+  EXPECT_EQ(outside->velocity, Vec3{});
+  Rigidbody* lifted = Body({0, 0, -2}, 1);
+  lifted->AddExplosionForce(10, {0, 0, 0}, 5, 1, ForceMode::Impulse);
+  EXPECT_GT(lifted->velocity.y, 0);
+  EXPECT_LT(lifted->velocity.z, 0);
+}
+
+TEST_F(BodyTest, DragSlowsAndBodiesCollide) {
+  Rigidbody* slowed = Body({0, 0, 0});
+  slowed->drag = 2;
+  slowed->velocity = {10, 0, 0};
+  for (int i = 0; i < 50; ++i) PhysicsStep();
+  EXPECT_LT(slowed->velocity.x, 10 * 0.2f);
+  EXPECT_GT(slowed->velocity.x, 0);
+
+  // A ball thrown at a wall stops at it instead of passing through.
+  GameObject* wall = Make("Wall", {5, 0, 20});
+  Shape<BoxCollider>(wall)->size = {4, 4, 1};
+  Rigidbody* ball = Body({5, 0, 15});
+  ball->velocity = {0, 0, 10};
+  for (int i = 0; i < 100; ++i) PhysicsStep();
+  EXPECT_LT(ball->position().z, 19.6f);
+}
+
+}  // namespace
+}  // namespace ish::test

@@ -1,0 +1,116 @@
+#include <set>
+
+#include "PhysicsFixture.h"
+
+namespace ish::test {
+namespace {
+
+// Two crates on the x axis at 10 m and 20 m, the far one on layer 8.
+class QueryTest : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    near_ = Make("Near", {10, 0, 0});
+    nearBox = Shape<BoxCollider>(near_);
+    far_ = Make("Far", {20, 0, 0});
+    far_->layer = 8;
+    Shape<BoxCollider>(far_);
+  }
+  GameObject* near_;
+  GameObject* far_;
+  BoxCollider* nearBox;
+};
+
+TEST_F(QueryTest, RaycastLimitsMasksAndSwitches) {
+  struct Case {
+    const char* what;
+    float maxDistance;
+    int mask;
+    const char* expect;  // null: no hit
+  };
+  const Case cases[] = {
+      {"no limit, all layers", PhysicsWorld::kInfinity, LayerMask::kEverything, "Near"},
+      {"limit short of the first", 9.0f, LayerMask::kEverything, nullptr},
+      {"limit just past the first face", 9.6f, LayerMask::kEverything, "Near"},
+      {"first crate's layer masked out", PhysicsWorld::kInfinity, ~1, "Far"},
+      {"only layer 8", 30.0f, LayerMask::Layer(8).value, "Far"},
+      {"no layers", PhysicsWorld::kInfinity, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit;
+    bool got = world.Raycast({0, 0, 0}, {1, 0, 0}, hit, c.maxDistance, c.mask);
+    ASSERT_EQ(got, c.expect != nullptr);
+    if (!got) {
+      EXPECT_EQ(hit.gameObject(), nullptr);
+      continue;
+    }
+    EXPECT_EQ(hit.gameObject()->name, c.expect);
+  }
+  RaycastHit hit;
+  ASSERT_TRUE(world.Raycast({0, 0, 0}, {2, 0, 0}, hit));  // direction need not be unit
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+  EXPECT_NEAR(hit.point.x, 9.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+
+  nearBox->SetEnabled(false);
+  ASSERT_TRUE(world.Raycast({0, 0, 0}, {1, 0, 0}, hit));
+  EXPECT_EQ(hit.gameObject(), far_);
+  far_->SetActive(false);
+  EXPECT_FALSE(world.Raycast({0, 0, 0}, {1, 0, 0}, hit));
+}
+
+TEST_F(QueryTest, StaticColliderMovedByCodeIsFoundAtItsNewPlace) {
+  near_->transform().SetPosition({0, 0, 10});
+  PhysicsStep();
+  RaycastHit hit;
+  ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.gameObject(), near_);
+  ASSERT_TRUE(world.Raycast({0, 0, 0}, {1, 0, 0}, hit));
+  EXPECT_EQ(hit.gameObject(), far_);
+}
+
+// A 1081 x 608 screen has its centre between pixels: the ray through it is the view axis.
+TEST_F(QueryTest, RayThroughScreenCentreHitsWhatTheCameraFaces) {
+  Vec3 cam{0, 0, 0};
+  Quat facingX = Quat::LookRotation({1, 0, 0});
+  Vec2 screen{1081, 608};
+  Ray centre = ScreenPointToRay(cam, facingX, 60, screen, {screen.x / 2, screen.y / 2});
+  EXPECT_NEAR(centre.direction.x, 1.0f, 1e-6f);
+  EXPECT_NEAR(centre.direction.y, 0.0f, 1e-6f);
+  EXPECT_NEAR(centre.direction.z, 0.0f, 1e-6f);
+  RaycastHit hit;
+  ASSERT_TRUE(world.Raycast(centre, hit));
+  EXPECT_EQ(hit.gameObject(), near_);
+  // The top edge is half the field of view above the axis; the left edge is on the left.
+  Ray top = ScreenPointToRay(cam, facingX, 60, screen, {screen.x / 2, screen.y});
+  EXPECT_NEAR(Angle(top.direction, {1, 0, 0}), 30.0f, 1e-3f);
+  EXPECT_GT(top.direction.y, 0);
+  Ray left = ScreenPointToRay(cam, facingX, 60, screen, {0, screen.y / 2});
+  EXPECT_GT(Dot(left.direction, facingX * Vec3{-1, 0, 0}), 0);
+}
+
+// One entry per shape: a body of two boxes counts twice, a trigger once, an object never twice.
+TEST_F(QueryTest, OverlapSphereListsEachShapeOnce) {
+  GameObject* car = Make("Car", {0, 0, 3});
+  car->AddComponent<Rigidbody>()->useGravity = false;
+  Shape<BoxCollider>(car)->center = {-0.6f, 0, 0};
+  Shape<BoxCollider>(car)->center = {0.6f, 0, 0};
+  GameObject* zone = Make("Zone", {0, 0, -3});
+  Shape<SphereCollider>(zone, true)->radius = 1;
+  GameObject* distant = Make("Distant", {0, 0, 50});
+  Shape<BoxCollider>(distant);
+
+  auto found = world.OverlapSphere({0, 0, 0}, 4);
+  std::vector<std::string> names;
+  for (Collider* c : found) names.push_back(c->gameObject()->name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Car", "Car", "Zone"}));
+  EXPECT_EQ(std::set<Collider*>(found.begin(), found.end()).size(), found.size());
+  EXPECT_EQ(world.OverlapSphere({0, 0, 0}, 4, LayerMask::Layer(8).value).size(), 0u);
+  EXPECT_EQ(world.OverlapSphere({20, 0, 0}, 0.6f, LayerMask::Layer(8).value).size(), 1u);
+  PhysicsStep();  // still one per shape after the body has been simulated
+  EXPECT_EQ(world.OverlapSphere({0, 0, 3}, 0.5f).size(), 2u);
+}
+
+}  // namespace
+}  // namespace ish::test
