@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Singleton.h"
@@ -41,6 +42,7 @@ void UIManager::Bind(TypeBuilder<UIManager>& b) {
       .Field("levelinfoText", &UIManager::levelinfoText)
       .Field("mode", &UIManager::mode)
       .Field("iscomplete", &UIManager::iscomplete)
+      .Method("AddToReward", &UIManager::AddToRewardText)
       .Method("AddToVehicleReward", &UIManager::AddToVehicleReward)
       .Method("ShowLevelPoints", &UIManager::ShowLevelPoints)
       .Method("PlayerVictory", &UIManager::PlayerVictory)
@@ -90,6 +92,18 @@ void UIManager::Start() {
 // ---- rewards ----
 
 void UIManager::AddToReward(int enemyPoints, bool enemy) { Reward(enemyPoints, enemy, true, 1.0); }
+
+void UIManager::AddToRewardText(std::string pointsAndEnemy) {
+  std::istringstream in(pointsAndEnemy);
+  long long points = 0;
+  std::string enemy, rest;
+  if (!(in >> points >> enemy) || (in >> rest) || (enemy != "true" && enemy != "false") ||
+      points < std::numeric_limits<int>::min() || points > std::numeric_limits<int>::max()) {
+    engine().log().Error("AddToReward: \"{}\" is not \"<points> <true|false>\"", pointsAndEnemy);
+    return;
+  }
+  AddToReward(static_cast<int>(points), enemy == "true");
+}
 
 void UIManager::AddToVehicleReward(int enemyPoints) { Reward(enemyPoints, false, false, 5.0); }
 

@@ -273,3 +273,18 @@ TEST_F(Results, ShowCanvasBringsTheHudBackAndRestartsTime) {
   EXPECT_TRUE(HudShown());
   EXPECT_EQ(engine.time().timeScale, 1.0f);
 }
+
+TEST_F(Results, RewardsByNameTakePointsAndTheEnemySwitchAsOneText) {
+  Build(5000, 0);
+  const TypeInfo* type = Registry::Get().Find<UIManager>();
+  const MethodInfo* m = type->FindMethod("AddToReward", Arg("500 true"));
+  ASSERT_NE(m, nullptr);
+  m->call(*ui, Arg("500 true"));
+  m->call(*ui, Arg("100 false"));
+  EXPECT_EQ(ui->currentPoints, 600);
+  for (const char* bad : {"500", "500 yes", "five true", "500 true extra", "99999999999 true"}) {
+    m->call(*ui, Arg(bad));
+    EXPECT_EQ(ui->currentPoints, 600) << bad;
+  }
+  EXPECT_EQ(LogCount("AddToReward: \""), 5);
+}
