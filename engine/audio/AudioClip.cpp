@@ -7,7 +7,21 @@
 
 namespace ish {
 
-AudioClips* AudioClips::Of(const Engine& e) { return e.GetModule<AudioClips>(); }
+AudioClips& AudioClips::Of(const Engine& e) {
+  if (AudioClips* m = e.GetModule<AudioClips>()) return *m;
+  static AudioClips shared = [] {
+    AudioClips c;
+    std::filesystem::path file = DefaultDataRoot() / "audio" / "clips.json";
+    if (std::filesystem::exists(file)) c.loadError_ = c.LoadFile(file);
+    return c;
+  }();
+  static bool reported = false;
+  if (!reported && !shared.loadError_.empty()) {
+    reported = true;
+    const_cast<Engine&>(e).log().Error("AudioClips: {}", shared.loadError_);
+  }
+  return shared;
+}
 
 std::string AudioClips::LoadFile(const std::filesystem::path& file) {
   Json j;

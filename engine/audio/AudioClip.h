@@ -28,7 +28,9 @@ class AudioClips : public Module {
   AudioClips() = default;
   explicit AudioClips(const std::filesystem::path& file) { loadError_ = LoadFile(file); }
 
-  static AudioClips* Of(const Engine& e);
+  // The engine's registry, else one shared registry read from the data folder's
+  // audio/clips.json (lengths are read-only data, so engines may share it).
+  static AudioClips& Of(const Engine& e);
 
   void Add(const std::string& name, float seconds) { lengths_[name] = seconds; }
   // Adds every clip of a registry file. Empty string, or what was wrong (file and clip named).

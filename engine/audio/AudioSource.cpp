@@ -32,8 +32,7 @@ void AudioSource::Bind(TypeBuilder<AudioSource>& b) {
 float AudioSource::LengthOf(const AudioClip& c) const {
   if (c.empty()) return 0;
   if (c.length >= 0) return c.length;
-  if (AudioClips* reg = AudioClips::Of(engine()))
-    if (auto len = reg->Length(c.name)) return *len;
+  if (auto len = AudioClips::Of(engine()).Length(c.name)) return *len;
   return 0;
 }
 
@@ -61,8 +60,7 @@ void AudioSource::Advance() const {
 // A clip the registry does not know would play silently for no time; say so instead.
 static bool Known(const AudioSource& s, const AudioClip& c) {
   if (c.length >= 0) return true;
-  AudioClips* reg = AudioClips::Of(s.engine());
-  if (reg && reg->Has(c.name)) return true;
+  if (AudioClips::Of(s.engine()).Has(c.name)) return true;
   s.engine().log().Warn("AudioSource: no clip named \"{}\" ({})", c.name, s.gameObject()->Path());
   return false;
 }

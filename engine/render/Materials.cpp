@@ -5,7 +5,19 @@
 
 namespace ish {
 
-Materials* Materials::Of(const Engine& e) { return e.GetModule<Materials>(); }
+Materials& Materials::Of(const Engine& e) {
+  if (Materials* m = e.GetModule<Materials>()) return *m;
+  // Keyed by the engine's object table, which is never freed or reused.
+  static std::map<const ObjectTable*, std::unique_ptr<Materials>> defaults;
+  auto& slot = defaults[&const_cast<Engine&>(e).objects()];
+  if (!slot) {
+    slot = std::make_unique<Materials>();
+    std::filesystem::path file = DefaultDataRoot() / "materials.json";
+    if (std::filesystem::exists(file)) slot->loadError_ = slot->LoadFile(file);
+    if (!slot->loadError_.empty()) const_cast<Engine&>(e).log().Error("Materials: {}", slot->loadError_);
+  }
+  return *slot;
+}
 
 std::string Materials::LoadFile(const std::filesystem::path& file) {
   Json j;
@@ -35,14 +47,10 @@ MaterialPtr Materials::Find(const std::string& name) const {
 
 MaterialPtr Materials::Resolve(Engine& e, const MaterialPtr& m, const std::string& user) {
   if (!m || !m->pending) return m;
-  Materials* lib = Of(e);
-  if (lib)
-    if (MaterialPtr found = lib->Find(m->name)) return found;
+  Materials& lib = Of(e);
+  if (MaterialPtr found = lib.Find(m->name)) return found;
   e.log().Warn("Materials: no material named \"{}\" ({}); using plain white", m->name, user);
-  Material plain;
-  if (lib) return lib->Add(m->name, plain);
-  m->pending = false;  // no library: this one instance stands in
-  return m;
+  return lib.Add(m->name, Material{});
 }
 
 }  // namespace ish

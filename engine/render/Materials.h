@@ -16,7 +16,9 @@ class Materials : public Module {
  public:
   Materials() = default;
   explicit Materials(const std::filesystem::path& file) { loadError_ = LoadFile(file); }
-  static Materials* Of(const Engine& e);
+  // The engine's library, else one for this engine read from the data folder's
+  // materials.json (kept per engine: materials are changed at run time).
+  static Materials& Of(const Engine& e);
 
   std::string LoadFile(const std::filesystem::path& file);
   const std::string& loadError() const { return loadError_; }
