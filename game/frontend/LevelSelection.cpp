@@ -112,12 +112,20 @@ Routine LevelSelection::LevelLoading(std::string sceneName) {
   auto op = engine().LoadSceneAsync(sceneName);
   asyncLevelLoad = op;
   co_await WaitUntil([op] { return op->isDone; });
+  if (op->failed) {  // the menu stays usable rather than stuck behind its dialog
+    asyncLevelLoad.reset();
+    Hide(LoadingDailog, *this, "LoadingDailog");
+  }
 }
 
 Routine LevelSelection::FreeLoading(std::string sceneName) {
   auto op = engine().LoadSceneAsync(sceneName);
   asyncLevelLoad_freemode = op;
   co_await WaitUntil([op] { return op->isDone; });
+  if (op->failed) {
+    asyncLevelLoad_freemode.reset();
+    Hide(LoadingDailog_freemode, *this, "LoadingDailog_freemode");
+  }
 }
 
 void LevelSelection::StartDirectLoad(int storedMode) {

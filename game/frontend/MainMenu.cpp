@@ -42,6 +42,11 @@ Routine MainMenu::LoadScene(std::string sceneName) {
   auto op = engine().LoadSceneAsync(sceneName);
   asyncLevelLoad = op;
   co_await WaitUntil([op] { return op->isDone; });
+  if (op->failed) {  // the menu stays usable rather than stuck behind its dialog
+    IsLoading = false;
+    asyncLevelLoad.reset();
+    Hide(LoadingDailog, *this, "LoadingDailog");
+  }
 }
 
 void MainMenu::PlayButton() {

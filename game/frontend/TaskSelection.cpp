@@ -49,6 +49,11 @@ Routine TaskSelection::LoadScene(std::string sceneName) {
   auto op = engine().LoadSceneAsync(sceneName);
   asyncLevelLoad = op;
   co_await WaitUntil([op] { return op->isDone; });
+  if (op->failed) {  // the grid stays usable rather than stuck behind its dialog
+    IsLoading = false;
+    asyncLevelLoad.reset();
+    Hide(LoadingDialog, *this, "LoadingDialog");
+  }
 }
 
 void TaskSelection::TaskButtonPress(int i) {

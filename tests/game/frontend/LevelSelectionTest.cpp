@@ -172,6 +172,28 @@ TEST_F(LevelChoice, AMissingLoadingBarIsLoggedAndTheSceneStillChanges) {
   EXPECT_EQ(ActiveScene(), "GamePlay");
 }
 
+TEST_F(LevelChoice, AFailedLoadClosesTheDialogAndPlayWorksAgain) {
+  bool gameplayBroken = true;
+  engine.SetSceneLoader([&](const std::string& name, Scene& staging) -> std::string {
+    if (name == "GamePlay" && gameplayBroken) return "GamePlay.json: unreadable";
+    engine.CreateObjectIn(staging, name + "Root");
+    return {};
+  });
+  MakePanel();
+  ls->PlayLevel();
+  engine.AdvanceGameSeconds(2.6);
+  engine.Step(3);
+  EXPECT_NE(ActiveScene(), "GamePlay");
+  EXPECT_FALSE(ls->LoadingDailog->activeSelf());
+  EXPECT_FALSE(ls->asyncLevelLoad);
+
+  gameplayBroken = false;
+  ls->PlayLevel();
+  engine.AdvanceGameSeconds(2.6);
+  engine.Step(10);
+  EXPECT_EQ(ActiveScene(), "GamePlay");
+}
+
 TEST_F(LevelChoice, BackToMenuClicksAndLoadsTheMainMenu) {
   MakePanel();
   ls->BackToMenu();

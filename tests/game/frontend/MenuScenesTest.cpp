@@ -1,0 +1,165 @@
+// The menu scenes as shipped in data/: they load, and a player's walk through them does what
+// the buttons promise.
+#include "engine/data/DataStore.h"
+#include "engine/ui/Text.h"
+#include "game/frontend/LevelSelection.h"
+#include "game/frontend/MianmenuUimanager.h"
+#include "game/frontend/TaskSelection.h"
+#include "game/frontend/VehicleSelection.h"
+#include "game/gameplay/StoredProgress.h"
+#include "MenuFixture.h"
+
+using namespace ish;
+using namespace ish::test;
+
+namespace {
+
+class MenuScenes : public MenuFixture {
+ protected:
+  void SetUp() override {
+    MenuFixture::SetUp();
+    ASSERT_EQ(store.Attach(engine), "");
+  }
+  void Load(const std::string& scene) {
+    ASSERT_EQ(engine.LoadSceneNow(scene), "");
+    engine.Frame();
+  }
+  // Presses a button the way a player does; false when it cannot be clicked now.
+  bool Press(const std::string& path) {
+    GameObject* g = engine.FindPath(path);
+    EXPECT_NE(g, nullptr) << path;
+    Button* b = g ? g->GetComponent<Button>() : nullptr;
+    EXPECT_NE(b, nullptr) << path;
+    return b && b->Press();
+  }
+  bool Active(const std::string& path) {
+    GameObject* g = engine.FindPath(path);
+    EXPECT_NE(g, nullptr) << path;
+    return g && g->activeInHierarchy();
+  }
+
+  DataStore store{DefaultDataRoot()};
+};
+
+TEST_F(MenuScenes, EveryMenuSceneLoadsAndTheBuildOrderStartsAtStartup) {
+  ASSERT_GE(engine.buildList().size(), 5u);
+  EXPECT_EQ(engine.buildList()[0], "Startup");
+  for (const char* s : {"Startup", "MainMenu", "LevelSelection", "CarShop"}) EXPECT_EQ(engine.LoadSceneNow(s), "") << s;
+}
+
+TEST_F(MenuScenes, StartupMovesOnToTheMainMenu) {
+  Load("Startup");
+  GameObject* ads = engine.FindPath("/AdManager");
+  ASSERT_NE(ads, nullptr);
+  EXPECT_NE(ads->GetComponent("MediatedAds_Multiple"), nullptr);
+  engine.AdvanceGameSeconds(5.9);
+  EXPECT_EQ(ActiveScene(), "Startup");
+  engine.AdvanceGameSeconds(0.2);
+  EXPECT_EQ(ActiveScene(), "MainMenu");
+}
+
+TEST_F(MenuScenes, ClassicCardToLevelOneLoadsTheGameplaySceneAfterTheWait) {
+  prefs->SetInt(keys::kMode, kModeTank);
+  Load("MainMenu");
+  EXPECT_TRUE(Active("/Canvas/MainButtons"));
+  EXPECT_FALSE(Active("/Canvas/LevelPanel"));
+  ASSERT_TRUE(Press("/Canvas/MainButtons/Play"));
+  EXPECT_TRUE(Active("/Canvas/ModeCards"));
+  EXPECT_FALSE(Active("/Canvas/ModeCards/Confirm"));
+  ASSERT_TRUE(Press("/Canvas/ModeCards/Mode0"));
+  EXPECT_TRUE(Active("/Canvas/ModeCards/Mode0/Hover"));
+  ASSERT_TRUE(Press("/Canvas/ModeCards/Confirm"));
+  EXPECT_EQ(prefs->GetInt(keys::kMode), kModeClassic);
+  ASSERT_TRUE(Active("/Canvas/LevelPanel"));
+  EXPECT_FALSE(Press("/Canvas/LevelPanel/Grid/Level2")) << "level 2 is still locked";
+  EXPECT_FALSE(Active("/Canvas/LevelPanel/Play"));
+  ASSERT_TRUE(Press("/Canvas/LevelPanel/Grid/Level1"));
+  EXPECT_EQ(prefs->GetInt(keys::kCurrentLevel), 0);
+  ASSERT_TRUE(Press("/Canvas/LevelPanel/Play"));
+  EXPECT_TRUE(Active("/Canvas/Loading"));
+  LevelSelection* ls = LevelSelection::instance.get();
+  ASSERT_NE(ls, nullptr);
+  engine.AdvanceGameSeconds(2.4);
+  EXPECT_FALSE(ls->asyncLevelLoad);
+  engine.AdvanceGameSeconds(0.15);
+  ASSERT_TRUE(ls->asyncLevelLoad);
+  EXPECT_EQ(ls->asyncLevelLoad->sceneName, "GamePlay");
+  engine.Step(10);
+  EXPECT_EQ(ActiveScene(), "GamePlay");
+}
+
+TEST_F(MenuScenes, AWonLevelOpensTheNextButtonOfItsFamily) {
+  prefs->SetInt(keys::kUnlockedLevels, 1);
+  Load("MainMenu");
+  Press("/Canvas/MainButtons/Play");
+  Press("/Canvas/ModeCards/Mode0");
+  Press("/Canvas/ModeCards/Confirm");
+  EXPECT_TRUE(Press("/Canvas/LevelPanel/Grid/Level2"));
+  EXPECT_TRUE(Active("/Canvas/LevelPanel/Grid/Level2/Label"));
+  EXPECT_FALSE(Press("/Canvas/LevelPanel/Grid/Level3"));
+  EXPECT_EQ(prefs->GetInt(keys::kCurrentLevel), 1);
+}
+
+TEST_F(MenuScenes, AirAndAdvancedCardsStoreTheirChoice) {
+  prefs->SetInt(keys::kMode, kModeTank);
+  Load("MainMenu");
+  ASSERT_TRUE(Press("/Canvas/MainButtons/Air"));
+  EXPECT_EQ(prefs->GetInt(keys::kMode), kModeOpenWorld);
+  ASSERT_TRUE(Press("/Canvas/AirCards/AirCard1"));
+  ASSERT_TRUE(Press("/Canvas/AirCards/Confirm"));
+  EXPECT_EQ(prefs->GetInt(keys::kAir), 1);
+  EXPECT_EQ(prefs->GetInt(keys::kMode), kModeOpenWorld);
+  EXPECT_TRUE(Active("/Canvas/LevelPanel"));
+
+  Load("MainMenu");
+  Press("/Canvas/MainButtons/Play");
+  Press("/Canvas/ModeCards/Mode3");
+  Press("/Canvas/ModeCards/Confirm");
+  ASSERT_TRUE(Active("/Canvas/AdvancedCards"));
+  Press("/Canvas/AdvancedCards/Tier2");
+  Press("/Canvas/AdvancedCards/Confirm");
+  EXPECT_EQ(prefs->GetInt(keys::kMode), kModeAdvanced);
+  EXPECT_EQ(prefs->GetInt(keys::kAdvanced), 2);
+  EXPECT_TRUE(Active("/Canvas/LevelPanel"));
+}
+
+TEST_F(MenuScenes, RobotOneIsBoughtFromThePanelWithExactlyItsPrice) {
+  prefs->SetInt(keys::kTotalGolds, 4999);
+  prefs->SetInt(keys::kVehicleIndex, 2);
+  Load("MainMenu");
+  ASSERT_TRUE(Press("/Canvas/MainButtons/Robots"));
+  engine.Frame();
+  EXPECT_EQ(prefs->GetInt(keys::kVehicleIndex), 0);
+  EXPECT_EQ(engine.FindPath("/Canvas/RobotPanel/Coins")->GetComponent<Text>()->text, " 4999");
+  Press("/Canvas/RobotPanel/Right");
+  EXPECT_TRUE(Active("/Canvas/RobotPanel/Lock"));
+  EXPECT_FALSE(Active("/Canvas/RobotPanel/Next"));
+  ASSERT_TRUE(Press("/Canvas/RobotPanel/Unlock"));
+  EXPECT_TRUE(Active("/Canvas/RobotPanel/NotEnoughDialog"));
+  Press("/Canvas/RobotPanel/NotEnoughDialog/Ok");
+
+  prefs->SetInt(keys::kTotalGolds, 5000);
+  Press("/Canvas/RobotPanel/Unlock");
+  ASSERT_TRUE(Active("/Canvas/RobotPanel/ConfirmDialog"));
+  ASSERT_TRUE(Press("/Canvas/RobotPanel/ConfirmDialog/Yes"));
+  EXPECT_EQ(prefs->GetInt(keys::kTotalGolds), 0);
+  EXPECT_EQ(prefs->GetInt("v1"), 1);
+  EXPECT_EQ(prefs->GetInt(keys::kVehicleIndex), 1);
+  EXPECT_EQ(engine.FindPath("/Canvas/RobotStore/Coins")->GetComponent<Text>()->text, " 0");
+  EXPECT_TRUE(Active("/Canvas/RobotPanel/Next"));
+}
+
+TEST_F(MenuScenes, TheTaskGridOpensUnlockedTasksAndLoadsTheGameplayScene) {
+  prefs->SetInt(keys::kUnlockedLevels, 2);
+  Load("LevelSelection");
+  EXPECT_FALSE(Press("/Canvas/Grid/Task4"));
+  ASSERT_TRUE(Press("/Canvas/Grid/Task3"));
+  EXPECT_EQ(prefs->GetInt(keys::kSelectedLevel), 2);
+  EXPECT_TRUE(Active("/Canvas/Loading"));
+  auto* tasks = engine.FindPath("/TaskChoice")->GetComponent<TaskSelection>();
+  ASSERT_TRUE(tasks->asyncLevelLoad);
+  EXPECT_EQ(tasks->asyncLevelLoad->sceneName, "GamePlay");
+  EXPECT_TRUE(tasks->IsLoading);
+}
+
+}  // namespace
