@@ -1,17 +1,156 @@
 #include "engine/nav/NavMeshAgent.h"
 
+#include "engine/core/Engine.h"
+#include "engine/nav/Navigation.h"
+
 namespace ish {
+
 ISH_COMPONENT(NavMeshAgent)
+
 void NavMeshAgent::Bind(TypeBuilder<NavMeshAgent>& b) {
-  b.Field("speed", &NavMeshAgent::speed);
+  b.Field("speed", &NavMeshAgent::speed)
+      .Field("acceleration", &NavMeshAgent::acceleration)
+      .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+      .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+      .Field("isStopped", &NavMeshAgent::isStopped)
+      .Field("autoBraking", &NavMeshAgent::autoBraking)
+      .Field("updateRotation", &NavMeshAgent::updateRotation)
+      .Field("baseOffset", &NavMeshAgent::baseOffset)
+      .Method("isOnNavMesh", &NavMeshAgent::isOnNavMesh)
+      .Method("destination", &NavMeshAgent::destination)
+      .Method("SetDestination", &NavMeshAgent::SetDestination)
+      .Method("remainingDistance", &NavMeshAgent::remainingDistance)
+      .Method("velocity", &NavMeshAgent::velocity)
+      .Method("hasPath", &NavMeshAgent::hasPath)
+      .Method("ResetPath", &NavMeshAgent::ResetPath)
+      .Method("Warp", &NavMeshAgent::Warp)
+      .Method("Stop", &NavMeshAgent::Stop)
+      .Method("Resume", &NavMeshAgent::Resume);
 }
-bool NavMeshAgent::isOnNavMesh() const { return onMesh_; }
-bool NavMeshAgent::SetDestination(Vec3 t) { destination_ = t; return false; }
-float NavMeshAgent::remainingDistance() const { return 0; }
+
+namespace {
+// How far from the mesh an agent may be placed or warped.
+constexpr float kPlaceReach = 2.0f;
+}  // namespace
+
+Navigation* NavMeshAgent::Nav() const {
+  auto* nav = engine().GetModule<Navigation>();
+  if (!nav) engine().log().Error("NavMeshAgent on {}: no navigation module", gameObject()->Path());
+  return nav;
+}
+
+Vec3 NavMeshAgent::Feet() const { return transform().position() - Vec3{0, baseOffset, 0}; }
+
+bool NavMeshAgent::Placed() const {
+  if (!isActiveAndEnabled()) return false;
+  if (placed_) return onMesh_;
+  Navigation* nav = Nav();
+  if (!nav) return false;
+  placed_ = true;
+  Vec3 at;
+  onMesh_ = nav->SamplePosition(Feet(), at, kPlaceReach);
+  if (onMesh_) transform().SetPosition(at + Vec3{0, baseOffset, 0});
+  return onMesh_;
+}
+
+bool NavMeshAgent::isOnNavMesh() const { return Placed(); }
+
+bool NavMeshAgent::SetDestination(Vec3 target) {
+  if (!Placed()) {
+    engine().log().Warn("NavMeshAgent on {}: SetDestination while not on the navigation mesh", gameObject()->Path());
+    return false;
+  }
+  destination_ = target;
+  std::vector<Vec3> path = Nav()->CalculatePartialPath(Feet(), target);
+  if (path.empty()) {
+    corners_.clear();
+    return false;
+  }
+  destination_ = path.back();
+  path.erase(path.begin());  // the start is where we stand
+  corners_ = std::move(path);
+  return true;
+}
+
+float NavMeshAgent::remainingDistance() const {
+  if (corners_.empty()) return 0;
+  float d = Distance(Feet(), corners_[0]);
+  for (size_t i = 1; i < corners_.size(); ++i) d += Distance(corners_[i - 1], corners_[i]);
+  return d;
+}
+
 void NavMeshAgent::ResetPath() { corners_.clear(); }
-bool NavMeshAgent::Warp(Vec3) { return false; }
-void NavMeshAgent::OnEnable() {}
-void NavMeshAgent::OnDisable() {}
-void NavMeshAgent::Update() {}
-void NavMeshAgent::Snap() {}
+
+bool NavMeshAgent::Warp(Vec3 position) {
+  Navigation* nav = Nav();
+  Vec3 at;
+  corners_.clear();
+  velocity_ = {};
+  speedNow_ = 0;
+  placed_ = true;
+  onMesh_ = nav && nav->SamplePosition(position - Vec3{0, baseOffset, 0}, at, kPlaceReach);
+  if (!onMesh_) return false;
+  transform().SetPosition(at + Vec3{0, baseOffset, 0});
+  return true;
+}
+
+void NavMeshAgent::OnEnable() { placed_ = false; }
+
+void NavMeshAgent::OnDisable() {
+  corners_.clear();
+  velocity_ = {};
+  speedNow_ = 0;
+  placed_ = onMesh_ = false;
+}
+
+// Walks the path at a speed that rises and falls by `acceleration`, staying on the path's
+// segments so corners are never cut through a block.
+void NavMeshAgent::Update() {
+  float dt = time().deltaTime;
+  if (dt <= 0 || !Placed()) return;
+  Vec3 p = Feet();
+  bool going = !isStopped && !corners_.empty();
+  float want = going ? speed : 0;
+  float remaining = remainingDistance();
+  if (going && autoBraking)
+    want = std::min(want, std::sqrt(2 * std::max(acceleration, 0.01f) * std::max(remaining - stoppingDistance, 0.0f)));
+  float prev = speedNow_;
+  speedNow_ = want > speedNow_ ? std::min(want, speedNow_ + acceleration * dt) : std::max(want, speedNow_ - acceleration * dt);
+  if (!going) {
+    // Stopped or pathless: coast to a halt along the last heading.
+    Vec3 dir = velocity_.Normalized();
+    velocity_ = dir * speedNow_;
+    transform().SetPosition(transform().position() + velocity_ * dt);
+    return;
+  }
+  float travel = 0.5f * (prev + speedNow_) * dt;
+  Vec3 heading = velocity_;
+  while (!corners_.empty() && travel > 0) {
+    Vec3 to = corners_[0] - p;
+    float d = to.Magnitude();
+    if (d > 1e-5f) heading = to / d;
+    if (d > travel) {
+      p += heading * travel;
+      travel = 0;
+    } else {
+      p = corners_[0];
+      travel -= d;
+      corners_.erase(corners_.begin());
+    }
+  }
+  velocity_ = heading.Normalized() * speedNow_;
+  bool arrived = corners_.empty() || (stoppingDistance > 0 && remainingDistance() <= stoppingDistance);
+  if (arrived) {
+    corners_.clear();
+    speedNow_ = 0;
+    velocity_ = {};
+  }
+  transform().SetPosition(p + Vec3{0, baseOffset, 0});
+  Vec3 flat{heading.x, 0, heading.z};
+  if (updateRotation && flat.SqrMagnitude() > 1e-6f) {
+    Quat want_rot = Quat::LookRotation(flat);
+    transform().SetRotation(Quat::RotateTowards(transform().rotation(), want_rot, angularSpeed * dt));
+  }
+}
+
 }  // namespace ish

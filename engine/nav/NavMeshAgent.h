@@ -7,6 +7,8 @@
 
 namespace ish {
 
+class Navigation;
+
 class NavMeshAgent : public Component {
  public:
   float speed = 3.5f;          ///< top speed, m/s
@@ -16,11 +18,14 @@ class NavMeshAgent : public Component {
   bool isStopped = false;      ///< holds still, keeping its path
   bool autoBraking = true;     ///< slows down to arrive instead of overshooting
   bool updateRotation = true;  ///< turns the object to face its way
+  float baseOffset = 0.0f;     ///< height of the object's origin above the mesh, metres
 
-  // Standing on the mesh (found within reach of its position when enabled or warped).
+  // Standing on the mesh: enabled, and its position was within reach of the mesh when it was
+  // placed (at its first use after being enabled, or by Warp).
   bool isOnNavMesh() const;
   Vec3 destination() const { return destination_; }
-  // Plans a path there; false (and no path) when off the mesh or unreachable.
+  // Plans a path there, or to the reachable point nearest to it; false (and no path) when the
+  // agent is off the mesh or no point near the target is on the mesh.
   bool SetDestination(Vec3 target);
   void SetDestinationV(Vec3 target) { SetDestination(target); }
   // Along the path from here to the end; 0 with no path.
@@ -42,11 +47,15 @@ class NavMeshAgent : public Component {
   static void Bind(TypeBuilder<NavMeshAgent>& b);
 
  private:
-  void Snap();
+  Navigation* Nav() const;
+  bool Placed() const;  // places the agent on the mesh at its first use
+  Vec3 Feet() const;
   std::vector<Vec3> corners_;  // remaining corners; [0] is the next one to reach
   Vec3 destination_;
   Vec3 velocity_;
-  bool onMesh_ = false;
+  float speedNow_ = 0;
+  mutable bool placed_ = false;
+  mutable bool onMesh_ = false;
 };
 
 }  // namespace ish

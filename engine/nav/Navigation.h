@@ -11,6 +11,7 @@
 namespace ish {
 
 class Engine;
+class NavMeshObstacle;
 
 struct NavBakeSettings {
   float cellSize = 0.3f;      ///< metres
@@ -23,7 +24,7 @@ struct NavBakeSettings {
 
 class Navigation : public Module {
  public:
-  Navigation();
+  explicit Navigation(Engine& engine);
   ~Navigation() override;
 
   NavBakeSettings settings;
@@ -31,12 +32,17 @@ class Navigation : public Module {
   // Corners from start to end, the start first; empty when either end is off the mesh or no
   // route joins them.
   std::vector<Vec3> CalculatePath(Vec3 from, Vec3 to);
+  // Like CalculatePath, but when the end cannot be reached the corners lead to the reachable
+  // point nearest to it (agents chasing a target they cannot reach go as close as they can).
+  std::vector<Vec3> CalculatePartialPath(Vec3 from, Vec3 to);
   // Nearest point of the mesh within maxDistance of p.
   bool SamplePosition(Vec3 p, Vec3& hit, float maxDistance);
   bool hasMesh() const;
   // Bakes from the live scenes now (done by itself when a scene loads or an obstacle changes).
   void Bake(Engine& engine);
-  // Obstacles call this when they change; the mesh is rebaked before the next query.
+  // Enabled obstacles; the mesh is rebaked before the next query when one comes, goes or moves.
+  void AddObstacle(NavMeshObstacle& o);
+  void RemoveObstacle(NavMeshObstacle& o);
   void MarkDirty() { dirty_ = true; }
   int bakeCount() const { return bakeCount_; }  ///< bakes that ran (cache hits excluded)
 
@@ -44,9 +50,10 @@ class Navigation : public Module {
 
  private:
   void EnsureBaked();
+  std::vector<Vec3> Path(Vec3 from, Vec3 to, bool partial);
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  Engine* engine_ = nullptr;
+  Engine& engine_;
   bool dirty_ = false;
   int bakeCount_ = 0;
 };

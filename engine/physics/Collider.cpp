@@ -29,14 +29,7 @@ Bounds Collider::bounds() const {
   Vec3 s = t.lossyScale();
   Quat r = t.rotation();
   Vec3 p = t.position();
-  Vec3 e = Scale(local.extents(), s);
-  Vec3 c = p + r * Scale(local.center, s);
-  // Extents of a rotated box: sum of the absolute rotated axes.
-  Vec3 ax = r * Vec3{e.x, 0, 0}, ay = r * Vec3{0, e.y, 0}, az = r * Vec3{0, 0, e.z};
-  Vec3 half{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
-            std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
-            std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
-  return {c, half * 2};
+  return Bounds::AroundOriented(p + r * Scale(local.center, s), r, Scale(local.extents(), s));
 }
 
 Vec3 Collider::ClosestPointOnBounds(Vec3 p) const {
