@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/data/DataStore.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace ish {
+namespace {
+
+// The shared test world: a 60 m ground, Block1 (4 x 3 x 4) at the origin, a ramp up to a
+// platform 2 m high around (15, 2, -15).
+class TestWorldNav : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.AddModule<PhysicsWorld>(engine);
+    nav = &engine.AddModule<Navigation>(engine);
+    ASSERT_EQ(store.Attach(engine), "");
+    ASSERT_EQ(engine.LoadSceneNow("TestWorld"), "");
+    ASSERT_TRUE(nav->hasMesh());
+  }
+  Engine engine{EngineConfig{.echoLog = false}};
+  DataStore store{std::filesystem::path(ISH_SOURCE_DIR) / "data"};
+  Navigation* nav = nullptr;
+};
+
+bool InsideBlock1(Vec3 p) { return std::fabs(p.x) < 2 && std::fabs(p.z) < 2; }
+
+TEST_F(TestWorldNav, PathsStartFirstGoAroundBlocksAndFailWithoutARoute) {
+  auto path = nav->CalculatePath({-8, 0, 0}, {8, 0, 0});
+  ASSERT_GE(path.size(), 3u);  // a straight line would cross the block
+  EXPECT_NEAR(Distance(path.front(), {-8, 0, 0}), 0, 0.3f);
+  EXPECT_NEAR(Distance(path.back(), {8, 0, 0}), 0, 0.3f);
+  for (size_t i = 0; i + 1 < path.size(); ++i)
+    for (float t = 0; t <= 1; t += 0.05f) EXPECT_FALSE(InsideBlock1(Lerp(path[i], path[i + 1], t)));
+
+  // Up the ramp to the platform; onto the top of Block1 there is no way.
+  auto up = nav->CalculatePath({15, 0, 0}, {15, 2, -15});
+  ASSERT_FALSE(up.empty());
+  EXPECT_NEAR(up.back().y, 2, 0.3f);
+  EXPECT_TRUE(nav->CalculatePath({-8, 0, 0}, {0, 3, 0}).empty());
+  Vec3 onTop;
+  EXPECT_TRUE(nav->SamplePosition({0, 3.5f, 0}, onTop, 1));  // the top is mesh, only unreachable
+  EXPECT_TRUE(nav->CalculatePath({-8, 0, 0}, {200, 0, 0}).empty());  // off the mesh
+  Vec3 hit;
+  EXPECT_FALSE(nav->SamplePosition({200, 0, 0}, hit, 5));
+}
+
+TEST_F(TestWorldNav, AgentWalksAroundTheBlockAndStopsAtItsDestination) {
+  GameObject* go = engine.CreateObject("Agent");
+  go->transform().SetPosition({-8, 0, 0});
+  auto* agent = go->AddComponent<NavMeshAgent>();
+  agent->speed = 4;
+  ASSERT_TRUE(agent->isOnNavMesh());
+  ASSERT_TRUE(agent->SetDestination({8, 0, 0}));
+  EXPECT_TRUE(agent->hasPath());
+  EXPECT_GT(agent->remainingDistance(), 16);
+  float topSpeed = 0;
+  for (int frame = 0; frame < 600 && agent->hasPath(); ++frame) {
+    engine.Step(1);
+    EXPECT_FALSE(InsideBlock1(go->transform().position())) << "frame " << frame;
+    topSpeed = std::max(topSpeed, agent->velocity().Magnitude());
+  }
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_NEAR(Distance(go->transform().position(), {8, 0, 0}), 0, 0.3f);
+  EXPECT_NEAR(topSpeed, 4, 0.05f);
+  EXPECT_EQ(agent->velocity(), Vec3{});
+  EXPECT_EQ(agent->remainingDistance(), 0);
+  Vec3 rest = go->transform().position();
+  engine.Step(30);
+  EXPECT_EQ(go->transform().position(), rest);
+
+  // Stopped, it holds its path and slows to a halt; switched off it is off the mesh.
+  ASSERT_TRUE(agent->SetDestination({-8, 0, 8}));
+  engine.Step(60);
+  agent->isStopped = true;
+  engine.Step(60);
+  EXPECT_TRUE(agent->hasPath());
+  EXPECT_EQ(agent->velocity(), Vec3{});
+  agent->SetEnabled(false);
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->SetDestination({0, 0, 8}));
+}
+
+TEST(Navigation, ObstacleClosesTheGapUntilSwitchedOff) {
+  Engine engine{EngineConfig{.echoLog = false}};
+  engine.AddModule<PhysicsWorld>(engine);
+  auto& nav = engine.AddModule<Navigation>(engine);
+  GameObject* ground = engine.CreateObject("Ground");
+  ground->transform().SetPosition({0, -0.5f, 0});
+  ground->AddComponent<BoxCollider>()->size = {20, 1, 6};
+  // A wall across the whole strip.
+  GameObject* wall = engine.CreateObject("Wall");
+  auto* obstacle = wall->AddComponent<NavMeshObstacle>();
+  obstacle->size = {1, 2, 8};
+  EXPECT_TRUE(nav.CalculatePath({-6, 0, 0}, {6, 0, 0}).empty());
+  EXPECT_FALSE(nav.CalculatePartialPath({-6, 0, 0}, {6, 0, 0}).empty());  // as close as it gets
+  obstacle->SetEnabled(false);
+  EXPECT_EQ(nav.CalculatePath({-6, 0, 0}, {6, 0, 0}).size(), 2u);
+  obstacle->SetEnabled(true);
+  wall->transform().SetPosition({0, 0, 20});  // moved away: the strip is open again
+  EXPECT_EQ(nav.CalculatePath({-6, 0, 0}, {6, 0, 0}).size(), 2u);
+  int bakes = nav.bakeCount();
+  wall->transform().SetPosition({0, 0, 0});
+  nav.CalculatePath({-6, 0, 0}, {6, 0, 0});
+  EXPECT_EQ(nav.bakeCount(), bakes);  // this layout was baked before: taken from the cache
+}
+
+}  // namespace
+}  // namespace ish
