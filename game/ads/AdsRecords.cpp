@@ -96,3 +96,16 @@ void SecondaryAdsIds::Fields(StructBuilder<SecondaryAdsIds>& b) {
 }
 
 }  // namespace ish
+
+#include "game/ads/MainThreadRelay.h"
+
+namespace ish {
+
+std::string TrimAdId(const std::string& id) {
+  const char* ws = " \t\r\n\f\v";
+  auto first = id.find_first_not_of(ws);
+  if (first == std::string::npos) return {};
+  return id.substr(first, id.find_last_not_of(ws) - first + 1);
+}
+
+}  // namespace ish

@@ -121,7 +121,9 @@ class MediatedAds_Multiple : public Component {
   Routine LoadSecondaryAdsDelay();
   void LoadSecondaryInterstitial();
 
+  std::shared_ptr<SecondaryListener> Listener();
   std::shared_ptr<SecondaryListener> listener_;  // made at the first use
+  int startupsAhead_ = 0;  // start-up routines that have not yet asked for the banner run
 };
 
 }  // namespace ish
