@@ -20,6 +20,12 @@ class AudioSource : public Component {
   bool ignoreListenerVolume = false;  ///< true: the global listener volume does not apply
   bool mute = false;
 
+  AudioSource() = default;
+  // A copy (instantiation) takes the settings, never what the original is playing.
+  AudioSource(const AudioSource& o)
+      : Component(o), clip(o.clip), volume(o.volume), pitch(o.pitch), loop(o.loop), playOnAwake(o.playOnAwake),
+        ignoreListenerVolume(o.ignoreListenerVolume), mute(o.mute) {}
+
   // A sound fired with PlayOneShot: it plays over the main clip and cannot be stopped alone.
   struct Voice {
     AudioClip clip;

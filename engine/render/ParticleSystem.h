@@ -15,6 +15,12 @@ class ParticleSystem : public Component {
   float startLifetime = 5;   ///< seconds a particle lives; default 5
   Color startColor;          ///< default white
 
+  ParticleSystem() = default;
+  // A copy (instantiation) takes the settings, never the original's run.
+  ParticleSystem(const ParticleSystem& o)
+      : Component(o), duration(o.duration), loop(o.loop), playOnAwake(o.playOnAwake),
+        startLifetime(o.startLifetime), startColor(o.startColor) {}
+
   // Play and Stop act on the child systems too (an effect is usually a small tree of them).
   void Play();
   void Stop();

@@ -125,3 +125,15 @@ TEST(AudioClips, ABadRegistryFileNamesTheClip) {
   EXPECT_NE(err.find("clips.Bad"), std::string::npos) << err;
   EXPECT_NE(err.find("ish_bad_clips.json"), std::string::npos) << err;
 }
+
+TEST_F(Sound, ACopyTakesTheSettingsButNotThePlayback) {
+  AudioSource* sfx = Src("/Sfx");
+  sfx->volume = 0.3f;
+  sfx->Play();
+  engine.AdvanceGameSeconds(0.5);
+  GameObject* copy = engine.Instantiate(engine.FindPath("/Sfx"));
+  AudioSource* c = copy->GetComponent<AudioSource>();
+  EXPECT_FLOAT_EQ(c->volume, 0.3f);
+  EXPECT_FALSE(c->isPlaying()) << "not set to play when created, so silent";
+  EXPECT_TRUE(sfx->isPlaying());
+}
