@@ -67,7 +67,7 @@ static bool Known(const AudioSource& s, const AudioClip& c) {
 
 void AudioSource::Play() {
   Advance();
-  if (clip.empty()) return;
+  if (clip.empty() || !isActiveAndEnabled()) return;  // a source that is off stays silent
   bool known = Known(*this, clip);
   position_ = 0;
   paused_ = false;

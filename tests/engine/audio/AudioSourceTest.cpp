@@ -67,6 +67,8 @@ TEST_F(Sound, PlaysWhenCreatedLoopsAndFallsSilentWhenSwitchedOff) {
 
   engine.FindPath("/Music")->SetActive(false);
   EXPECT_FALSE(music->isPlaying());
+  music->Play();
+  EXPECT_FALSE(music->isPlaying()) << "a source that is off cannot be started";
   engine.FindPath("/Music")->SetActive(true);
   EXPECT_TRUE(music->isPlaying()) << "switched on again, it starts over";
   EXPECT_EQ(music->time(), 0);
