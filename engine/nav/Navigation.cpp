@@ -11,6 +11,7 @@
 #include "engine/nav/NavBake.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PrimitiveMesh.h"
 
 namespace ish {
@@ -68,6 +69,18 @@ NavGeometry Gather(Engine& engine, const std::vector<Ref<NavMeshObstacle>>& obst
 }
 
 Vec3 ToV(const float* f) { return {f[0], f[1], f[2]}; }
+
+// The baked mesh floats up to a few cell heights above the real floor; points handed out are
+// put back on the static surface right under them.
+Vec3 OnFloor(Engine& engine, Vec3 p, float reach) {
+  auto* physics = engine.GetModule<PhysicsWorld>();
+  if (!physics) return p;
+  for (const RaycastHit& h : physics->RaycastAll(p + Vec3{0, reach, 0}, {0, -1, 0}, reach * 2)) {
+    if (h.collider->isTrigger || h.rigidbody) continue;
+    return h.point;
+  }
+  return p;
+}
 }  // namespace
 
 struct Navigation::Impl {
@@ -185,7 +198,7 @@ bool Navigation::SamplePosition(Vec3 p, Vec3& hit, float maxDistance) {
   dtPolyRef ref = 0;
   float nearest[3];
   if (dtStatusFailed(impl_->query->findNearestPoly(center, ext, &impl_->filter, &ref, nearest)) || !ref) return false;
-  Vec3 n = ToV(nearest);
+  Vec3 n = OnFloor(engine_, ToV(nearest), FloorReach());
   if (Distance(n, p) > maxDistance) return false;
   hit = n;
   return true;
@@ -221,7 +234,7 @@ std::vector<Vec3> Navigation::Path(Vec3 from, Vec3 to, bool partial) {
   int ncorners = 0;
   if (dtStatusFailed(q.findStraightPath(start, end, polys, npolys, straight, nullptr, nullptr, &ncorners, kMaxPolys)))
     return out;
-  for (int i = 0; i < ncorners; ++i) out.push_back(ToV(&straight[i * 3]));
+  for (int i = 0; i < ncorners; ++i) out.push_back(OnFloor(engine_, ToV(&straight[i * 3]), FloorReach()));
   return out;
 }
 

@@ -50,6 +50,7 @@ class Navigation : public Module {
 
  private:
   void EnsureBaked();
+  float FloorReach() const { return settings.cellHeight * 3; }
   std::vector<Vec3> Path(Vec3 from, Vec3 to, bool partial);
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -40,7 +40,7 @@ TEST_F(TestWorldNav, PathsStartFirstGoAroundBlocksAndFailWithoutARoute) {
   // Up the ramp to the platform; onto the top of Block1 there is no way.
   auto up = nav->CalculatePath({15, 0, 0}, {15, 2, -15});
   ASSERT_FALSE(up.empty());
-  EXPECT_NEAR(up.back().y, 2, 0.3f);
+  EXPECT_NEAR(up.back().y, 2, 0.05f);  // on the platform's surface, not floating above it
   EXPECT_TRUE(nav->CalculatePath({-8, 0, 0}, {0, 3, 0}).empty());
   Vec3 onTop;
   EXPECT_TRUE(nav->SamplePosition({0, 3.5f, 0}, onTop, 1));  // the top is mesh, only unreachable
@@ -65,7 +65,7 @@ TEST_F(TestWorldNav, AgentWalksAroundTheBlockAndStopsAtItsDestination) {
     topSpeed = std::max(topSpeed, agent->velocity().Magnitude());
   }
   EXPECT_FALSE(agent->hasPath());
-  EXPECT_NEAR(Distance(go->transform().position(), {8, 0, 0}), 0, 0.3f);
+  EXPECT_NEAR(Distance(go->transform().position(), {8, 0, 0}), 0, 0.2f);
   EXPECT_NEAR(topSpeed, 4, 0.05f);
   EXPECT_EQ(agent->velocity(), Vec3{});
   EXPECT_EQ(agent->remainingDistance(), 0);
