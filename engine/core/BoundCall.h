@@ -14,7 +14,8 @@ struct BoundCall {
   Ref<GameObject> target;
   std::string component;
   std::string method;
-  Arg arg;
+  Arg arg;                // the argument of a one-parameter method
+  std::vector<Arg> args;  // or every argument of a method with several
 };
 
 class BoundCalls {

@@ -76,6 +76,9 @@ void StartRoutineFromCall(Component& self, Routine r, const std::string& name) {
   }
   self.engine().scheduler().Start(self, std::move(r), name);
 }
+void WrongArgCount(Component& self, const std::string& name, size_t want, size_t got) {
+  self.engine().log().Error("{}.{}: takes {} arguments, given {}", self.typeName(), name, want, got);
+}
 }  // namespace detail
 
 }  // namespace ish

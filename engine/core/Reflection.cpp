@@ -22,12 +22,22 @@ const char* ToString(ArgKind k) {
 
 std::string RefContext::Describe(const GameObject* obj) const { return obj ? obj->Path() : std::string(); }
 
+namespace {
+bool KindFits(ArgKind param, ArgKind given) {
+  return param == given || (param == ArgKind::Float && given == ArgKind::Int);
+}
+}  // namespace
+
 bool MethodInfo::Accepts(const Arg& a) const {
-  ArgKind k = a.kind();
-  if (k == arg) return true;
-  if (arg == ArgKind::Float && k == ArgKind::Int) return true;
-  if (arg == ArgKind::Object && k == ArgKind::None) return false;
-  return false;
+  if (params.empty()) return a.kind() == ArgKind::None;
+  return params.size() == 1 && KindFits(params[0], a.kind());
+}
+
+bool MethodInfo::AcceptsArgs(const std::vector<Arg>& args) const {
+  if (args.size() != params.size()) return false;
+  for (size_t i = 0; i < args.size(); ++i)
+    if (!KindFits(params[i], args[i].kind())) return false;
+  return true;
 }
 
 const FieldInfo* TypeInfo::FindField(const std::string& n) const {
@@ -48,6 +58,13 @@ const MethodInfo* TypeInfo::FindMethod(const std::string& n, const Arg& a) const
   for (const TypeInfo* t = this; t; t = t->Base())
     for (auto& m : t->methods)
       if (m.name == n && m.Accepts(a)) return &m;
+  return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethodArgs(const std::string& n, const std::vector<Arg>& args) const {
+  for (const TypeInfo* t = this; t; t = t->Base())
+    for (auto& m : t->methods)
+      if (m.name == n && m.AcceptsArgs(args)) return &m;
   return nullptr;
 }
 

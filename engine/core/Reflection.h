@@ -16,6 +16,8 @@
 // all go through these names.
 #include <any>
 #include <functional>
+#include <tuple>
+#include <utility>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -60,12 +62,16 @@ struct FieldInfo {
 
 struct MethodInfo {
   std::string name;
-  ArgKind arg = ArgKind::None;
+  ArgKind arg = ArgKind::None;  // the parameter of a one-parameter method
+  std::vector<ArgKind> params;  // every parameter, in order
   bool routine = false;  // returns a Routine: a call by name starts it
-  // Returns the method's result as data (null for none).
+  // Returns the method's result as data (null for none). `call` serves methods of no or one
+  // parameter (delayed calls, messages, bound calls); `callArgs` any count.
   std::function<Json(Component& self, const Arg& arg)> call;
+  std::function<Json(Component& self, const std::vector<Arg>& args)> callArgs;
   // True when `a` can be passed to this method (ints pass to floats).
   bool Accepts(const Arg& a) const;
+  bool AcceptsArgs(const std::vector<Arg>& args) const;
 };
 
 struct TypeInfo {
@@ -83,6 +89,7 @@ struct TypeInfo {
   // Finds by name (searching bases); when several overloads exist, the one that accepts `a`.
   const MethodInfo* FindMethod(const std::string& n) const;
   const MethodInfo* FindMethod(const std::string& n, const Arg& a) const;
+  const MethodInfo* FindMethodArgs(const std::string& n, const std::vector<Arg>& args) const;
   const TypeInfo* Base() const;
   bool IsA(const std::string& typeName) const;
 };
@@ -119,14 +126,16 @@ namespace ish {
 namespace detail {
 template <class M>
 struct MethodSig;
-template <class C, class R>
-struct MethodSig<R (C::*)()> { using Ret = R; using ArgT = void; };
-template <class C, class R, class A>
-struct MethodSig<R (C::*)(A)> { using Ret = R; using ArgT = A; };
-template <class C, class R>
-struct MethodSig<R (C::*)() const> { using Ret = R; using ArgT = void; };
-template <class C, class R, class A>
-struct MethodSig<R (C::*)(A) const> { using Ret = R; using ArgT = A; };
+template <class C, class R, class... A>
+struct MethodSig<R (C::*)(A...)> {
+  using Ret = R;
+  using Args = std::tuple<A...>;
+};
+template <class C, class R, class... A>
+struct MethodSig<R (C::*)(A...) const> {
+  using Ret = R;
+  using Args = std::tuple<A...>;
+};
 
 template <class A>
 constexpr ArgKind KindOf() {
@@ -157,6 +166,7 @@ std::remove_cvref_t<A> ArgAs(const Arg& a) {
 
 // Starts a routine returned by a method called by name.
 void StartRoutineFromCall(Component& self, Routine r, const std::string& name);
+void WrongArgCount(Component& self, const std::string& name, size_t want, size_t got);
 }  // namespace detail
 
 namespace detail {
@@ -209,36 +219,52 @@ class TypeBuilder {
   template <class M>
   TypeBuilder& Method(const std::string& name, M method) {
     using Sig = detail::MethodSig<M>;
-    using A = typename Sig::ArgT;
+    using Args = typename Sig::Args;
+    constexpr size_t N = std::tuple_size_v<Args>;
     MethodInfo m;
     m.name = name;
-    m.arg = detail::KindOf<A>();
+    AddParams<Args>(m, std::make_index_sequence<N>{});
+    m.arg = N == 1 ? m.params[0] : ArgKind::None;
     m.routine = std::is_same_v<typename Sig::Ret, Routine>;
-    m.call = [method, name](Component& c, const Arg& a) -> Json {
-      T& self = static_cast<T&>(c);
-      using R = typename Sig::Ret;
-      auto invoke = [&]() -> decltype(auto) {
-        if constexpr (std::is_void_v<A>) return (self.*method)();
-        else return (self.*method)(detail::ArgAs<A>(a));
-      };
-      if constexpr (std::is_same_v<R, Routine>) {
-        detail::StartRoutineFromCall(c, invoke(), name);
-        return nullptr;
-      } else if constexpr (std::is_void_v<R>) {
-        invoke();
-        return nullptr;
-      } else if constexpr (requires(const std::remove_cvref_t<R>& r) { FieldTraits<std::remove_cvref_t<R>>::ToJson(r, nullptr); }) {
-        return FieldTraits<std::remove_cvref_t<R>>::ToJson(invoke(), nullptr);
-      } else {
-        invoke();
-        return nullptr;
-      }
+    m.callArgs = [method, name](Component& c, const std::vector<Arg>& args) -> Json {
+      return CallWith<Sig>(static_cast<T&>(c), c, method, name, args, std::make_index_sequence<N>{});
+    };
+    m.call = [callArgs = m.callArgs](Component& c, const Arg& a) -> Json {
+      if constexpr (N == 0) return callArgs(c, {});
+      else return callArgs(c, std::vector<Arg>{a});
     };
     info_.methods.push_back(std::move(m));
     return *this;
   }
 
  private:
+  template <class Args, size_t... I>
+  static void AddParams(MethodInfo& m, std::index_sequence<I...>) {
+    (m.params.push_back(detail::KindOf<std::tuple_element_t<I, Args>>()), ...);
+  }
+  template <class Sig, class M, size_t... I>
+  static Json CallWith(T& self, Component& c, M method, const std::string& name, const std::vector<Arg>& args,
+                       std::index_sequence<I...>) {
+    using Args = typename Sig::Args;
+    using R = typename Sig::Ret;
+    if (args.size() != sizeof...(I)) {
+      detail::WrongArgCount(c, name, sizeof...(I), args.size());
+      return nullptr;
+    }
+    auto invoke = [&]() -> decltype(auto) { return (self.*method)(detail::ArgAs<std::tuple_element_t<I, Args>>(args[I])...); };
+    if constexpr (std::is_same_v<R, Routine>) {
+      detail::StartRoutineFromCall(c, invoke(), name);
+      return nullptr;
+    } else if constexpr (std::is_void_v<R>) {
+      invoke();
+      return nullptr;
+    } else if constexpr (requires(const std::remove_cvref_t<R>& r) { FieldTraits<std::remove_cvref_t<R>>::ToJson(r, nullptr); }) {
+      return FieldTraits<std::remove_cvref_t<R>>::ToJson(invoke(), nullptr);
+    } else {
+      invoke();
+      return nullptr;
+    }
+  }
   TypeInfo& info_;
 };
 

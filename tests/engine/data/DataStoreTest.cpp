@@ -21,6 +21,7 @@ class Node : public Component {
   int total = 0;
   void Add(int n) { total += n; }
   void Ping() {}
+  void Reward(int points, bool enemy) { total += enemy ? points : -points; }
   static void Bind(TypeBuilder<Node>& b) {
     b.Field("hp", &Node::hp)
         .Field("speed", &Node::speed)
@@ -31,7 +32,8 @@ class Node : public Component {
         .Field("prefab", &Node::prefab)
         .Field("onHit", &Node::onHit)
         .Method("Add", &Node::Add)
-        .Method("Ping", &Node::Ping);
+        .Method("Ping", &Node::Ping)
+        .Method("Reward", &Node::Reward);
   }
 };
 ISH_COMPONENT(Node)
@@ -107,6 +109,7 @@ TEST_F(Data, ValidationCatchesEachKindOfMistake) {
       {R"({"objects": [{"name": "A", "components": [{"type": "Node", "fields": {"onHit": [{"target": "/A", "component": "Node", "method": "Fly"}]}}]}]})", "has no method Fly"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Node", "fields": {"onHit": [{"target": "/A", "component": "Node", "method": "Add", "arg": "x"}]}}]}]})", "takes int, given string"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Node", "fields": {"spot": [1, 2]}}]}]})", "expected vec3"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Node", "fields": {"onHit": [{"target": "/A", "component": "Node", "method": "Reward", "args": [5]}]}}]}]})", "takes int, bool, given int"},
       {R"({"objects": [{"name": "A", "colour": 3}]})", "unknown key colour"},
       {R"({"objects": [{"template": "Missing"}]})", "no template named \"Missing\""},
       {R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})", "used twice"},
@@ -119,6 +122,25 @@ TEST_F(Data, ValidationCatchesEachKindOfMistake) {
   }
   EXPECT_EQ(ValidateText(R"({"objects": [{"name": "A", "components": [{"type": "Node"}]}]})"), "");
   EXPECT_EQ(engine.FindAllNamed("A").size(), 0u) << "validation leaves nothing behind";
+}
+
+TEST_F(Data, BoundCallsCarrySeveralArguments) {
+  std::filesystem::create_directories(tmp);
+  auto p = tmp / "scenes";
+  std::filesystem::create_directories(p);
+  std::ofstream(p / "Multi.json") << R"({"scene": "Multi", "objects": [{"name": "A", "components": [{"type": "Node",
+      "fields": {"onHit": [{"target": "/A", "component": "Node", "method": "Reward", "args": [500, true]},
+                           {"target": "/A", "component": "Node", "method": "Reward", "args": [20, false]}]}}]}]})";
+  DataStore local(tmp);
+  ASSERT_EQ(local.Attach(engine), "");
+  ASSERT_EQ(engine.LoadSceneNow("Multi"), "");
+  auto* n = engine.FindPath("/A")->GetComponent<Node>();
+  n->onHit.Invoke();
+  EXPECT_EQ(n->total, 480);
+  const MethodInfo* m = n->type()->FindMethodArgs("Reward", {Arg(1), Arg(true)});
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(n->type()->FindMethodArgs("Reward", {Arg(1)}), nullptr);
+  EXPECT_EQ(n->type()->FindMethod("Reward", Arg(1)), nullptr) << "a one-argument call does not fit";
 }
 
 TEST_F(Data, SceneNamesAreNotPaths) {
