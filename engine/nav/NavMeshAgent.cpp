@@ -33,22 +33,24 @@ namespace {
 constexpr float kPlaceReach = 2.0f;
 }  // namespace
 
-Navigation* NavMeshAgent::Nav() const {
-  auto* nav = engine().GetModule<Navigation>();
-  if (!nav) engine().log().Error("NavMeshAgent on {}: no navigation module", gameObject()->Path());
-  return nav;
-}
+Navigation* NavMeshAgent::Nav() const { return engine().GetModule<Navigation>(); }
 
 Vec3 NavMeshAgent::Feet() const { return transform().position() - Vec3{0, baseOffset, 0}; }
 
 bool NavMeshAgent::Placed() const {
   if (!isActiveAndEnabled()) return false;
-  if (placed_) return onMesh_;
   Navigation* nav = Nav();
-  if (!nav) return false;
+  // Placed already; an agent that missed the mesh tries again once another mesh is baked.
+  if (placed_ && (onMesh_ || !nav || nav->generation() == placedOn_)) return onMesh_;
   placed_ = true;
+  onMesh_ = false;
+  if (!nav) {
+    engine().log().Warn("NavMeshAgent on {}: no navigation module", gameObject()->Path());
+    return false;
+  }
   Vec3 at;
   onMesh_ = nav->SamplePosition(Feet(), at, kPlaceReach);
+  placedOn_ = nav->generation();
   if (onMesh_) transform().SetPosition(at + Vec3{0, baseOffset, 0});
   return onMesh_;
 }

@@ -55,6 +55,7 @@ class NavMeshAgent : public Component {
   Vec3 velocity_;
   float speedNow_ = 0;
   mutable bool placed_ = false;
+  mutable int placedOn_ = -1;  // the mesh generation a failed placement was tried on
   mutable bool onMesh_ = false;
 };
 

@@ -167,6 +167,7 @@ void Navigation::Bake(Engine& engine) {
     if (bytes.empty()) {
       impl_->Free();
       impl_->hash = 0;
+      ++generation_;
       if (!geo.tris.empty()) engine.log().Warn("Navigation: bake failed: {}", error);
       return;
     }
@@ -174,6 +175,7 @@ void Navigation::Bake(Engine& engine) {
     BakeCache()[hash] = bytes;
   }
   impl_->hash = hash;
+  ++generation_;
   if (!impl_->Load(bytes)) engine.log().Error("Navigation: the baked mesh could not be loaded");
 }
 

@@ -45,6 +45,7 @@ class Navigation : public Module {
   void RemoveObstacle(NavMeshObstacle& o);
   void MarkDirty() { dirty_ = true; }
   int bakeCount() const { return bakeCount_; }  ///< bakes that ran (cache hits excluded)
+  int generation() const { return generation_; }  ///< changes whenever another mesh is in use
 
   void SceneLoaded(Engine& engine, Scene& scene) override;
 
@@ -57,6 +58,7 @@ class Navigation : public Module {
   Engine& engine_;
   bool dirty_ = false;
   int bakeCount_ = 0;
+  int generation_ = 0;
 };
 
 }  // namespace ish

@@ -28,7 +28,7 @@ PhysicsWorld* PhysicsOf(Engine& e) {
   static bool warned = false;
   if (!w && !warned) {
     warned = true;
-    e.log().Error("PhysicsWorld: no physics module in the engine; colliders and bodies do nothing");
+    e.log().Warn("PhysicsWorld: no physics module in the engine; colliders and bodies do nothing");
   }
   return w;
 }

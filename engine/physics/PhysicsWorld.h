@@ -77,7 +77,7 @@ class PhysicsWorld : public Module {
   std::unique_ptr<Impl> impl_;
 };
 
-// The world of a component's engine, or null (logged once) when the module is missing.
+// The world of a component's engine, or null (a warning, once) when the module is missing.
 PhysicsWorld* PhysicsOf(Engine& engine);
 
 }  // namespace ish

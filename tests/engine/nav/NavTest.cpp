@@ -109,5 +109,26 @@ TEST(Navigation, ObstacleClosesTheGapUntilSwitchedOff) {
   EXPECT_EQ(nav.bakeCount(), bakes);  // this layout was baked before: taken from the cache
 }
 
+// An agent that finds no mesh (its scene's ground not baked yet) is placed once one is baked.
+TEST(Navigation, AgentOffTheMeshIsPlacedOnceAMeshIsBaked) {
+  Engine engine{EngineConfig{.echoLog = false}};
+  engine.AddModule<PhysicsWorld>(engine);
+  auto& nav = engine.AddModule<Navigation>(engine);
+  GameObject* walker = engine.CreateObject("Walker");
+  walker->transform().SetPosition({1, 0.5f, 1});
+  auto* agent = walker->AddComponent<NavMeshAgent>();
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->SetDestination({3, 0, 3}));
+  GameObject* ground = engine.CreateObject("Ground");
+  ground->transform().SetPosition({0, -0.5f, 0});
+  auto* floor = ground->AddComponent<BoxCollider>();
+  floor->size = {10, 1, 10};
+  floor->ShapeChanged();
+  nav.Bake(engine);
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_NEAR(walker->transform().position().y, 0, 0.05f);  // put down on the floor
+  EXPECT_TRUE(agent->SetDestination({3, 0, 3}));
+}
+
 }  // namespace
 }  // namespace ish
