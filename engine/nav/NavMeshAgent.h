@@ -27,7 +27,6 @@ class NavMeshAgent : public Component {
   // Plans a path there, or to the reachable point nearest to it; false (and no path) when the
   // agent is off the mesh or no point near the target is on the mesh.
   bool SetDestination(Vec3 target);
-  void SetDestinationV(Vec3 target) { SetDestination(target); }
   // Along the path from here to the end; 0 with no path.
   float remainingDistance() const;
   Vec3 velocity() const { return velocity_; }

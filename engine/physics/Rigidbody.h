@@ -59,7 +59,6 @@ class Rigidbody : public Component {
   Quat rotation() const;
   // Velocity of a world point of the body (spin included).
   Vec3 GetPointVelocity(Vec3 worldPoint) const;
-  bool IsSleeping() const { return false; }
 
   // Single-argument forms for calls by name (scene data, the console).
   void AddForceDefault(Vec3 f) { AddForce(f); }
