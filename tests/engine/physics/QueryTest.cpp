@@ -59,6 +59,18 @@ TEST_F(QueryTest, RaycastLimitsMasksAndSwitches) {
   EXPECT_FALSE(world.Raycast({0, 0, 0}, {1, 0, 0}, hit));
 }
 
+TEST_F(QueryTest, CopiesOfACrateCollideOnTheirOwn) {
+  GameObject* copy = engine.Instantiate(near_, Vec3{0, 0, 10}, Quat::Identity());
+  RaycastHit hit;
+  ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.gameObject(), copy);
+  ASSERT_TRUE(world.Raycast({0, 0, 0}, {1, 0, 0}, hit));
+  EXPECT_EQ(hit.gameObject(), near_);
+  engine.Destroy(copy);
+  PhysicsStep();
+  EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+}
+
 TEST_F(QueryTest, StaticColliderMovedByCodeIsFoundAtItsNewPlace) {
   near_->transform().SetPosition({0, 0, 10});
   PhysicsStep();

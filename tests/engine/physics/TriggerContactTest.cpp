@@ -5,6 +5,13 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+class ThrowsOnEnter : public Component {
+ public:
+  void OnTriggerEnter(Collider&) override { throw std::runtime_error("boom"); }
+  static void Bind(TypeBuilder<ThrowsOnEnter>&) {}
+};
+ISH_COMPONENT(ThrowsOnEnter)
+
 // A kinematic block slides through a static trigger gate, one step at a time.
 class TriggerTest : public PhysicsTest {
  protected:
@@ -62,6 +69,17 @@ TEST_F(TriggerTest, SwitchingOffReportsNoExitAndBackOnEntersAgain) {
   PhysicsStep();
   EXPECT_EQ(blockLog->Take(), Strings{});
   EXPECT_EQ(gateLog->Take(), Strings{});
+}
+
+// A callback that throws is logged; the step and the other listeners go on.
+TEST_F(TriggerTest, ThrowingListenerIsLoggedAndOthersStillHear) {
+  gate->AddComponent<ThrowsOnEnter>();
+  size_t errors = engine.log().ErrorCount();
+  block->transform().SetPosition({0, 0, 0});
+  PhysicsStep();
+  EXPECT_EQ(engine.log().ErrorCount(), errors + 1);
+  EXPECT_EQ(gateLog->Take(), Strings{"enter Block"});
+  EXPECT_EQ(blockLog->Take(), Strings{"enter Gate"});
 }
 
 TEST_F(TriggerTest, TwoStaticShapesNeverReport) {
