@@ -48,6 +48,8 @@ function(ish_test)
   set(t test_${T_NAME})
   add_executable(${t} ${srcs})
   ish_common_options(${t})
+  # GoogleTest's EXPECT macros are if/else statements: `if (c) EXPECT_EQ(...)` is sound but warns.
+  target_compile_options(${t} PRIVATE -Wno-dangling-else)
   ish_link_whole(${t} ${T_DEPS})
   if(T_ALL)
     ish_link_everything(${t})

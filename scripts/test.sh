@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything with warnings as errors and runs every test.
-# Works from any directory. ISH_BUILD_DIR picks another build folder (default: build/).
+# Works from any directory. ISH_BUILD_DIR picks another build folder (default: build/),
+# ISH_JOBS the number of parallel jobs (default: every core).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ISH_BUILD_DIR:-$root/build}"
-jobs="$(nproc)"
+jobs="${ISH_JOBS:-$(nproc)}"  # all cores unless told otherwise
 
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DISH_WERROR=ON -DISH_TESTS=ON -DISH_BENCH=ON

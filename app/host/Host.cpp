@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/device/ToastSink.h"
+#include "platform/url/UrlOpener.h"
 
 namespace ish {
 
@@ -35,6 +37,8 @@ Host::Host(HostOptions options)
   prefs_ = &engine_.AddModule<Prefs>(options_.saveDir, &engine_.log());
   analytics_ = &engine_.AddModule<Analytics>(options_.saveDir);
   toasts_ = &engine_.AddModule<ToastSink>();
+  engine_.AddModule<PhysicsWorld>(engine_);
+  engine_.AddModule<UrlOpener>();
   startupError_ = store_.Attach(engine_);
   if (!startupError_.empty()) engine_.log().Error("{}", startupError_);
   // Wraps the data loader so a failed load is remembered, whoever asked for it.

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "app/host/Host.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Materials.h"
 
 namespace ish {
 
@@ -24,7 +27,41 @@ std::string CheckBuildList(const fs::path& file, std::vector<std::string>& warni
   return {};
 }
 
-void Collect(const fs::path& p, std::vector<fs::path>& files, std::vector<std::string>& errors) {
+std::string CheckController(const fs::path& file) {
+  Json j;
+  std::string err = DataStore::ReadJson(file, j);
+  if (!err.empty()) return err;
+  AnimatorController c;
+  err = ParseController(j, c);
+  return err.empty() ? err : file.string() + ": " + err;
+}
+
+std::string CheckSyntax(const fs::path& file) {
+  Json j;
+  return DataStore::ReadJson(file, j);
+}
+
+enum class Kind { SceneOrTemplate, BuildList, Clips, Materials, Controller, Other };
+
+// What a file is, by where it lies in a data folder. A file named on its own, outside those
+// places, is taken for a scene or template.
+Kind KindOf(const fs::path& f, bool named) {
+  const std::string dir = f.parent_path().filename().string();
+  const std::string name = f.filename().string();
+  if (dir == "scenes" && name == "build.json") return Kind::BuildList;
+  if (dir == "scenes" || dir == "templates") return Kind::SceneOrTemplate;
+  if (dir == "audio" && name == "clips.json") return Kind::Clips;
+  if (name == "materials.json") return Kind::Materials;
+  if (dir == "animators") return Kind::Controller;
+  return named ? Kind::SceneOrTemplate : Kind::Other;
+}
+
+struct Entry {
+  fs::path file;
+  bool named;  // given on the command line rather than found in a folder
+};
+
+void Collect(const fs::path& p, std::vector<Entry>& files, std::vector<std::string>& errors) {
   std::error_code ec;
   if (fs::is_directory(p, ec)) {
     std::vector<fs::path> found;
@@ -33,9 +70,9 @@ void Collect(const fs::path& p, std::vector<fs::path>& files, std::vector<std::s
       if (it->is_regular_file() && it->path().extension() == ".json") found.push_back(it->path());
     if (ec) errors.push_back(p.string() + ": cannot be listed: " + ec.message());
     std::sort(found.begin(), found.end());
-    files.insert(files.end(), found.begin(), found.end());
+    for (const fs::path& f : found) files.push_back({f, false});
   } else if (fs::exists(p, ec)) {
-    files.push_back(p);
+    files.push_back({p, true});
   } else {
     errors.push_back(p.string() + ": no such file");
   }
@@ -44,11 +81,19 @@ void Collect(const fs::path& p, std::vector<fs::path>& files, std::vector<std::s
 
 ValidationReport ValidatePaths(Host& host, const std::vector<fs::path>& paths) {
   ValidationReport r;
-  std::vector<fs::path> files;
+  std::vector<Entry> files;
   for (const fs::path& p : paths) Collect(p, files, r.errors);
-  for (const fs::path& f : files) {
+  for (const auto& [f, named] : files) {
     ++r.filesChecked;
-    std::string err = f.filename() == "build.json" ? CheckBuildList(f, r.warnings) : host.store().ValidateFile(host.engine(), f);
+    std::string err;
+    switch (KindOf(f, named)) {
+      case Kind::SceneOrTemplate: err = host.store().ValidateFile(host.engine(), f); break;
+      case Kind::BuildList: err = CheckBuildList(f, r.warnings); break;
+      case Kind::Clips: err = AudioClips().LoadFile(f); break;
+      case Kind::Materials: err = Materials().LoadFile(f); break;
+      case Kind::Controller: err = CheckController(f); break;
+      case Kind::Other: err = CheckSyntax(f); break;
+    }
     if (!err.empty()) r.errors.push_back(err);
   }
   return r;

@@ -19,6 +19,8 @@ class Validate : public ::testing::Test {
   void SetUp() override {
     fs::remove_all(dir);
     fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "audio");
+    fs::create_directories(dir / "notes");
   }
   void TearDown() override { fs::remove_all(dir); }
   fs::path Write(const std::string& rel, const std::string& text) {
@@ -44,9 +46,12 @@ TEST_F(Validate, EachBadFileGivesItsFirstErrorNamingFileObjectAndField) {
   fs::path unknown = Write("scenes/Unknown.json", R"({"scene": "Unknown", "objects": [
     {"name": "Box", "components": [{"type": "Gizmo"}]}]})");
   fs::path list = Write("scenes/build.json", R"(["Syntax", 3])");
+  fs::path clips = Write("audio/clips.json", R"({"clips": {"Boom": "long"}})");
+  fs::path notes = Write("notes/todo.json", "[1, 2");
+  Write("notes/fine.json", R"({"not": "a scene, and no need to be"})");
   ValidationReport r = ValidatePaths(host, {dir, dir / "Missing.json"});
-  EXPECT_EQ(r.filesChecked, 4u);
-  ASSERT_EQ(r.errors.size(), 5u);
+  EXPECT_EQ(r.filesChecked, 7u);
+  ASSERT_EQ(r.errors.size(), 7u);
   auto has = [&](const std::string& a, const std::string& b) {
     for (const std::string& e : r.errors)
       if (e.find(a) != std::string::npos && e.find(b) != std::string::npos) return true;
@@ -58,4 +63,6 @@ TEST_F(Validate, EachBadFileGivesItsFirstErrorNamingFileObjectAndField) {
   EXPECT_TRUE(has(syntax.string() + ":2:", "syntax error"));
   EXPECT_TRUE(has(unknown.string(), "Gizmo"));
   EXPECT_TRUE(has(list.string(), "[1]"));
+  EXPECT_TRUE(has(clips.string(), "Boom")) << "asset lists are read by their own readers";
+  EXPECT_TRUE(has(notes.string(), "syntax error"));
 }
