@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "GameplayWorld.h"
+#include "engine/physics/Collider.h"
+#include "game/gameplay/Checkpoint.h"
 #include "game/gameplay/CounnterEffect.h"
 #include "game/gameplay/CurrentLevelHideandSeek.h"
 #include "game/gameplay/LevelUp.h"
 #include "game/gameplay/ShowOpwnWorldTask.h"
+#include "game/gameplay/levelcompleteenemyhide.h"
 
 using namespace ish;
 using namespace ish::test;
@@ -151,6 +154,35 @@ TEST(ShowOpwnWorldTask, MarkerFollowsTaskFlagAndBossWarns) {
   holder->SetActive(true);
   EXPECT_FALSE(s->OpenworldTask->activeSelf());
   EXPECT_TRUE(w.gm->bosscoming->activeSelf());
+}
+
+TEST(levelcompleteenemyhide, HidesOnlyEnemiesAndEnemyBullets) {
+  GameplayWorld w;
+  w.StartIn(1, 0);
+  auto* hurdle = w.Obj("Hurdle")->AddComponent<levelcompleteenemyhide>();
+  for (const char* tag : {"Enemy", "FlyingBullet", "Player", "TrafficCar", "Untagged"}) {
+    GameObject* g = w.Obj(std::string("Visitor") + tag);
+    g->tag = tag;
+    hurdle->OnTriggerEnter(*g->AddComponent<SphereCollider>());
+    bool hides = std::string(tag) == "Enemy" || std::string(tag) == "FlyingBullet";
+    EXPECT_EQ(g->activeSelf(), !hides) << tag;
+  }
+}
+
+TEST(Checkpoint, EveryEntryLogsAndRaisesItsEvent) {
+  GameplayWorld w;
+  w.StartIn(1, 0);
+  auto* cp = w.Obj("Checkpoint")->AddComponent<Checkpoint>();
+  int raised = 0;
+  cp->CheckpointActivated.AddListener([&] { ++raised; });
+  GameObject* visitor = w.Obj("Anything");
+  auto* col = visitor->AddComponent<SphereCollider>();
+  cp->OnTriggerEnter(*col);
+  cp->OnTriggerEnter(*col);
+  EXPECT_EQ(raised, 2);
+  int activates = 0;
+  for (auto& l : w.engine.log().Lines()) activates += l.text == "Activate";
+  EXPECT_EQ(activates, 2);
 }
 
 }  // namespace
