@@ -72,24 +72,31 @@ const FieldInfo* FindField(const Target& t, const std::string& name, std::string
   return f;
 }
 
-Reply Get(Session& s, const Args& a) {
-  std::string err;
-  Target t = FindTarget(s, a, err);
-  if (!t.component) return Reply::Fail(err);
-  const FieldInfo* f = FindField(t, a[2], err);
-  if (!f) return Reply::Fail(err);
+// The target of get and set: PATH COMPONENT FIELD.
+const FieldInfo* FindTargetField(Session& s, const Args& a, Target& t, std::string& err) {
+  t = FindTarget(s, a, err);
+  return t.component ? FindField(t, a[2], err) : nullptr;
+}
+
+Reply FieldReply(Session& s, const Target& t, const FieldInfo& f) {
   Json ref;
-  Json value = ReadField(s, t, *f, &ref);
+  Json value = ReadField(s, t, f, &ref);
   Reply r = Reply::Ok({{"value", value}});
   if (!ref.is_null()) r.fields["ref"] = ref;
   return r;
 }
 
+Reply Get(Session& s, const Args& a) {
+  std::string err;
+  Target t;
+  const FieldInfo* f = FindTargetField(s, a, t, err);
+  return f ? FieldReply(s, t, *f) : Reply::Fail(err);
+}
+
 Reply Set(Session& s, const Args& a) {
   std::string err;
-  Target t = FindTarget(s, a, err);
-  if (!t.component) return Reply::Fail(err);
-  const FieldInfo* f = FindField(t, a[2], err);
+  Target t;
+  const FieldInfo* f = FindTargetField(s, a, t, err);
   if (!f) return Reply::Fail(err);
   std::string raw = a.RawFrom(3);
   Json value = Json::parse(raw, nullptr, /*allow_exceptions=*/false);
@@ -101,11 +108,7 @@ Reply Set(Session& s, const Args& a) {
   ConsoleRefs refs(s.host(), t.component->gameObject());
   err = f->set(t.type->self(t.component), value, refs);
   if (!err.empty()) return Reply::Fail(t.type->name + "." + f->name + ": " + err);
-  Json ref;
-  Json now = ReadField(s, t, *f, &ref);
-  Reply r = Reply::Ok({{"value", now}});
-  if (!ref.is_null()) r.fields["ref"] = ref;
-  return r;
+  return FieldReply(s, t, *f);
 }
 
 // The argument as its text says, most specific reading first; a bare word may still be a

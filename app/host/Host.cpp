@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/nav/Navigation.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "platform/analytics/Analytics.h"
@@ -38,6 +39,7 @@ Host::Host(HostOptions options)
   analytics_ = &engine_.AddModule<Analytics>(options_.saveDir);
   toasts_ = &engine_.AddModule<ToastSink>();
   engine_.AddModule<PhysicsWorld>(engine_);
+  engine_.AddModule<Navigation>(engine_);  // after physics: it bakes from the static colliders
   engine_.AddModule<UrlOpener>();
   startupError_ = store_.Attach(engine_);
   if (!startupError_.empty()) engine_.log().Error("{}", startupError_);
