@@ -209,8 +209,7 @@ void GameManager::Promptmessage(std::string message) {
 
 void GameManager::Hidepromptmessage() {
   Show(messageprompt, false);
-  if (UIManager* ui = Need(UIManager::instance, *this, "UIManager"))
-    for (auto& c : ui->hidecanvas) Show(c, true);
+  if (UIManager* ui = Need(UIManager::instance, *this, "UIManager")) ui->SetHudVisible(true);
   engine().time().timeScale = 1;
 }
 
