@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
   AddCommonOptions(*console, consoleOpts, consoleSave, consoleAssets);
 
   CLI::App* validate = app.add_subcommand(
-      "validate", "Checks scene and template files (a folder: every .json below it); the first error of each file "
-                  "names the file, object path and field; exits 1 when any is bad");
+      "validate", "Checks data files: scenes, templates and asset lists (a folder: every .json below it); the "
+                  "first error of each file names the file, object path and field; exits 1 when any is bad");
   validate->add_option("FILES", files, "files or folders to check")->required();
   validate->add_option("--assets", validateAssets, "folder whose templates/ instances resolve against "
                                                    "(default: the game's data folder)");
