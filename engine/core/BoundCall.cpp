@@ -70,7 +70,7 @@ Json FieldTraits<BoundCalls>::ToJson(const BoundCalls& v, const RefContext* ctx)
     if (c.arg.kind() != ArgKind::None) o["arg"] = ArgToJson(c.arg, ctx);
     if (!c.args.empty()) {
       o["args"] = Json::array();
-      for (auto& a : c.args) o["args"].push_back(ArgToJson(a, ctx));
+      for (auto& each : c.args) o["args"].push_back(ArgToJson(each, ctx));
     }
     a.push_back(o);
   }
