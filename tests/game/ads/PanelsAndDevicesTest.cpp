@@ -160,3 +160,28 @@ TEST_F(PrimaryOnly, AWatchedVideoPaysNothing) {
 
 }  // namespace
 }  // namespace ish::test
+
+#include "engine/data/DataStore.h"
+
+namespace ish::test {
+namespace {
+
+// The shipped manager: ids as settings, test modes off, and it survives scene loads.
+TEST_F(AdsTest, TheShippedManagerTemplateLoads) {
+  DataStore store(std::filesystem::path(ISH_SOURCE_DIR) / "data");
+  std::string err;
+  GameObject* t = store.Template(engine, "AdManager", err);
+  ASSERT_TRUE(t) << err;
+  auto* m = t->GetComponent<MediatedAds_Multiple>();
+  ASSERT_TRUE(m);
+  EXPECT_TRUE(m->persistAcrossScenes);
+  EXPECT_FALSE(m->useToastTestMode);
+  EXPECT_FALSE(m->secondaryAds.useSecondaryAdsTestMode);
+  EXPECT_EQ(m->primaryInitOn, InitializeAdSOn::FirstRun);
+  EXPECT_EQ(m->secondaryInitOn, InitializeAdSOn::Created);
+  EXPECT_FALSE(m->primaryAds.interStitialAds.interstitialIds.empty());
+  EXPECT_FALSE(m->secondaryAds.secondaryGameId.empty());
+}
+
+}  // namespace
+}  // namespace ish::test
