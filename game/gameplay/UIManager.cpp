@@ -42,6 +42,7 @@ void UIManager::Bind(TypeBuilder<UIManager>& b) {
       .Field("levelinfoText", &UIManager::levelinfoText)
       .Field("mode", &UIManager::mode)
       .Field("iscomplete", &UIManager::iscomplete)
+      .Method("AddToReward", &UIManager::AddToReward)
       .Method("AddToReward", &UIManager::AddToRewardText)
       .Method("AddToVehicleReward", &UIManager::AddToVehicleReward)
       .Method("ShowLevelPoints", &UIManager::ShowLevelPoints)

@@ -49,8 +49,8 @@ class UIManager : public Component {
   void OnDestroy() override;
 
   void AddToReward(int enemyPoints, bool enemy);
-  // Bound calls carry one argument, so data and the console pass "500 true" under the name
-  // AddToReward; text that is not "<points> <true|false>" is a logged error.
+  // The same under the name AddToReward with one text argument ("500 true"), for callers
+  // that pass a single argument; other text is a logged error.
   void AddToRewardText(std::string pointsAndEnemy);
   void AddToVehicleReward(int enemyPoints);
   void ShowLevelPoints();

@@ -282,9 +282,13 @@ TEST_F(Results, RewardsByNameTakePointsAndTheEnemySwitchAsOneText) {
   m->call(*ui, Arg("500 true"));
   m->call(*ui, Arg("100 false"));
   EXPECT_EQ(ui->currentPoints, 600);
+  const MethodInfo* two = type->FindMethodArgs("AddToReward", {Arg(50), Arg(false)});
+  ASSERT_NE(two, nullptr);
+  two->callArgs(*ui, {Arg(50), Arg(false)});
+  EXPECT_EQ(ui->currentPoints, 650);
   for (const char* bad : {"500", "500 yes", "five true", "500 true extra", "99999999999 true"}) {
     m->call(*ui, Arg(bad));
-    EXPECT_EQ(ui->currentPoints, 600) << bad;
+    EXPECT_EQ(ui->currentPoints, 650) << bad;
   }
   EXPECT_EQ(LogCount("AddToReward: \""), 5);
 }
