@@ -30,10 +30,11 @@ Routine M::CheckingBannerLoaded() {
   while (i < ids.bannerIds.size()) {
     last = i;
     // Asked for before the start-up run has made this entry's view: wait for it.
-    co_await WaitUntil([this, &ids, i] {
+    auto ready = [this, &ids, i] {
       return i >= ids.bannerIds.size() || ids.bannerIds[i].bannerView ||
              (startupsAhead_ == 0 && !primaryAds.isBannersStillInitilizing);
-    });
+    };
+    if (!ready()) co_await WaitUntil(ready);
     if (i >= ids.bannerIds.size()) break;
     Dec_PrimaryBannerIds& e = ids.bannerIds[i];
     if (!e.bannerCallBacksHandler.isBannerLoaded && e.bannerView) {

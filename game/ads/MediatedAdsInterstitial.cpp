@@ -2,7 +2,7 @@
 // the secondary placement, and the two mediated calls.
 #include <fmt/format.h>
 
-#include "game/ads/MainThreadRelay.h"
+#include "game/ads/CheckingWalk.h"
 #include "game/ads/MediatedAds_Multiple.h"
 #include "game/ads/PrimarySubscriptions.h"
 #include "game/ads/SecondaryListener.h"
@@ -30,29 +30,15 @@ void M::CallPrimaryInterstitial() {
 
 Routine M::CheckingPrimaryInterstitial() {
   auto& list = primaryAds.interStitialAds.interstitialIds;
-  for (size_t i = 0;; ++i) {
-    if (i >= list.size()) {
-      RequestingPrimaryInterstitial();
-      co_return;
-    }
-    if (!list[i].interstialCallBacksHandler.isInterstitialLoaded) {
-      TestToast(std::to_string(i) + "interStitialAds ad checking next :");
-      co_await NextFrame();
-      continue;
-    }
-    if (!list[i].interstitial || !list[i].interstitial->IsLoaded()) continue;
-    list[i].interstitial->Show();
-    list[i].interstialCallBacksHandler.isInterstitialLoaded = false;
-    TestToast(std::to_string(i) + "interStitialAds displaying as :" + ToString(list[i].adPriceType));
-    RequestingPrimaryInterstitial();
-    co_return;
-  }
+  size_t shown = 0;
+  co_await walks::Checking<walks::InterstitialEntry>(
+      list, [this](size_t i) { TestToast(std::to_string(i) + "interStitialAds ad checking next :"); }, shown);
+  if (shown < list.size()) TestToast(std::to_string(shown) + "interStitialAds displaying as :" + ToString(list[shown].adPriceType));
+  RequestingPrimaryInterstitial();
 }
 
 bool M::isPrimaryInterstitialAvailable() {
-  for (auto& e : primaryAds.interStitialAds.interstitialIds)
-    if (e.interstialCallBacksHandler.isInterstitialLoaded && e.interstitial && e.interstitial->IsLoaded()) return true;
-  return false;
+  return walks::AnyConfirmed<walks::InterstitialEntry>(primaryAds.interStitialAds.interstitialIds);
 }
 
 void M::CallSecondaryInterstitial() {

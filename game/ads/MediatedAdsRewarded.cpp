@@ -1,6 +1,6 @@
 // The ad manager's rewarded videos: the shared primary object's subscription run and walk,
 // the secondary placement, the mediated calls, and the one-shot reward hand-out.
-#include "game/ads/MainThreadRelay.h"
+#include "game/ads/CheckingWalk.h"
 #include "game/ads/MediatedAds_Multiple.h"
 #include "game/ads/PrimarySubscriptions.h"
 #include "game/ads/SecondaryListener.h"
@@ -29,28 +29,16 @@ void M::CallPrimaryRewardedVideo() {
 
 Routine M::CheckingPrimaryRewarded() {
   auto& list = primaryAds.rewardedVideoAds.rewardedIds;
-  for (size_t i = 0;; ++i) {
-    if (i >= list.size()) {
-      RequestingPrimaryRewarded();
-      co_return;
-    }
-    if (!list[i].rewardedCallBacksHandler.isRewardedAdLoaded) {
-      TestToast(std::to_string(i) + " Rewarded ad checking next :");
-      co_await NextFrame();
-      continue;
-    }
-    if (!list[i].rewardBasedVideo || !list[i].rewardBasedVideo->IsLoaded()) continue;
-    list[i].rewardBasedVideo->Show();
-    list[i].rewardedCallBacksHandler.isRewardedAdLoaded = false;
-    TestToast(std::to_string(i) + " Rewarded loaded as :" + ToString(list[i].adPriceType));
-    co_return;
-  }
+  size_t shown = 0;
+  co_await walks::Checking<walks::RewardedEntry>(
+      list, [this](size_t i) { TestToast(std::to_string(i) + " Rewarded ad checking next :"); }, shown);
+  // After a show the next load comes from the watch-video button's probing.
+  if (shown < list.size()) TestToast(std::to_string(shown) + " Rewarded loaded as :" + ToString(list[shown].adPriceType));
+  else RequestingPrimaryRewarded();
 }
 
 bool M::isPrimaryRewardedVideoAvailable() {
-  for (auto& e : primaryAds.rewardedVideoAds.rewardedIds)
-    if (e.rewardedCallBacksHandler.isRewardedAdLoaded && e.rewardBasedVideo && e.rewardBasedVideo->IsLoaded()) return true;
-  return false;
+  return walks::AnyConfirmed<walks::RewardedEntry>(primaryAds.rewardedVideoAds.rewardedIds);
 }
 
 bool M::isPrimary_Secondary_RewardedVideoAvailable() {

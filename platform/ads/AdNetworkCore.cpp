@@ -37,4 +37,17 @@ void NetworkCore::Later(double delay, std::string what, std::string unit, std::f
   });
 }
 
+void NetworkCore::AnswerLoad(const std::string& kind, const std::string& unit, std::function<void()> filled,
+                             std::function<void(const std::string&)> failed) {
+  Request(kind + ".load", unit);
+  UnitBehaviour b = For(unit);
+  bool online = reachable();
+  if (online && b.fill) {
+    Later(b.latency, kind + ".loaded", unit, std::move(filled));
+  } else {
+    std::string msg = online ? b.failMessage : "Network error";
+    Later(b.latency, kind + ".failed", unit, [failed = std::move(failed), msg] { failed(msg); });
+  }
+}
+
 }  // namespace ish::ads

@@ -9,24 +9,19 @@ PrimaryBanner::PrimaryBanner(std::shared_ptr<NetworkCore> core, std::string unit
 
 void PrimaryBanner::LoadAd(const AdRequest&) {
   if (destroyed()) return;  // a destroyed view ignores every call
-  core_->Request("banner.load", unitId_);
-  UnitBehaviour b = core_->For(unitId_);
-  bool online = core_->reachable();
   auto self = shared_from_this();
-  if (online && b.fill) {
-    core_->Later(b.latency, "banner.loaded", unitId_, [self] {
-      {
-        std::lock_guard lock(self->mutex_);
-        if (self->destroyed_) return;
-        self->loaded_ = true;
-        self->visible_ = true;  // a (re)loaded view is displayed again
-      }
-      self->OnAdLoaded.Raise(self.get(), {});
-    });
-  } else {
-    std::string msg = online ? b.failMessage : "Network error";
-    core_->Later(b.latency, "banner.failed", unitId_, [self, msg] { self->OnAdFailedToLoad.Raise(self.get(), {msg}); });
-  }
+  core_->AnswerLoad(
+      "banner", unitId_,
+      [self] {
+        {
+          std::lock_guard lock(self->mutex_);
+          if (self->destroyed_) return;
+          self->loaded_ = true;
+          self->visible_ = true;  // a (re)loaded view is displayed again
+        }
+        self->OnAdLoaded.Raise(self.get(), {});
+      },
+      [self](const std::string& msg) { self->OnAdFailedToLoad.Raise(self.get(), {msg}); });
 }
 
 void PrimaryBanner::Hide() {

@@ -6,22 +6,17 @@ PrimaryInterstitial::PrimaryInterstitial(std::shared_ptr<NetworkCore> core, std:
     : core_(std::move(core)), unitId_(std::move(unitId)) {}
 
 void PrimaryInterstitial::LoadAd(const AdRequest&) {
-  core_->Request("interstitial.load", unitId_);
-  UnitBehaviour b = core_->For(unitId_);
-  bool online = core_->reachable();
   auto self = shared_from_this();
-  if (online && b.fill) {
-    core_->Later(b.latency, "interstitial.loaded", unitId_, [self] {
-      {
-        std::lock_guard lock(self->mutex_);
-        self->loaded_ = true;
-      }
-      self->OnAdLoaded.Raise(self.get(), {});
-    });
-  } else {
-    std::string msg = online ? b.failMessage : "Network error";
-    core_->Later(b.latency, "interstitial.failed", unitId_, [self, msg] { self->OnAdFailedToLoad.Raise(self.get(), {msg}); });
-  }
+  core_->AnswerLoad(
+      "interstitial", unitId_,
+      [self] {
+        {
+          std::lock_guard lock(self->mutex_);
+          self->loaded_ = true;
+        }
+        self->OnAdLoaded.Raise(self.get(), {});
+      },
+      [self](const std::string& msg) { self->OnAdFailedToLoad.Raise(self.get(), {msg}); });
 }
 
 bool PrimaryInterstitial::IsLoaded() const {

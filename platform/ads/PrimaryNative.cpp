@@ -32,19 +32,11 @@ PrimaryNativeLoader::PrimaryNativeLoader(std::shared_ptr<NetworkCore> core, std:
 
 void PrimaryNativeLoader::LoadAd(const AdRequest&) {
   static std::atomic<int> serial{0};
-  core_->Request("native.load", unitId_);
-  UnitBehaviour b = core_->For(unitId_);
-  bool online = core_->reachable();
   auto self = shared_from_this();
-  if (online && b.fill) {
-    int n = ++serial;
-    core_->Later(b.latency, "native.loaded", unitId_, [self, n] {
-      self->OnNativeAdLoaded.Raise(self.get(), {std::make_shared<PrimaryNativeAd>(self->unitId_, n)});
-    });
-  } else {
-    std::string msg = online ? b.failMessage : "Network error";
-    core_->Later(b.latency, "native.failed", unitId_, [self, msg] { self->OnAdFailedToLoad.Raise(self.get(), {msg}); });
-  }
+  core_->AnswerLoad(
+      "native", unitId_,
+      [self] { self->OnNativeAdLoaded.Raise(self.get(), {std::make_shared<PrimaryNativeAd>(self->unitId_, ++serial)}); },
+      [self](const std::string& msg) { self->OnAdFailedToLoad.Raise(self.get(), {msg}); });
 }
 
 }  // namespace ish::ads

@@ -5,23 +5,18 @@ namespace ish::ads {
 PrimaryRewardedVideo::PrimaryRewardedVideo(std::shared_ptr<NetworkCore> core) : core_(std::move(core)) {}
 
 void PrimaryRewardedVideo::LoadAd(const AdRequest&, const std::string& unitId) {
-  core_->Request("rewarded.load", unitId);
-  UnitBehaviour b = core_->For(unitId);
-  bool online = core_->reachable();
   auto self = shared_from_this();
-  if (online && b.fill) {
-    core_->Later(b.latency, "rewarded.loaded", unitId, [self, unitId] {
-      {
-        std::lock_guard lock(self->mutex_);
-        self->loaded_ = true;
-        self->unit_ = unitId;
-      }
-      self->OnAdLoaded.Raise(self.get(), {});
-    });
-  } else {
-    std::string msg = online ? b.failMessage : "Network error";
-    core_->Later(b.latency, "rewarded.failed", unitId, [self, msg] { self->OnAdFailedToLoad.Raise(self.get(), {msg}); });
-  }
+  core_->AnswerLoad(
+      "rewarded", unitId,
+      [self, unitId] {
+        {
+          std::lock_guard lock(self->mutex_);
+          self->loaded_ = true;
+          self->unit_ = unitId;
+        }
+        self->OnAdLoaded.Raise(self.get(), {});
+      },
+      [self](const std::string& msg) { self->OnAdFailedToLoad.Raise(self.get(), {msg}); });
 }
 
 bool PrimaryRewardedVideo::IsLoaded() const {
