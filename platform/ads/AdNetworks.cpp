@@ -1,6 +1,8 @@
 #include "platform/ads/AdNetworks.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <mutex>
 #include <vector>
 
@@ -14,7 +16,24 @@ std::vector<AdNetworks*> live;  // newest last
 }  // namespace
 
 AdNetworks::AdNetworks(Engine& engine, DeliveryMode mode)
-    : AdNetworks([&engine] { return engine.time().unscaledTime; }, mode) {}
+    : AdNetworks([&engine] { return engine.time().unscaledTime; }, mode) {
+  // From the command line: ISH_ADS="unit=* fill=0; unit=ban-1 latency=3", ISH_NET=off.
+  if (const char* lines = std::getenv("ISH_ADS")) {
+    std::string all = lines;
+    size_t from = 0;
+    while (from <= all.size()) {
+      size_t end = all.find(';', from);
+      std::string line = all.substr(from, end == std::string::npos ? std::string::npos : end - from);
+      if (line.find_first_not_of(" \t") != std::string::npos) {
+        std::string err = settings().Apply(line);
+        if (!err.empty()) engine.log().Error("ISH_ADS: {} ({})", err, line);
+      }
+      if (end == std::string::npos) break;
+      from = end + 1;
+    }
+  }
+  if (const char* net = std::getenv("ISH_NET")) SetReachable(std::string(net) != "off");
+}
 
 AdNetworks::AdNetworks(std::function<double()> clock, DeliveryMode mode)
     : mode_(mode), shared_(std::make_shared<AdShared>()) {

@@ -21,6 +21,7 @@ namespace ish::ads {
 
 class AdNetworks : public Module {
  public:
+  // Reads ISH_ADS (settings lines, separated by ";") and ISH_NET ("off": unreachable).
   explicit AdNetworks(Engine& engine, DeliveryMode mode = DeliveryMode::Simulated);
   // Without an engine (platform tests): `clock` gives the simulated time.
   AdNetworks(std::function<double()> clock, DeliveryMode mode);

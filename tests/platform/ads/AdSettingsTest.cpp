@@ -48,3 +48,27 @@ TEST(AdSettings, BadLinesAreRefusedAndChangeNothing) {
 
 }  // namespace
 }  // namespace ish::ads
+
+#include <cstdlib>
+
+#include "engine/core/Engine.h"
+#include "platform/ads/AdNetworks.h"
+
+namespace ish::ads {
+namespace {
+
+TEST(AdNetworks, TakeTheirSettingsFromTheCommandLineEnvironment) {
+  ::setenv("ISH_ADS", "unit=* latency=2; unit=ban-1 fill=0;unit=x colour=red", 1);
+  ::setenv("ISH_NET", "off", 1);
+  Engine engine{EngineConfig{.echoLog = false}};
+  auto& n = engine.AddModule<AdNetworks>(engine);
+  ::unsetenv("ISH_ADS");
+  ::unsetenv("ISH_NET");
+  EXPECT_DOUBLE_EQ(n.settings().For("any").latency, 2);
+  EXPECT_FALSE(n.settings().For("ban-1").fill);
+  EXPECT_FALSE(n.reachable());
+  EXPECT_EQ(engine.log().ErrorCount(), 1u);  // the bad line is reported, the others kept
+}
+
+}  // namespace
+}  // namespace ish::ads
