@@ -82,7 +82,11 @@ TEST_F(MenuScenes, ClassicCardToLevelOneLoadsTheGameplaySceneAfterTheWait) {
   engine.AdvanceGameSeconds(2.4);
   EXPECT_FALSE(ls->asyncLevelLoad);
   engine.AdvanceGameSeconds(0.15);
-  ASSERT_TRUE(ls->asyncLevelLoad);
+  ASSERT_TRUE(ls->asyncLevelLoad) << [&] {
+    std::string all;
+    for (auto& l : engine.log().Lines()) all += l.text + "\n";
+    return all;
+  }();
   EXPECT_EQ(ls->asyncLevelLoad->sceneName, "GamePlay");
   engine.Step(10);
   EXPECT_EQ(ActiveScene(), "GamePlay");

@@ -46,10 +46,12 @@ TEST_F(SmallFrontend, RotatorTurns81DegreesPerSecondAboutZ) {
   GameObject* g = Obj("Gear");
   g->AddComponent<MainMenuRotator>();
   engine.Frame();  // starts
+  const double t0 = engine.time().time;
+  const float z0 = g->transform().localEulerAngles().z;
   engine.AdvanceGameSeconds(1.0 / 3.0);
-  const float z = g->transform().localEulerAngles().z;
-  EXPECT_NEAR(z, 81.0f * static_cast<float>(engine.time().time - 1.0 / 60.0), 1.0f);
-  EXPECT_GT(z, 20.0f);
+  const double turned = g->transform().localEulerAngles().z - z0;
+  EXPECT_NEAR(turned, 81.0 * (engine.time().time - t0), 0.05);
+  EXPECT_GT(turned, 20.0);
 }
 
 }  // namespace
