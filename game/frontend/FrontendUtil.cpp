@@ -40,6 +40,17 @@ void PlayOwnClick(const Component& who, const AudioClip& clip) {
   else who.engine().log().Error("{}: no AudioSource on {}", who.typeName(), who.gameObject()->Path());
 }
 
+Routine LoadBehindDialog(Component& who, std::string sceneName, std::shared_ptr<AsyncOperation>& slot,
+                         Ref<GameObject> dialog, const char* dialogField) {
+  auto op = who.engine().LoadSceneAsync(sceneName);
+  slot = op;
+  co_await WaitUntil([op] { return op->isDone; });
+  if (op->failed) {
+    slot.reset();
+    Hide(dialog, who, dialogField);
+  }
+}
+
 namespace front {
 
 int ReadInt(const Component& who, const std::string& key) {

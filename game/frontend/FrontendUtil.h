@@ -1,11 +1,13 @@
 #pragma once
 // Small helpers the menu components share: showing and hiding scene objects that may be
 // missing from the data (a logged error, never a crash) and the stored settings.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Scene.h"
 
 namespace ish {
 
@@ -18,6 +20,12 @@ void HideAll(const std::vector<Ref<GameObject>>& objs, const Component& who, con
 void ShowOnly(const std::vector<Ref<GameObject>>& objs, int index, const Component& who, const char* field);
 
 class AudioSource;
+
+// Loads `sceneName` in the background, keeping the load in `slot` until it is done (the
+// engine then switches scenes). A load that fails is dropped and `dialog` hidden, so the menu
+// can be used again rather than stay stuck behind its loading dialog.
+Routine LoadBehindDialog(Component& who, std::string sceneName, std::shared_ptr<AsyncOperation>& slot,
+                         Ref<GameObject> dialog, const char* dialogField);
 
 // Plays `clip` once on `source`; a missing source is logged against `field`.
 void PlayOneShot(const Ref<AudioSource>& source, const AudioClip& clip, const Component& who, const char* field);

@@ -109,23 +109,11 @@ void LevelSelection::PlayLoading() {
 }
 
 Routine LevelSelection::LevelLoading(std::string sceneName) {
-  auto op = engine().LoadSceneAsync(sceneName);
-  asyncLevelLoad = op;
-  co_await WaitUntil([op] { return op->isDone; });
-  if (op->failed) {  // the menu stays usable rather than stuck behind its dialog
-    asyncLevelLoad.reset();
-    Hide(LoadingDailog, *this, "LoadingDailog");
-  }
+  co_await LoadBehindDialog(*this, sceneName, asyncLevelLoad, LoadingDailog, "LoadingDailog");
 }
 
 Routine LevelSelection::FreeLoading(std::string sceneName) {
-  auto op = engine().LoadSceneAsync(sceneName);
-  asyncLevelLoad_freemode = op;
-  co_await WaitUntil([op] { return op->isDone; });
-  if (op->failed) {
-    asyncLevelLoad_freemode.reset();
-    Hide(LoadingDailog_freemode, *this, "LoadingDailog_freemode");
-  }
+  co_await LoadBehindDialog(*this, sceneName, asyncLevelLoad_freemode, LoadingDailog_freemode, "LoadingDailog_freemode");
 }
 
 void LevelSelection::StartDirectLoad(int storedMode) {

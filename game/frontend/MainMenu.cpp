@@ -39,14 +39,8 @@ void MainMenu::Update() {
 Routine MainMenu::LoadScene(std::string sceneName) {
   IsLoading = true;
   Show(LoadingDailog, *this, "LoadingDailog");
-  auto op = engine().LoadSceneAsync(sceneName);
-  asyncLevelLoad = op;
-  co_await WaitUntil([op] { return op->isDone; });
-  if (op->failed) {  // the menu stays usable rather than stuck behind its dialog
-    IsLoading = false;
-    asyncLevelLoad.reset();
-    Hide(LoadingDailog, *this, "LoadingDailog");
-  }
+  co_await LoadBehindDialog(*this, sceneName, asyncLevelLoad, LoadingDailog, "LoadingDailog");
+  IsLoading = static_cast<bool>(asyncLevelLoad);
 }
 
 void MainMenu::PlayButton() {

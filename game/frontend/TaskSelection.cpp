@@ -46,14 +46,8 @@ void TaskSelection::Update() {
 
 Routine TaskSelection::LoadScene(std::string sceneName) {
   Show(LoadingDialog, *this, "LoadingDialog");
-  auto op = engine().LoadSceneAsync(sceneName);
-  asyncLevelLoad = op;
-  co_await WaitUntil([op] { return op->isDone; });
-  if (op->failed) {  // the grid stays usable rather than stuck behind its dialog
-    IsLoading = false;
-    asyncLevelLoad.reset();
-    Hide(LoadingDialog, *this, "LoadingDialog");
-  }
+  co_await LoadBehindDialog(*this, sceneName, asyncLevelLoad, LoadingDialog, "LoadingDialog");
+  IsLoading = IsLoading && asyncLevelLoad;  // the bar stops with a failed load
 }
 
 void TaskSelection::TaskButtonPress(int i) {
