@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Past the last object: a level family replays its last level, tasks start over.
                       SetupCase{"classicPastEnd", 0, 25, 0, "LEVEL 26", 19, true},
                       SetupCase{"taskPastEnd", 2, 4, 0, "Task: 5", 1, false}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& testCase) { return std::string(testCase.param.what); });
 
 TEST(GameManager, CreationShowsOnlyTheRobotAndReadsTheRobotChoice) {
   GameplayWorld w;

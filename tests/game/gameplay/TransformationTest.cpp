@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, FormSwitchTest,
                                            Case{"animal", 0, 4, 5}, Case{"bike", 2, 7, 8},
                                            Case{"train0", 0, 9, 10}, Case{"train1", 1, 9, 10},
                                            Case{"train2", 2, 9, 10}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& testCase) { return std::string(testCase.param.what); });
 
 TEST(Transformation, NumbersThatNameNothingChangeNothing) {
   struct Bad {
