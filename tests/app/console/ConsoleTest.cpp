@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "app/console/Console.h"
 
 #include <gtest/gtest.h>
@@ -154,7 +156,7 @@ TEST_F(GameDataConsole, SandboxWalletWritesTheStoredCoins) {
 }
 
 TEST(ConsolePrefs, AWrittenValueIsOnDiskBeforeTheAnswer) {
-  auto dir = std::filesystem::temp_directory_path() / "ish_console_prefs";
+  auto dir = std::filesystem::temp_directory_path() / ("ish_console_prefs_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   {
     Host host(HostOptions{.saveDir = dir, .assets = ISH_APP_FIXTURES});

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "app/host/Runner.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +19,7 @@ using test::Assets;
 
 // A data folder of its own, written by the test.
 struct TempData {
-  explicit TempData(const std::string& name) : root(fs::temp_directory_path() / name) {
+  explicit TempData(const std::string& name) : root(fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
     fs::remove_all(root);
     fs::create_directories(root / "scenes");
   }

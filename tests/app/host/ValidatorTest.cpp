@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "app/host/Validator.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +30,7 @@ class Validate : public ::testing::Test {
     return dir / rel;
   }
   Host host{Assets(ISH_APP_FIXTURES)};
-  fs::path dir = fs::temp_directory_path() / "ish_validate_test";
+  fs::path dir = fs::temp_directory_path() / ("ish_validate_test_" + std::to_string(::getpid()));
 };
 }  // namespace
 

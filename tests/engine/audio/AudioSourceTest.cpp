@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -120,12 +122,12 @@ TEST_F(Sound, InlineLengthsNeedNoRegistryAndUnknownClipsAreReported) {
 }
 
 TEST(AudioClips, ABadRegistryFileNamesTheClip) {
-  auto file = std::filesystem::temp_directory_path() / "ish_bad_clips.json";
+  auto file = std::filesystem::temp_directory_path() / ("ish_" + std::to_string(::getpid()) + "_bad_clips.json");
   std::ofstream(file) << R"({"clips": {"Good": 1, "Bad": -2}})";
   AudioClips reg;
   std::string err = reg.LoadFile(file);
   EXPECT_NE(err.find("clips.Bad"), std::string::npos) << err;
-  EXPECT_NE(err.find("ish_bad_clips.json"), std::string::npos) << err;
+  EXPECT_NE(err.find("_bad_clips.json"), std::string::npos) << err;
 }
 
 TEST_F(Sound, ACopyTakesTheSettingsButNotThePlayback) {

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -43,7 +45,7 @@ class Data : public ::testing::Test {
   void SetUp() override { ASSERT_EQ(store.Attach(engine), ""); }
   Engine engine{EngineConfig{.echoLog = false}};
   DataStore store{ISH_FIXTURES};
-  std::filesystem::path tmp = std::filesystem::temp_directory_path() / "ish_data_test";
+  std::filesystem::path tmp = std::filesystem::temp_directory_path() / ("ish_data_test_" + std::to_string(::getpid()));
 
   std::string ValidateText(const std::string& text) {
     std::filesystem::create_directories(tmp);

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -90,7 +92,7 @@ TEST(Sky, WithoutSettingsTheSceneGetsALoggedStandIn) {
 TEST(RenderData, BadValuesNameTheObjectAndField) {
   Engine engine{EngineConfig{.echoLog = false}};
   DataStore store{ISH_FIXTURES};
-  auto dir = std::filesystem::temp_directory_path() / "ish_render_bad";
+  auto dir = std::filesystem::temp_directory_path() / ("ish_render_bad_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   struct Case {
     const char* fields;

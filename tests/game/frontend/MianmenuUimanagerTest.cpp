@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/MianmenuUimanager.h"
 #include "game/gameplay/StoredProgress.h"
@@ -197,7 +199,7 @@ TEST_F(PanelMenu, StoreLinksOpenThroughTheOpenerAndABadAddressIsRefused) {
 class PanelMenuOnDisk : public PanelMenu {
  protected:
   PanelMenuOnDisk() {
-    prefsDir = std::filesystem::temp_directory_path() / "ish_frontend_exit";
+    prefsDir = std::filesystem::temp_directory_path() / ("ish_frontend_exit_" + std::to_string(::getpid()));
     std::filesystem::remove_all(prefsDir);
   }
 };
