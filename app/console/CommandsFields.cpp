@@ -1,5 +1,6 @@
 // Reading, writing and calling through the reflection registry: get, set, call.
 #include <cstdint>
+#include <functional>
 
 #include "app/console/Session.h"
 #include "engine/ui/Image.h"
@@ -130,6 +131,26 @@ std::vector<Arg> Readings(Session& s, const Token& tok, std::string& pathErr) {
   return out;
 }
 
+// Several arguments: every combination of the tokens' readings, most specific first.
+Reply CallSeveral(Session& s, const Target& t, const std::string& name, const Args& a) {
+  std::vector<std::vector<Arg>> readings;
+  std::string pathErr;
+  for (size_t i = 3; i < a.size(); ++i) readings.push_back(Readings(s, a.token(i), pathErr));
+  std::vector<Arg> pick(readings.size());
+  std::function<const MethodInfo*(size_t)> search = [&](size_t i) -> const MethodInfo* {
+    if (i == readings.size()) return t.type->FindMethodArgs(name, pick);
+    for (const Arg& r : readings[i]) {
+      pick[i] = r;
+      if (const MethodInfo* m = search(i + 1)) return m;
+    }
+    return nullptr;
+  };
+  if (const MethodInfo* m = search(0)) return Reply::Ok({{"result", m->callArgs(*t.component, pick)}});
+  if (!pathErr.empty()) return Reply::Fail(pathErr);
+  return Reply::Fail(t.type->name + "." + name + " takes no " + std::to_string(readings.size()) +
+                     " arguments of those kinds");
+}
+
 Reply Call(Session& s, const Args& a) {
   std::string err;
   Target t = FindTarget(s, a, err);
@@ -137,6 +158,7 @@ Reply Call(Session& s, const Args& a) {
   const std::string& name = a[2];
   const MethodInfo* any = t.type->FindMethod(name);
   if (!any) return Reply::Fail(t.type->name + " has no bound method \"" + name + "\"");
+  if (a.size() > 4) return CallSeveral(s, t, name, a);
   std::vector<Arg> readings{Arg()};
   std::string pathErr;
   if (a.size() == 4) readings = Readings(s, a.token(3), pathErr);
@@ -160,9 +182,9 @@ const Registrar kGet{{.name = "get", .usage = "get PATH COMPONENT FIELD",
 const Registrar kSet{{.name = "set", .usage = "set PATH COMPONENT FIELD JSON",
                       .summary = "writes a field from JSON (the rest of the line; a lone word is a string)",
                       .minArgs = 4, .maxArgs = kAnyCount, .run = Set}};
-const Registrar kCall{{.name = "call", .usage = "call PATH COMPONENT METHOD [ARG]",
-                       .summary = "calls a bound method; ARG is an int, float, true/false, string or /path",
-                       .minArgs = 3, .maxArgs = 4, .run = Call}};
+const Registrar kCall{{.name = "call", .usage = "call PATH COMPONENT METHOD [ARG...]",
+                       .summary = "calls a bound method; each ARG is an int, float, true/false, string or /path",
+                       .minArgs = 3, .maxArgs = kAnyCount, .run = Call}};
 }  // namespace
 
 }  // namespace ish::console

@@ -2,9 +2,13 @@
 
 #include <cstdlib>
 
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/nav/Navigation.h"
+#include "engine/render/Materials.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/device/ToastSink.h"
 #include "platform/url/UrlOpener.h"
@@ -41,6 +45,12 @@ Host::Host(HostOptions options)
   engine_.AddModule<PhysicsWorld>(engine_);
   engine_.AddModule<Navigation>(engine_);  // after physics: it bakes from the static colliders
   engine_.AddModule<UrlOpener>();
+  engine_.AddModule<ads::AdNetworks>(engine_);
+  // Assets come from the same data folder as the scenes, whichever it is.
+  const fs::path& root = store_.root();
+  engine_.AddModule<AudioClips>(root / "audio" / "clips.json");
+  engine_.AddModule<Materials>(root / "materials.json");
+  engine_.AddModule<AnimatorControllers>(root / "animators");
   startupError_ = store_.Attach(engine_);
   if (!startupError_.empty()) engine_.log().Error("{}", startupError_);
   // Wraps the data loader so a failed load is remembered, whoever asked for it.

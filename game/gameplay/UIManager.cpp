@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Singleton.h"
@@ -43,7 +42,6 @@ void UIManager::Bind(TypeBuilder<UIManager>& b) {
       .Field("mode", &UIManager::mode)
       .Field("iscomplete", &UIManager::iscomplete)
       .Method("AddToReward", &UIManager::AddToReward)
-      .Method("AddToReward", &UIManager::AddToRewardText)
       .Method("AddToVehicleReward", &UIManager::AddToVehicleReward)
       .Method("ShowLevelPoints", &UIManager::ShowLevelPoints)
       .Method("PlayerVictory", &UIManager::PlayerVictory)
@@ -93,18 +91,6 @@ void UIManager::Start() {
 // ---- rewards ----
 
 void UIManager::AddToReward(int enemyPoints, bool enemy) { Reward(enemyPoints, enemy, true, 1.0); }
-
-void UIManager::AddToRewardText(std::string pointsAndEnemy) {
-  std::istringstream in(pointsAndEnemy);
-  long long points = 0;
-  std::string enemy, rest;
-  if (!(in >> points >> enemy) || (in >> rest) || (enemy != "true" && enemy != "false") ||
-      points < std::numeric_limits<int>::min() || points > std::numeric_limits<int>::max()) {
-    engine().log().Error("AddToReward: \"{}\" is not \"<points> <true|false>\"", pointsAndEnemy);
-    return;
-  }
-  AddToReward(static_cast<int>(points), enemy == "true");
-}
 
 void UIManager::AddToVehicleReward(int enemyPoints) { Reward(enemyPoints, false, false, 5.0); }
 

@@ -49,9 +49,6 @@ class UIManager : public Component {
   void OnDestroy() override;
 
   void AddToReward(int enemyPoints, bool enemy);
-  // The same under the name AddToReward with one text argument ("500 true"), for callers
-  // that pass a single argument; other text is a logged error.
-  void AddToRewardText(std::string pointsAndEnemy);
   void AddToVehicleReward(int enemyPoints);
   void ShowLevelPoints();
   void PlayerVictory();

@@ -347,3 +347,15 @@ TEST_F(PanelConsole, HelpListsEveryCommand) {
   EXPECT_EQ(list.size(), CommandTable::Get().All().size());
   EXPECT_EQ(list[0].value("usage", "").empty(), false);
 }
+
+TEST_F(GameDataConsole, CallPassesOneArgumentPerParameter) {
+  Ok("load GamePlay");
+  Ok("step 2");
+  Ok("call /GamePlayResults UIManager AddToReward 500 true");
+  EXPECT_EQ(Ok("get /GamePlayResults UIManager currentPoints")["value"], 500);
+  EXPECT_NE(Error("call /GamePlayResults UIManager AddToReward 500 true 1").find("takes no 3 arguments"),
+            std::string::npos);
+  EXPECT_NE(Error("call /GamePlayResults UIManager AddToReward yes true").find("takes no 2 arguments"),
+            std::string::npos);
+  EXPECT_EQ(Ok("get /GamePlayResults UIManager currentPoints")["value"], 500) << "a refused call changes nothing";
+}

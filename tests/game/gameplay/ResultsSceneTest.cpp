@@ -42,7 +42,8 @@ struct GamePlay {
     Button* b = g ? g->GetComponent<Button>() : nullptr;
     return b && b->Press();
   }
-  void Kill(UIManager& ui) { ui.type()->FindMethod("AddToReward", Arg("500 true"))->call(ui, Arg("500 true")); }
+  // As a destroyed enemy robot calls it by name.
+  void Kill(UIManager& ui) { ui.type()->FindMethodArgs("AddToReward", {Arg(500), Arg(true)})->callArgs(ui, {Arg(500), Arg(true)}); }
 };
 }  // namespace
 

@@ -274,21 +274,13 @@ TEST_F(Results, ShowCanvasBringsTheHudBackAndRestartsTime) {
   EXPECT_EQ(engine.time().timeScale, 1.0f);
 }
 
-TEST_F(Results, RewardsByNameTakePointsAndTheEnemySwitchAsOneText) {
+TEST_F(Results, RewardsByNameTakeThePointsAndTheEnemySwitch) {
   Build(5000, 0);
   const TypeInfo* type = Registry::Get().Find<UIManager>();
-  const MethodInfo* m = type->FindMethod("AddToReward", Arg("500 true"));
+  const MethodInfo* m = type->FindMethodArgs("AddToReward", {Arg(500), Arg(true)});
   ASSERT_NE(m, nullptr);
-  m->call(*ui, Arg("500 true"));
-  m->call(*ui, Arg("100 false"));
+  m->callArgs(*ui, {Arg(500), Arg(true)});
+  m->callArgs(*ui, {Arg(100), Arg(false)});
   EXPECT_EQ(ui->currentPoints, 600);
-  const MethodInfo* two = type->FindMethodArgs("AddToReward", {Arg(50), Arg(false)});
-  ASSERT_NE(two, nullptr);
-  two->callArgs(*ui, {Arg(50), Arg(false)});
-  EXPECT_EQ(ui->currentPoints, 650);
-  for (const char* bad : {"500", "500 yes", "five true", "500 true extra", "99999999999 true"}) {
-    m->call(*ui, Arg(bad));
-    EXPECT_EQ(ui->currentPoints, 650) << bad;
-  }
-  EXPECT_EQ(LogCount("AddToReward: \""), 5);
+  EXPECT_EQ(type->FindMethod("AddToReward", Arg("500 true")), nullptr) << "one text is not two arguments";
 }
