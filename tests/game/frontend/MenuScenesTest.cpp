@@ -167,3 +167,23 @@ TEST_F(MenuScenes, TheTaskGridOpensUnlockedTasksAndLoadsTheGameplayScene) {
 }
 
 }  // namespace
+
+TEST_F(MenuScenes, AWatchedVideoOnTheRobotPanelPaysOnceAndRefreshesTheCoins) {
+  prefs->SetInt(keys::kTotalGolds, 100);
+  Load("Startup");
+  engine.AdvanceGameSeconds(6.5);  // the ad manager starts, then the main menu opens
+  ASSERT_EQ(ActiveScene(), "MainMenu");
+  engine.AdvanceRealSeconds(6);  // the menu's opening interstitial plays and closes
+  ASSERT_TRUE(Press("/Canvas/MainButtons/Robots"));
+  Button* watch = engine.FindPath("/Canvas/RobotPanel/WatchVideo")->GetComponent<Button>();
+  ASSERT_NE(watch, nullptr);
+  for (int i = 0; i < 30 && !watch->interactable; ++i) engine.AdvanceRealSeconds(1);
+  ASSERT_TRUE(watch->interactable) << "a video became available";
+  ASSERT_TRUE(watch->Press());
+  engine.AdvanceRealSeconds(10);  // the video plays to its end
+  EXPECT_EQ(prefs->GetInt(keys::kTotalGolds), 600);
+  EXPECT_EQ(prefs->GetInt(keys::kTotalPlatinum), 10);
+  EXPECT_EQ(engine.FindPath("/Canvas/RobotPanel/Coins")->GetComponent<Text>()->text, " 600");
+  engine.AdvanceRealSeconds(10);
+  EXPECT_EQ(prefs->GetInt(keys::kTotalGolds), 600) << "one video pays once";
+}
