@@ -159,8 +159,26 @@ uint32_t Scheduler::AllocInvoke() {
   return static_cast<uint32_t>(invokes_.size() - 1);
 }
 
+void Scheduler::FreeInvoke(uint32_t slot) {
+  InvokeEntry& e = invokes_[slot];
+  auto it = byOwner_.find(e.ownerKey);
+  if (it != byOwner_.end()) {
+    auto& v = it->second;
+    auto pos = std::find(v.begin(), v.end(), slot);
+    if (pos != v.end()) {
+      *pos = v.back();
+      v.pop_back();
+    }
+    if (v.empty()) byOwner_.erase(it);
+  }
+  e.method = nullptr;
+  e.ownerKey = nullptr;
+  freeInvokes_.push_back(slot);
+}
+
 void Scheduler::Invoke(Component& owner, const MethodInfo& method, double delay, double repeat) {
   uint32_t slot = AllocInvoke();
+  byOwner_[&owner].push_back(slot);
   InvokeEntry& e = invokes_[slot];
   e.owner = &owner;
   e.ownerKey = &owner;
@@ -174,8 +192,11 @@ void Scheduler::Invoke(Component& owner, const MethodInfo& method, double delay,
 }
 
 void Scheduler::CancelInvoke(const Component& owner, const std::string* name) {
-  for (auto& e : invokes_) {
-    if (!e.dead && e.method && e.ownerKey == &owner && (!name || e.method->name == *name)) {
+  auto it = byOwner_.find(&owner);
+  if (it == byOwner_.end()) return;
+  for (uint32_t slot : it->second) {
+    InvokeEntry& e = invokes_[slot];
+    if (!e.dead && e.method && (!name || e.method->name == *name)) {
       e.dead = true;
       --live_;
     }
@@ -183,8 +204,12 @@ void Scheduler::CancelInvoke(const Component& owner, const std::string* name) {
 }
 
 bool Scheduler::IsInvoking(const Component& owner, const std::string* name) const {
-  for (auto& e : invokes_)
-    if (!e.dead && e.method && e.ownerKey == &owner && (!name || e.method->name == *name)) return true;
+  auto it = byOwner_.find(&owner);
+  if (it == byOwner_.end()) return false;
+  for (uint32_t slot : it->second) {
+    const InvokeEntry& e = invokes_[slot];
+    if (!e.dead && e.method && (!name || e.method->name == *name)) return true;
+  }
   return false;
 }
 
@@ -198,8 +223,7 @@ void Scheduler::RunDueInvokes() {
     InvokeEntry& e = invokes_[item.slot];
     if (e.seq != item.seq) continue;  // stale: slot reused
     if (e.dead) {
-      e.method = nullptr;
-      freeInvokes_.push_back(item.slot);
+      FreeInvoke(item.slot);
       continue;
     }
     if (item.seq > passSeq) {
@@ -208,8 +232,8 @@ void Scheduler::RunDueInvokes() {
     }
     Component* c = e.owner.get();
     if (!c) {
-      e.dead = true;
-      --live_;
+      if (!e.dead) --live_;
+      FreeInvoke(item.slot);
       continue;
     }
     const MethodInfo* m = e.method;
@@ -225,10 +249,7 @@ void Scheduler::RunDueInvokes() {
     }
     InvokeEntry& after = invokes_[item.slot];  // the vector may have grown
     if (!repeating) {
-      if (after.seq == item.seq) {
-        after.method = nullptr;
-        freeInvokes_.push_back(item.slot);
-      }
+      if (after.seq == item.seq) FreeInvoke(item.slot);
     } else if (after.seq == item.seq && !after.dead) {
       // Keep the seq: a repeating call stays the same entry.
       after.due += std::max(after.repeat, 1e-4);

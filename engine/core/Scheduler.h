@@ -7,6 +7,7 @@
 #include <memory>
 #include <queue>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -84,6 +85,7 @@ class Scheduler {
   void Kill(RoutineEntry& e);
   void Sweep();
   uint32_t AllocInvoke();
+  void FreeInvoke(uint32_t slot);
 
   Engine& engine_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
@@ -94,6 +96,8 @@ class Scheduler {
 
   std::vector<InvokeEntry> invokes_;
   std::vector<uint32_t> freeInvokes_;
+  // Each owner's live slots, so cancelling one component's calls does not scan them all.
+  std::unordered_map<const Component*, std::vector<uint32_t>> byOwner_;
   std::priority_queue<HeapItem, std::vector<HeapItem>, std::greater<HeapItem>> heap_;
   uint64_t seq_ = 0;
   size_t live_ = 0;
