@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything with warnings as errors and runs every test.
 # Works from any directory. ISH_BUILD_DIR picks another build folder (default: build/),
-# ISH_JOBS the number of parallel jobs (default: every core).
+# ISH_JOBS the number of parallel jobs (default: every core), ISH_TSAN=0 skips the
+# ThreadSanitizer run of the advertising tests (their networks deliver on threads of their own).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -11,4 +12,8 @@ jobs="${ISH_JOBS:-$(nproc)}"  # all cores unless told otherwise
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DISH_WERROR=ON -DISH_TESTS=ON -DISH_BENCH=ON
 cmake --build "$build" --parallel "$jobs"
+if [[ "${ISH_TSAN:-1}" != "0" ]]; then
+  ISH_JOBS="$jobs" "$root/scripts/tsan-tests.sh"
+fi
+# Last, so the run closes on the full test summary.
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
