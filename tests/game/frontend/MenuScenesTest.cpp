@@ -187,3 +187,38 @@ TEST_F(MenuScenes, AWatchedVideoOnTheRobotPanelPaysOnceAndRefreshesTheCoins) {
   engine.AdvanceRealSeconds(10);
   EXPECT_EQ(prefs->GetInt(keys::kTotalGolds), 600) << "one video pays once";
 }
+
+TEST_F(MenuScenes, EveryModeWalksIntoTheGameplaySceneWithItsKeysStored) {
+  struct Walk {
+    const char* what;
+    std::vector<std::string> presses;
+    int mode;
+    std::vector<std::pair<const char*, int>> keys;
+  };
+  const Walk walks[] = {
+      {"tank", {"/Canvas/MainButtons/Play", "/Canvas/ModeCards/Mode1", "/Canvas/ModeCards/Confirm",
+                "/Canvas/LevelPanel/Grid/Level1", "/Canvas/LevelPanel/Play"},
+       kModeTank, {{keys::kCurrentLevelTank, 0}}},
+      {"advanced tier 1", {"/Canvas/MainButtons/Play", "/Canvas/ModeCards/Mode3", "/Canvas/ModeCards/Confirm",
+                           "/Canvas/AdvancedCards/Tier1", "/Canvas/AdvancedCards/Confirm",
+                           "/Canvas/LevelPanel/Grid/Level1", "/Canvas/LevelPanel/Play"},
+       kModeAdvanced, {{keys::kAdvanced, 1}, {keys::kCurrentLevelAdvanced, 0}}},
+      {"air card 2", {"/Canvas/MainButtons/Air", "/Canvas/AirCards/AirCard2", "/Canvas/AirCards/Confirm",
+                      "/Canvas/LevelPanel/Grid/Level1", "/Canvas/LevelPanel/Play"},
+       kModeOpenWorld, {{keys::kAir, 2}, {keys::kCurrentLevelAir, 0}}},
+      {"open world", {"/Canvas/MainButtons/Play", "/Canvas/ModeCards/Mode2", "/Canvas/ModeCards/Confirm"},
+       kModeOpenWorld, {}},
+      {"free mode", {"/Canvas/MainButtons/Play", "/Canvas/ModeCards/Mode4", "/Canvas/ModeCards/Confirm"},
+       kModeFree, {}},
+  };
+  for (const Walk& w : walks) {
+    SCOPED_TRACE(w.what);
+    Load("MainMenu");
+    for (const std::string& p : w.presses) ASSERT_TRUE(Press(p)) << p;
+    for (int i = 0; i < 20 && ActiveScene() != "GamePlay"; ++i) engine.AdvanceGameSeconds(0.5);
+    ASSERT_EQ(ActiveScene(), "GamePlay");
+    EXPECT_EQ(prefs->GetInt(keys::kMode), w.mode);
+    for (auto [key, value] : w.keys) EXPECT_EQ(prefs->GetInt(key), value) << key;
+    ASSERT_TRUE(engine.FindPath("/GameManager"));
+  }
+}
