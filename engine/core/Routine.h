@@ -13,6 +13,11 @@
 //     co_await WaitUntil([&] { return ready; });
 //     co_await OtherRoutine();            // runs the other one to its end first
 //   }
+//
+// Keep temporaries that own something out of a co_await expression: name a lambda that
+// captures values before waiting on it (`auto done = [op] { ... }; co_await WaitUntil(done);`).
+// The compiler we build with (g++ 12) destroys such temporaries twice when a routine is stopped
+// while it waits, which releases a captured shared pointer too early.
 #include <coroutine>
 #include <functional>
 #include <string>

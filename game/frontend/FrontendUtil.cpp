@@ -40,11 +40,12 @@ void PlayOwnClick(const Component& who, const AudioClip& clip) {
   else who.engine().log().Error("{}: no AudioSource on {}", who.typeName(), who.gameObject()->Path());
 }
 
-Routine LoadBehindDialog(Component& who, std::string sceneName, std::shared_ptr<AsyncOperation>& slot,
+Routine LoadBehindDialog(Component& who, const std::string& sceneName, std::shared_ptr<AsyncOperation>& slot,
                          Ref<GameObject> dialog, const char* dialogField) {
   auto op = who.engine().LoadSceneAsync(sceneName);
   slot = op;
-  co_await WaitUntil([op] { return op->isDone; });
+  auto done = [op] { return op->isDone; };  // named: see WaitUntil in Routine.h
+  co_await WaitUntil(done);
   if (op->failed) {
     slot.reset();
     Hide(dialog, who, dialogField);

@@ -23,8 +23,9 @@ class AudioSource;
 
 // Loads `sceneName` in the background, keeping the load in `slot` until it is done (the
 // engine then switches scenes). A load that fails is dropped and `dialog` hidden, so the menu
-// can be used again rather than stay stuck behind its loading dialog.
-Routine LoadBehindDialog(Component& who, std::string sceneName, std::shared_ptr<AsyncOperation>& slot,
+// can be used again rather than stay stuck behind its loading dialog. `sceneName` is read
+// before the first wait only.
+Routine LoadBehindDialog(Component& who, const std::string& sceneName, std::shared_ptr<AsyncOperation>& slot,
                          Ref<GameObject> dialog, const char* dialogField);
 
 // Plays `clip` once on `source`; a missing source is logged against `field`.

@@ -272,7 +272,8 @@ Routine UIManager::Loading(std::string sceneName) {
   Show(LoadingDialouge, true);
   auto op = engine().LoadSceneAsync(sceneName);
   asyncOperation = op;
-  co_await WaitUntil([op] { return op->isDone; });
+  auto done = [op] { return op->isDone; };  // named: see WaitUntil in Routine.h
+  co_await WaitUntil(done);
   if (op->failed) {
     // The engine has logged why; the player stays in the level.
     engine().log().Error("Loading: \"{}\" could not be loaded; staying in this scene", sceneName);
