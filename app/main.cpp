@@ -1,5 +1,5 @@
 // The ironshift executable: console (automation driver), validate (data checks), run
-// (headless play with a summary).
+// (headless play with a summary), play (the game in a window).
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
@@ -8,6 +8,7 @@
 #include "app/host/Host.h"
 #include "app/host/Runner.h"
 #include "app/host/Validator.h"
+#include "app/play/Play.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void Resolve(HostOptions& o, const std::string& saveDir, const std::string& asse
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Ironshift: a giant robot that transforms into vehicles. Headless tools of the game."};
+  CLI::App app{"Ironshift: a giant robot that transforms into vehicles. The game in a window, and its headless tools."};
   app.require_subcommand(1);
 
   HostOptions consoleOpts, runOpts, validateOpts;
@@ -53,7 +54,38 @@ int main(int argc, char** argv) {
   run->add_option("--seconds", seconds, "seconds of game time to play (default 10)")->check(CLI::Range(0.0, 86400.0));
   AddCommonOptions(*run, runOpts, runSave, runAssets);
 
+  HostOptions playOpts;
+  std::string playSave, playAssets, screenshot;
+  ish::PlayOptions play;
+  CLI::App* playCmd = app.add_subcommand(
+      "play", "Plays the game in a window from its first scene: click buttons with the mouse, Escape or closing "
+              "the window quits; exits 1 when there is no display or a scene fails to start");
+  playCmd->add_option("--data-dir", playSave, "save folder (default $XDG_DATA_HOME/ironshift or ~/.local/share/ironshift)");
+  playCmd->add_option("--assets", playAssets, "folder holding scenes/ and templates/ (default: the game's data folder)");
+  playCmd->add_option("--seed", playOpts.seed, "seed of the random source (default 1)");
+  playCmd->add_option("--frames", play.frames, "stop after N frames (default: play until quit)")->check(CLI::NonNegativeNumber);
+  playCmd->add_option("--screenshot", screenshot, "write the last frame as a PNG (needs --frames)");
+  playCmd->add_option("--width", play.width, "window width in pixels (default 1280)")->check(CLI::Range(64, 16384));
+  playCmd->add_option("--height", play.height, "window height in pixels (default 720)")->check(CLI::Range(64, 16384));
+  playCmd->add_option("--frame-dt", play.fixedDt, "fixed real seconds per frame instead of the measured frame time")
+      ->check(CLI::Range(1e-4, 1.0));
+
   CLI11_PARSE(app, argc, argv);
+
+  if (*playCmd) {
+    if (!screenshot.empty() && play.frames <= 0) {
+      std::fprintf(stderr, "ironshift play: --screenshot needs --frames N\n");
+      return 2;
+    }
+    if (const char* why = ish::NoWindowReason()) {
+      std::fprintf(stderr, "ironshift play: %s\n", why);
+      return 1;
+    }
+    Resolve(playOpts, playSave, playAssets);
+    play.screenshot = screenshot;
+    ish::Host host(playOpts);
+    return ish::Play(host, play);
+  }
 
   if (*console) {
     Resolve(consoleOpts, consoleSave, consoleAssets);

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libbullet-dev librecast-dev nlohmann-json3-dev
-  libsdl2-dev libgl-dev libstb-dev
+  libsdl2-dev libgl-dev libstb-dev fonts-dejavu-core
   libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri

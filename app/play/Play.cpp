@@ -1,0 +1,88 @@
+#include "app/play/Play.h"
+
+#include <cstdio>
+
+#include "app/host/Host.h"
+#include "app/host/Runner.h"
+#include "engine/prefs/Prefs.h"
+
+#ifdef ISH_HAVE_WINDOW
+#include <algorithm>
+
+#include "engine/render/window/GlWindow.h"
+#endif
+
+namespace ish {
+
+#ifndef ISH_HAVE_WINDOW
+
+const char* NoWindowReason() {
+  return "this build has no window (SDL2, OpenGL or stb was not found when it was configured); install "
+         "libsdl2-dev, libgl-dev and libstb-dev and rebuild, or use `ironshift run`";
+}
+
+int Play(Host&, const PlayOptions&) {
+  std::fprintf(stderr, "ironshift play: %s\n", NoWindowReason());
+  return 1;
+}
+
+#else
+
+const char* NoWindowReason() { return nullptr; }
+
+namespace {
+// A long stall (a dragged window, a debugger) must not throw the game seconds ahead at once.
+constexpr double kMaxFrameSeconds = 0.1;
+}  // namespace
+
+int Play(Host& host, const PlayOptions& o) {
+  Engine& e = host.engine();
+  if (!host.startupError().empty()) std::fprintf(stderr, "ironshift play: %s\n", host.startupError().c_str());
+  GlWindow& window = e.AddModule<GlWindow>();
+  std::string err;
+  if (!window.Open(e, "Ironshift", o.width, o.height, err)) {
+    std::fprintf(stderr, "ironshift play: %s\n", err.c_str());
+    return 1;
+  }
+  std::string note;
+  const std::string start = ChooseStartScene(host, note);
+  if (!note.empty()) std::fprintf(stderr, "ironshift play: %s\n", note.c_str());
+  if (start.empty()) {
+    std::fprintf(stderr, "ironshift play: no scene to start from in %s\n", host.store().root().string().c_str());
+    return 1;
+  }
+  if (std::string loadErr = e.LoadSceneNow(start); !loadErr.empty()) {
+    std::fprintf(stderr, "ironshift play: %s\n", loadErr.c_str());
+    return 1;
+  }
+
+  const double pace = window.vsync() ? 0 : 1.0 / std::max(window.refreshRate(), 1);
+  double last = GlWindow::Seconds();
+  bool shotOk = true;
+  for (long long n = 0; !e.quitRequested() && (o.frames <= 0 || n < o.frames); ++n) {
+    window.PumpEvents(e);
+    if (e.quitRequested()) break;
+    double now = GlWindow::Seconds();
+    if (pace > 0 && now - last < pace) {  // no vsync: wait out the display's frame ourselves
+      GlWindow::Wait(pace - (now - last));
+      now = GlWindow::Seconds();
+    }
+    const double dt = now - last;
+    last = now;
+    e.Frame(o.fixedDt > 0 ? o.fixedDt : static_cast<float>(std::clamp(dt, 1e-4, kMaxFrameSeconds)));
+    if (!o.screenshot.empty() && o.frames > 0 && n + 1 == o.frames) {
+      if (!window.SaveScreenshot(o.screenshot, err)) {
+        std::fprintf(stderr, "ironshift play: %s\n", err.c_str());
+        shotOk = false;
+      }
+    }
+    window.Present();
+  }
+  if (!host.prefs().Flush()) std::fprintf(stderr, "ironshift play: stored settings could not be saved\n");
+  for (const std::string& f : host.failedLoads()) std::fprintf(stderr, "ironshift play: scene load failed: %s\n", f.c_str());
+  return shotOk ? 0 : 1;
+}
+
+#endif
+
+}  // namespace ish

@@ -1,0 +1,332 @@
+#include "engine/render/window/GlWindow.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/window/Font.h"
+#include "engine/render/window/Mat4.h"
+#include "engine/render/window/Primitives.h"
+#include "engine/render/window/UiLayout.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/Text.h"
+
+namespace ish {
+
+namespace {
+
+// A greyed button shows its picture dimmed, as a player expects of a control that does nothing.
+constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+
+const char* const kFontFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// Camera::main, else the deepest active camera: a splash screen's camera is often untagged.
+Camera* ViewCamera(const Engine& e) {
+  if (Camera* c = Camera::main(e)) return c;
+  Camera* best = nullptr;
+  for (Camera* c : e.FindObjectsOfType<Camera>())
+    if (c->enabled() && (!best || c->depth > best->depth)) best = c;
+  return best;
+}
+
+// Greedy word wrap to `maxWidth` pixels; explicit line breaks are kept.
+std::vector<std::string> WrapLines(const gl::Font& font, const std::string& text, float px, float maxWidth) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    std::string para = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string line;
+    size_t p = 0;
+    while (p <= para.size()) {
+      size_t sp = para.find(' ', p);
+      std::string word = para.substr(p, sp == std::string::npos ? std::string::npos : sp - p);
+      std::string tried = line.empty() ? word : line + " " + word;
+      if (!line.empty() && font.Width(tried, px) > maxWidth) {
+        lines.push_back(line);
+        line = word;
+      } else {
+        line = tried;
+      }
+      if (sp == std::string::npos) break;
+      p = sp + 1;
+    }
+    lines.push_back(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+struct GlWindow::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool sdlStarted = false;
+  bool vsync = false;
+  int refresh = 60;
+  std::unique_ptr<gl::Font> font = std::make_unique<gl::Font>();
+  std::array<std::vector<gl::Vertex>, 6> meshes;
+  Ref<PointerEvents> held;
+  Ref<Button> armed;
+
+  Vec2 PixelOf(int x, int y) const {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    float sx = static_cast<float>(dw) / static_cast<float>(std::max(ww, 1));
+    float sy = static_cast<float>(dh) / static_cast<float>(std::max(wh, 1));
+    return {static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy};
+  }
+  void SyncScreen(Engine& e) const {
+    int dw = 1, dh = 1;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    Screen::Set(e, dw, dh);
+  }
+  void MouseDown(Engine& e, Vec2 pixel);
+  void MouseUp(Engine& e, Vec2 pixel);
+  void DrawWorld(Engine& e, int w, int h);
+  void DrawUi(Engine& e, int w, int h);
+};
+
+GlWindow::GlWindow() : impl_(std::make_unique<Impl>()) {}
+
+GlWindow::~GlWindow() {
+  impl_->font.reset();  // its texture goes with the context, so free it first
+  if (impl_->context) SDL_GL_DeleteContext(impl_->context);
+  if (impl_->window) SDL_DestroyWindow(impl_->window);
+  if (impl_->sdlStarted) SDL_Quit();
+}
+
+bool GlWindow::Open(Engine& e, const std::string& title, int width, int height, std::string& err) {
+  Impl& m = *impl_;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    err = std::string("no display: ") + SDL_GetError();
+    return false;
+  }
+  m.sdlStarted = true;
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  m.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!m.window) {
+    err = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  m.context = SDL_GL_CreateContext(m.window);
+  if (!m.context) {
+    err = std::string("no OpenGL: ") + SDL_GetError();
+    return false;
+  }
+  m.vsync = SDL_GL_SetSwapInterval(1) == 0;
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(m.window), &mode) == 0 && mode.refresh_rate > 0)
+    m.refresh = mode.refresh_rate;
+  for (int i = 0; i < 6; ++i) m.meshes[static_cast<size_t>(i)] = gl::BuildPrimitive(static_cast<PrimitiveType>(i));
+  std::string fontErr = "no font file found";
+  for (const char* f : kFontFiles)
+    if (m.font->Load(f, fontErr)) break;
+  if (!m.font->loaded()) e.log().Warn("window: texts are not drawn ({})", fontErr);
+  m.SyncScreen(e);
+  return true;
+}
+
+void GlWindow::PumpEvents(Engine& e) {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT: e.Quit(); break;
+      case SDL_KEYDOWN:
+        if (ev.key.keysym.sym == SDLK_ESCAPE) e.Quit();
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.SyncScreen(e);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.button == SDL_BUTTON_LEFT) m.MouseDown(e, m.PixelOf(ev.button.x, ev.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.button == SDL_BUTTON_LEFT) m.MouseUp(e, m.PixelOf(ev.button.x, ev.button.y));
+        break;
+      default: break;
+    }
+  }
+}
+
+// A click presses on release over the button it went down on, so sliding off cancels it;
+// a held element hears its release wherever the pointer is.
+void GlWindow::Impl::MouseDown(Engine& e, Vec2 pixel) {
+  GameObject* hit = HitTest(CollectUi(e, Screen::Size(e)), pixel);
+  held = nullptr;
+  armed = nullptr;
+  if (!hit) return;
+  if (PointerEvents* p = HandlerAt<PointerEvents>(hit); p && p->PointerDown()) held = p;
+  armed = HandlerAt<Button>(hit);
+}
+
+void GlWindow::Impl::MouseUp(Engine& e, Vec2 pixel) {
+  if (PointerEvents* p = held.get()) p->PointerUp();
+  held = nullptr;
+  Button* b = armed.get();
+  armed = nullptr;
+  if (!b) return;
+  GameObject* hit = HitTest(CollectUi(e, Screen::Size(e)), pixel);
+  if (hit && HandlerAt<Button>(hit) == b) b->Press();
+}
+
+void GlWindow::Render(Engine& e) {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  int w = Screen::Width(e), h = Screen::Height(e);
+  glViewport(0, 0, w, h);
+  m.DrawWorld(e, w, h);
+  m.DrawUi(e, w, h);
+}
+
+void GlWindow::Impl::DrawWorld(Engine& e, int w, int h) {
+  Camera* cam = ViewCamera(e);
+  Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!cam) return;
+
+  const Transform& ct = cam->transform();
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixf(gl::Perspective(Clamp(cam->fieldOfView, 1.0f, 179.0f), static_cast<float>(w) / static_cast<float>(h),
+                                std::max(cam->nearClipPlane, 1e-3f), std::max(cam->farClipPlane, 0.01f))
+                    .data());
+  // The world is left-handed (+z forward); GL looks down -z, so the view mirrors z.
+  gl::Mat4 flip;
+  flip.at(2, 2) = -1;
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixf((flip * gl::InverseRigid(ct.position(), ct.rotation())).data());
+
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_NORMALIZE);
+  glEnable(GL_COLOR_MATERIAL);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  // One-sided: the primitives' windings are not kept consistent, and the mirrored view flips them.
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+  const float sun[4] = {-0.4f, 1.0f, -0.6f, 0};  // towards the light, in world space
+  const float diffuse[4] = {0.8f, 0.8f, 0.8f, 1}, ambient[4] = {0.35f, 0.35f, 0.38f, 1};
+  glLightfv(GL_LIGHT0, GL_POSITION, sun);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+
+  for (MeshRenderer* r : e.FindObjectsOfType<MeshRenderer>()) {
+    GameObject* g = r->gameObject();
+    const MeshFilter* f = g->GetComponent<MeshFilter>();
+    if (!r->enabled() || !f || g->layer < 0 || g->layer > 31 || !((cam->cullingMask >> g->layer) & 1)) continue;
+    PrimitiveType type = f->mesh.empty() ? f->primitive : PrimitiveType::Box;  // mesh assets: their bounds
+    const std::vector<gl::Vertex>& mesh = meshes[static_cast<size_t>(type)];
+    if (mesh.empty()) continue;
+    Color c = r->color;
+    const std::vector<MaterialPtr>& mats = r->sharedMaterials();
+    if (!mats.empty() && mats.front()) c = Mul(c, mats.front()->color);
+    const Transform& t = g->transform();
+    glPushMatrix();
+    glMultMatrixf(gl::Trs(t.position(), t.rotation(), t.lossyScale()).data());
+    glColor4f(c.r, c.g, c.b, c.a);
+    glVertexPointer(3, GL_FLOAT, sizeof(gl::Vertex), &mesh[0].position);
+    glNormalPointer(GL_FLOAT, sizeof(gl::Vertex), &mesh[0].normal);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.size()));
+    glPopMatrix();
+  }
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void GlWindow::Impl::DrawUi(Engine& e, int w, int h) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, w, 0, h, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  for (const UiElement& el : CollectUi(e, {static_cast<float>(w), static_cast<float>(h)})) {
+    const UiRect& r = el.rect;
+    if (const Image* img = el.object->GetComponent<Image>(); img && img->enabled()) {
+      Color c = img->color;
+      if (const Button* b = el.object->GetComponent<Button>(); b && !b->interactable) c = Mul(c, kDisabledTint);
+      float x1 = r.min.x + r.size.x * img->VisibleFill();
+      glColor4f(c.r, c.g, c.b, c.a);
+      glRectf(r.min.x, r.min.y, x1, r.max().y);
+    }
+    const Text* text = el.object->GetComponent<Text>();
+    if (!text || !text->enabled() || text->text.empty() || !font->loaded()) continue;
+    float px = static_cast<float>(text->fontSize) * el.scale;
+    std::vector<std::string> lines = WrapLines(*font, text->text, px, r.size.x);
+    float lh = font->LineHeight(px);
+    float top = r.center().y + lh * static_cast<float>(lines.size()) * 0.5f;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      float x = r.center().x - font->Width(lines[i], px) * 0.5f;
+      float baseline = top - lh * static_cast<float>(i) - (lh - px) * 0.5f - font->Ascent(px);
+      font->Draw(lines[i], x, baseline, px, text->color);
+    }
+  }
+}
+
+void GlWindow::Present() {
+  if (impl_->window) SDL_GL_SwapWindow(impl_->window);
+}
+
+bool GlWindow::SaveScreenshot(const std::filesystem::path& file, std::string& err) {
+  if (!impl_->window) {
+    err = "no window";
+    return false;
+  }
+  int w = 1, h = 1;
+  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+  std::vector<unsigned char> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  stbi_flip_vertically_on_write(1);  // GL rows run bottom-up
+  if (!stbi_write_png(file.string().c_str(), w, h, 3, rgb.data(), w * 3)) {
+    err = "cannot write " + file.string();
+    return false;
+  }
+  return true;
+}
+
+bool GlWindow::vsync() const { return impl_->vsync; }
+int GlWindow::refreshRate() const { return impl_->refresh; }
+
+double GlWindow::Seconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void GlWindow::Wait(double seconds) {
+  if (seconds > 0) SDL_Delay(static_cast<uint32_t>(seconds * 1000));
+}
+
+}  // namespace ish

@@ -1,0 +1,38 @@
+#pragma once
+// What the UI shows and where a click lands, in screen pixels (origin bottom-left). Kept free
+// of any drawing so it can be checked headless.
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace ish {
+
+
+struct UiElement {
+  GameObject* object = nullptr;
+  const Canvas* canvas = nullptr;
+  UiRect rect;       ///< screen pixels
+  float scale = 1;   ///< pixels per layout unit of its canvas
+};
+
+// Every active UI element, back to front: shown canvases by sortingOrder (ties in tree order),
+// each canvas's active objects in tree order. A nested canvas's part comes in its own turn.
+std::vector<UiElement> CollectUi(const Engine& e, Vec2 screenPixels);
+
+// The topmost element under `pixel` that takes clicks (it has an Image, a Button or
+// PointerEvents); null when the click lands on nothing.
+GameObject* HitTest(const std::vector<UiElement>& drawn, Vec2 pixel);
+
+// The nearest T at or above `hit`, within its canvas (a label's click goes to its button).
+template <class T>
+T* HandlerAt(GameObject* hit) {
+  for (GameObject* g = hit; g; g = g->transform().parent() ? g->transform().parent()->gameObject() : nullptr) {
+    if (T* t = g->GetComponent<T>()) return t;
+    if (g->GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+}  // namespace ish
