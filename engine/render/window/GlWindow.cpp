@@ -19,7 +19,6 @@
 #include "engine/render/window/UiLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/PointerEvents.h"
 #include "engine/ui/Text.h"
 
 namespace ish {
@@ -84,8 +83,7 @@ struct GlWindow::Impl {
   int refresh = 60;
   std::unique_ptr<gl::Font> font = std::make_unique<gl::Font>();
   std::array<std::vector<gl::Vertex>, 6> meshes;
-  Ref<PointerEvents> held;
-  Ref<Button> armed;
+  UiPointer pointer;
 
   Vec2 PixelOf(int x, int y) const {
     int ww = 1, wh = 1, dw = 1, dh = 1;
@@ -100,8 +98,6 @@ struct GlWindow::Impl {
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     Screen::Set(e, dw, dh);
   }
-  void MouseDown(Engine& e, Vec2 pixel);
-  void MouseUp(Engine& e, Vec2 pixel);
   void DrawWorld(Engine& e, int w, int h);
   void DrawUi(Engine& e, int w, int h);
 };
@@ -162,35 +158,14 @@ void GlWindow::PumpEvents(Engine& e) {
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.SyncScreen(e);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.button == SDL_BUTTON_LEFT) m.MouseDown(e, m.PixelOf(ev.button.x, ev.button.y));
+        if (ev.button.button == SDL_BUTTON_LEFT) m.pointer.Down(e, m.PixelOf(ev.button.x, ev.button.y));
         break;
       case SDL_MOUSEBUTTONUP:
-        if (ev.button.button == SDL_BUTTON_LEFT) m.MouseUp(e, m.PixelOf(ev.button.x, ev.button.y));
+        if (ev.button.button == SDL_BUTTON_LEFT) m.pointer.Up(e, m.PixelOf(ev.button.x, ev.button.y));
         break;
       default: break;
     }
   }
-}
-
-// A click presses on release over the button it went down on, so sliding off cancels it;
-// a held element hears its release wherever the pointer is.
-void GlWindow::Impl::MouseDown(Engine& e, Vec2 pixel) {
-  GameObject* hit = HitTest(CollectUi(e, Screen::Size(e)), pixel);
-  held = nullptr;
-  armed = nullptr;
-  if (!hit) return;
-  if (PointerEvents* p = HandlerAt<PointerEvents>(hit); p && p->PointerDown()) held = p;
-  armed = HandlerAt<Button>(hit);
-}
-
-void GlWindow::Impl::MouseUp(Engine& e, Vec2 pixel) {
-  if (PointerEvents* p = held.get()) p->PointerUp();
-  held = nullptr;
-  Button* b = armed.get();
-  armed = nullptr;
-  if (!b) return;
-  GameObject* hit = HitTest(CollectUi(e, Screen::Size(e)), pixel);
-  if (hit && HandlerAt<Button>(hit) == b) b->Press();
 }
 
 void GlWindow::Render(Engine& e) {

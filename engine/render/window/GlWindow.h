@@ -10,8 +10,6 @@
 
 namespace ish {
 
-class PointerEvents;
-
 class GlWindow : public Module {
  public:
   GlWindow();

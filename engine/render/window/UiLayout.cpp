@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/PointerEvents.h"
 
 namespace ish {
 
@@ -40,6 +39,25 @@ GameObject* HitTest(const std::vector<UiElement>& drawn, Vec2 pixel) {
     if (target && it->rect.Contains(pixel)) return g;
   }
   return nullptr;
+}
+
+void UiPointer::Down(Engine& e, Vec2 pixel) {
+  GameObject* hit = HitTest(CollectUi(e, Screen::Size(e)), pixel);
+  held_ = nullptr;
+  armed_ = nullptr;
+  if (!hit) return;
+  if (PointerEvents* p = HandlerAt<PointerEvents>(hit); p && p->PointerDown()) held_ = p;
+  armed_ = HandlerAt<Button>(hit);
+}
+
+void UiPointer::Up(Engine& e, Vec2 pixel) {
+  if (PointerEvents* p = held_.get()) p->PointerUp();
+  held_ = nullptr;
+  Button* b = armed_.get();
+  armed_ = nullptr;
+  if (!b) return;
+  GameObject* hit = HitTest(CollectUi(e, Screen::Size(e)), pixel);
+  if (hit && HandlerAt<Button>(hit) == b) b->Press();
 }
 
 }  // namespace ish

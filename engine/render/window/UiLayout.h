@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 
 namespace ish {
@@ -34,5 +37,17 @@ T* HandlerAt(GameObject* hit) {
   }
   return nullptr;
 }
+
+// The mouse as the touch. A click presses on release over the button it went down on, so
+// sliding off cancels it; a held element hears its release wherever the pointer is.
+class UiPointer {
+ public:
+  void Down(Engine& e, Vec2 pixel);
+  void Up(Engine& e, Vec2 pixel);
+
+ private:
+  Ref<PointerEvents> held_;
+  Ref<Button> armed_;
+};
 
 }  // namespace ish
