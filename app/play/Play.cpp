@@ -17,8 +17,8 @@ namespace ish {
 #ifndef ISH_HAVE_WINDOW
 
 const char* NoWindowReason() {
-  return "this build has no window (SDL2, OpenGL or stb was not found when it was configured); install "
-         "libsdl2-dev, libgl-dev and libstb-dev and rebuild, or use `ironshift run`";
+  return "this build has no window (configured with ISH_WINDOW=OFF, or SDL2, OpenGL or stb was not found); "
+         "install libsdl2-dev, libgl-dev and libstb-dev and rebuild, or use `ironshift run`";
 }
 
 int Play(Host&, const PlayOptions&) {

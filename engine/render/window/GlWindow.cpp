@@ -5,6 +5,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <vector>
 
@@ -118,6 +119,12 @@ bool GlWindow::Open(Engine& e, const std::string& title, int width, int height, 
     return false;
   }
   m.sdlStarted = true;
+  // Without a display SDL falls back to a window nobody sees; take that only when asked for.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+    err = "no display (set DISPLAY or WAYLAND_DISPLAY; SDL_VIDEODRIVER=offscreen opens an unseen window)";
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   m.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
