@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   ish::PlayOptions play;
   CLI::App* playCmd = app.add_subcommand(
       "play", "Plays the game in a window from its first scene: click buttons with the mouse, Escape or closing "
-              "the window quits; exits 1 when there is no display or a scene fails to start");
+              "the window quits; exits 1 when there is no display or a scene fails to load");
   playCmd->add_option("--data-dir", playSave, "save folder (default $XDG_DATA_HOME/ironshift or ~/.local/share/ironshift)");
   playCmd->add_option("--assets", playAssets, "folder holding scenes/ and templates/ (default: the game's data folder)");
   playCmd->add_option("--seed", playOpts.seed, "seed of the random source (default 1)");

@@ -58,7 +58,7 @@ int Play(Host& host, const PlayOptions& o) {
 
   const double pace = window.vsync() ? 0 : 1.0 / std::max(window.refreshRate(), 1);
   double last = GlWindow::Seconds();
-  bool shotOk = true;
+  bool shotOk = o.screenshot.empty();
   for (long long n = 0; !e.quitRequested() && (o.frames <= 0 || n < o.frames); ++n) {
     window.PumpEvents(e);
     if (e.quitRequested()) break;
@@ -71,16 +71,16 @@ int Play(Host& host, const PlayOptions& o) {
     last = now;
     e.Frame(o.fixedDt > 0 ? o.fixedDt : static_cast<float>(std::clamp(dt, 1e-4, kMaxFrameSeconds)));
     if (!o.screenshot.empty() && o.frames > 0 && n + 1 == o.frames) {
-      if (!window.SaveScreenshot(o.screenshot, err)) {
-        std::fprintf(stderr, "ironshift play: %s\n", err.c_str());
-        shotOk = false;
-      }
+      shotOk = window.SaveScreenshot(o.screenshot, err);
+      if (!shotOk) std::fprintf(stderr, "ironshift play: %s\n", err.c_str());
     }
     window.Present();
   }
   if (!host.prefs().Flush()) std::fprintf(stderr, "ironshift play: stored settings could not be saved\n");
   for (const std::string& f : host.failedLoads()) std::fprintf(stderr, "ironshift play: scene load failed: %s\n", f.c_str());
-  return shotOk ? 0 : 1;
+  if (!shotOk && err.empty())
+    std::fprintf(stderr, "ironshift play: the game quit before frame %lld; no screenshot written\n", o.frames);
+  return shotOk && host.failedLoads().empty() ? 0 : 1;
 }
 
 #endif

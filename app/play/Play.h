@@ -16,7 +16,7 @@ struct PlayOptions {
 // Why this build cannot open a window (SDL2 or OpenGL was not found), or null when it can.
 const char* NoWindowReason();
 
-// Exit status: 0 after a clean quit, 1 when the window, the first scene or the screenshot failed.
+// Exit status: 0 after a clean quit, 1 when the window, a scene load or the screenshot failed.
 int Play(Host& host, const PlayOptions& options);
 
 }  // namespace ish
