@@ -5,8 +5,8 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -266,6 +266,7 @@ void GlWindow::Impl::DrawUi(Engine& e, int w, int h) {
     const Text* text = el.object->GetComponent<Text>();
     if (!text || !text->enabled() || text->text.empty() || !font->loaded()) continue;
     float px = static_cast<float>(text->fontSize) * el.scale;
+    if (px < 1) continue;
     std::vector<std::string> lines = WrapLines(*font, text->text, px, r.size.x);
     float lh = font->LineHeight(px);
     float top = r.center().y + lh * static_cast<float>(lines.size()) * 0.5f;
