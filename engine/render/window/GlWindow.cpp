@@ -11,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
@@ -35,6 +36,14 @@ const char* const kFontFiles[] = {
 };
 
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Mix(Color a, Color b, float k) {
+  return {LerpF(a.r, b.r, k), LerpF(a.g, b.g, k), LerpF(a.b, b.b, k), LerpF(a.a, b.a, k)};
+}
+
+// Whether the camera draws the object's layer.
+bool Seen(const Camera& cam, const GameObject& g) {
+  return g.layer >= 0 && g.layer <= 31 && ((cam.cullingMask >> g.layer) & 1);
+}
 
 // Camera::main, else the deepest active camera: a splash screen's camera is often untagged.
 Camera* ViewCamera(const Engine& e) {
@@ -100,6 +109,7 @@ struct GlWindow::Impl {
     Screen::Set(e, dw, dh);
   }
   void DrawWorld(Engine& e, int w, int h);
+  void DrawLines(Engine& e, const Camera& cam);
   void DrawUi(Engine& e, int w, int h);
 };
 
@@ -224,7 +234,7 @@ void GlWindow::Impl::DrawWorld(Engine& e, int w, int h) {
   for (MeshRenderer* r : e.FindObjectsOfType<MeshRenderer>()) {
     GameObject* g = r->gameObject();
     const MeshFilter* f = g->GetComponent<MeshFilter>();
-    if (!r->enabled() || !f || g->layer < 0 || g->layer > 31 || !((cam->cullingMask >> g->layer) & 1)) continue;
+    if (!r->enabled() || !f || !Seen(*cam, *g)) continue;
     PrimitiveType type = f->mesh.empty() ? f->primitive : PrimitiveType::Box;  // mesh assets: their bounds
     const std::vector<gl::Vertex>& mesh = meshes[static_cast<size_t>(type)];
     if (mesh.empty()) continue;
@@ -243,7 +253,33 @@ void GlWindow::Impl::DrawWorld(Engine& e, int w, int h) {
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisable(GL_LIGHTING);
+  DrawLines(e, *cam);
   glDisable(GL_DEPTH_TEST);
+}
+
+// Lines are drawn a few pixels wide whatever their width in metres: enough to aim by.
+void GlWindow::Impl::DrawLines(Engine& e, const Camera& cam) {
+  glLineWidth(3);
+  for (LineRenderer* l : e.FindObjectsOfType<LineRenderer>()) {
+    GameObject* g = l->gameObject();
+    if (!l->enabled() || l->positions.size() < 2 || !Seen(cam, *g)) continue;
+    glPushMatrix();
+    if (!l->useWorldSpace) {
+      const Transform& t = g->transform();
+      glMultMatrixf(gl::Trs(t.position(), t.rotation(), t.lossyScale()).data());
+    }
+    glBegin(l->loop ? GL_LINE_LOOP : GL_LINE_STRIP);
+    const float last = static_cast<float>(l->positions.size() - 1);
+    for (size_t i = 0; i < l->positions.size(); ++i) {
+      float k = static_cast<float>(i) / last;
+      Color c = Mul(l->color, Mix(l->startColor, l->endColor, k));
+      glColor4f(c.r, c.g, c.b, c.a);
+      glVertex3f(l->positions[i].x, l->positions[i].y, l->positions[i].z);
+    }
+    glEnd();
+    glPopMatrix();
+  }
+  glLineWidth(1);
 }
 
 void GlWindow::Impl::DrawUi(Engine& e, int w, int h) {
