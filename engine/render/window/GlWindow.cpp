@@ -14,6 +14,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/window/Font.h"
 #include "engine/render/window/Mat4.h"
@@ -224,10 +225,19 @@ void GlWindow::Impl::DrawWorld(Engine& e, int w, int h) {
   // One-sided: the primitives' windings are not kept consistent, and the mirrored view flips them.
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
   const float sun[4] = {-0.4f, 1.0f, -0.6f, 0};  // towards the light, in world space
-  const float diffuse[4] = {0.8f, 0.8f, 0.8f, 1}, ambient[4] = {0.35f, 0.35f, 0.38f, 1};
+  const RenderSettings* settings = RenderSettings::Current(e);
+  const Color amb = settings ? settings->ambientLight : Color{0.35f, 0.35f, 0.38f, 1};
+  const float diffuse[4] = {0.8f, 0.8f, 0.8f, 1}, ambient[4] = {amb.r, amb.g, amb.b, 1};
   glLightfv(GL_LIGHT0, GL_POSITION, sun);
   glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  if (settings && settings->fog) {
+    const float fogColor[4] = {settings->fogColor.r, settings->fogColor.g, settings->fogColor.b, 1};
+    glEnable(GL_FOG);
+    glFogi(GL_FOG_MODE, GL_EXP2);
+    glFogf(GL_FOG_DENSITY, std::max(settings->fogDensity, 0.0f));
+    glFogfv(GL_FOG_COLOR, fogColor);
+  }
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
 
@@ -254,6 +264,7 @@ void GlWindow::Impl::DrawWorld(Engine& e, int w, int h) {
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisable(GL_LIGHTING);
   DrawLines(e, *cam);
+  glDisable(GL_FOG);
   glDisable(GL_DEPTH_TEST);
 }
 
