@@ -188,7 +188,7 @@ void GlWindow::PumpEvents(Engine& e) {
 
 void GlWindow::Render(Engine& e) {
   Impl& m = *impl_;
-  if (!m.window) return;
+  if (!m.context) return;
   int w = Screen::Width(e), h = Screen::Height(e);
   glViewport(0, 0, w, h);
   m.DrawWorld(e, w, h);
@@ -326,11 +326,11 @@ void GlWindow::Impl::DrawUi(Engine& e, int w, int h) {
 }
 
 void GlWindow::Present() {
-  if (impl_->window) SDL_GL_SwapWindow(impl_->window);
+  if (impl_->context) SDL_GL_SwapWindow(impl_->window);
 }
 
 bool GlWindow::SaveScreenshot(const std::filesystem::path& file, std::string& err) {
-  if (!impl_->window) {
+  if (!impl_->context) {
     err = "no window";
     return false;
   }
