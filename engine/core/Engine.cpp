@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/ObjectPath.h"
 #include "engine/core/Reflection.h"
 
 namespace ish {
@@ -125,16 +126,20 @@ void Engine::RunPhase(int phase, F&& call) {
     Component* c = list[i];
     if (c && c->started_ && c->notifiedEnabled_) Guard(*this, *c, names[phase], [&] { call(*c); });
   }
-  if (phaseDirty_[phase]) {
-    size_t w = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (!list[i]) continue;
-      list[i]->phaseIndex_[phase] = static_cast<uint32_t>(w);
-      list[w++] = list[i];
-    }
-    list.resize(w);
-    phaseDirty_[phase] = false;
+  CompactPhase(phase);
+}
+
+void Engine::CompactPhase(int phase) {
+  if (!phaseDirty_[phase]) return;
+  auto& list = phase_[phase];
+  size_t w = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!list[i]) continue;
+    list[i]->phaseIndex_[phase] = static_cast<uint32_t>(w);
+    list[w++] = list[i];
   }
+  list.resize(w);
+  phaseDirty_[phase] = false;
 }
 
 // ---- lifecycle ---------------------------------------------------------------------
@@ -242,17 +247,12 @@ GameObject* Engine::CopyTree(GameObject& src, Scene& scene, GameObject* parent,
   return g;
 }
 
-GameObject* Engine::Instantiate(GameObject* original, Transform* parent) {
-  if (!original) {
-    log_.Error("Instantiate: the original is null");
-    return nullptr;
-  }
+GameObject* Engine::CopyDetached(GameObject& original, Transform* parent) {
   GameObject* p = parent ? parent->gameObject() : nullptr;
   Scene& scene = p ? *p->scene_ : *active_;
   std::unordered_map<Object*, Object*> map;
-  // Build detached (inactive) so no hook runs before every reference is remapped.
-  bool wasActive = original->activeSelf_;
-  GameObject* root = CopyTree(*original, scene, p, map);
+  GameObject* root = CopyTree(original, scene, p, map);
+  // Kept inactive until every reference is remapped, so no hook sees a half-made copy.
   root->activeSelf_ = false;
   RemapFn remap = [&](Object* o) -> Object* {
     auto it = map.find(o);
@@ -266,11 +266,20 @@ GameObject* Engine::Instantiate(GameObject* original, Transform* parent) {
       for (auto& f : t->fields)
         if (f.remap) f.remap(self, remap);
   }
+  return root;
+}
+
+GameObject* Engine::Instantiate(GameObject* original, Transform* parent) {
+  if (!original) {
+    log_.Error("Instantiate: the original is null");
+    return nullptr;
+  }
+  GameObject* root = CopyDetached(*original, parent);
   if (!parent) {
     root->transform_.localPosition = original->transform().position();
     root->transform_.localRotation = original->transform().rotation();
   }
-  root->activeSelf_ = wasActive;
+  root->activeSelf_ = original->activeSelf_;
   RefreshActive(*root);
   return root;
 }
@@ -280,16 +289,12 @@ GameObject* Engine::Instantiate(GameObject* original, Vec3 position, Quat rotati
     log_.Error("Instantiate: the original is null");
     return nullptr;
   }
-  bool wasActive = original->activeSelf_;
-  original->activeSelf_ = false;  // place before anything runs (the original may be live)
-  GameObject* g = Instantiate(original, parent);
-  original->activeSelf_ = wasActive;
-  if (!g) return nullptr;
-  g->transform().SetPosition(position);
-  g->transform().SetRotation(rotation);
-  g->activeSelf_ = wasActive;
-  RefreshActive(*g);
-  return g;
+  GameObject* root = CopyDetached(*original, parent);
+  root->transform().SetPosition(position);  // placed before anything of it runs
+  root->transform().SetRotation(rotation);
+  root->activeSelf_ = original->activeSelf_;
+  RefreshActive(*root);
+  return root;
 }
 
 void Engine::Destroy(GameObject* obj, double delay) {
@@ -314,18 +319,7 @@ void Engine::RunDestructions() {
       else if (Component* c = p.comp.get()) DestroyComponentNow(*c);
     }
   }
-  for (int p = 0; p < 3; ++p) {
-    if (!phaseDirty_[p]) continue;
-    auto& list = phase_[p];
-    size_t w = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (!list[i]) continue;
-      list[i]->phaseIndex_[p] = static_cast<uint32_t>(w);
-      list[w++] = list[i];
-    }
-    list.resize(w);
-    phaseDirty_[p] = false;
-  }
+  for (int p = 0; p < 3; ++p) CompactPhase(p);
 }
 
 void Engine::Teardown(GameObject& g) {
@@ -424,50 +418,17 @@ void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
     for (auto& r : s->roots_) walk(*r);
 }
 
-namespace {
-// "Name[2]" -> ("Name", 2)
-std::pair<std::string, int> SplitIndex(const std::string& seg) {
-  if (!seg.empty() && seg.back() == ']') {
-    size_t open = seg.rfind('[');
-    if (open != std::string::npos) {
-      try {
-        return {seg.substr(0, open), std::stoi(seg.substr(open + 1, seg.size() - open - 2))};
-      } catch (...) {
-      }
-    }
-  }
-  return {seg, 0};
-}
-
-GameObject* PickNamed(const std::vector<std::unique_ptr<GameObject>>& list, const std::string& seg, int& seen) {
-  auto [name, k] = SplitIndex(seg);
-  for (auto& g : list) {
-    if (g->name != name) continue;
-    if (seen++ == k) return g.get();
-  }
-  return nullptr;
-}
-}  // namespace
-
 GameObject* Engine::FindPath(const std::string& path) const {
   if (path.empty() || path[0] != '/') return nullptr;
-  std::vector<std::string> segs;
-  size_t start = 1;
-  while (start <= path.size()) {
-    size_t slash = path.find('/', start);
-    std::string seg = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    if (!seg.empty()) segs.push_back(seg);
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
+  std::vector<std::string> segs = objpath::Segments(path);
   if (segs.empty()) return nullptr;
   GameObject* cur = nullptr;
   int seen = 0;
   for (Scene* s : liveScenes())
-    if ((cur = PickNamed(s->roots_, segs[0], seen))) break;
+    if ((cur = objpath::Pick(s->roots_, segs[0], seen))) break;
   for (size_t i = 1; cur && i < segs.size(); ++i) {
     int n = 0;
-    cur = PickNamed(cur->children_, segs[i], n);
+    cur = objpath::Pick(cur->children_, segs[i], n);
   }
   return cur;
 }

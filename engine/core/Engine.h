@@ -148,6 +148,7 @@ class Engine {
   void RunStarts();
   template <class F>
   void RunPhase(int phase, F&& call);
+  void CompactPhase(int phase);
   void RunDestructions();
   void RunSceneSwitch();
   void DestroyNow(GameObject& obj);
@@ -165,6 +166,7 @@ class Engine {
   void MarkDoomed(GameObject& obj);
   GameObject* CopyTree(GameObject& src, Scene& scene, GameObject* parent,
                        std::unordered_map<Object*, Object*>& map);
+  GameObject* CopyDetached(GameObject& original, Transform* parent);
   std::string NameForBuildIndex(int i) const;
 
   EngineConfig cfg_;

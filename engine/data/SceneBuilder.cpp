@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/ObjectPath.h"
+
 namespace ish {
 
 namespace {
@@ -51,36 +53,20 @@ class SceneBuilder::Context : public RefContext {
 
  private:
   GameObject* FindInRoots(const std::string& path) {
-    std::vector<std::string> segs;
-    size_t start = 1;
-    while (start <= path.size()) {
-      size_t slash = path.find('/', start);
-      std::string seg = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-      if (!seg.empty()) segs.push_back(seg);
-      if (slash == std::string::npos) break;
-      start = slash + 1;
-    }
+    std::vector<std::string> segs = objpath::Segments(path);
     if (segs.empty()) return nullptr;
-    auto pick = [](const std::vector<std::unique_ptr<GameObject>>& list, const std::string& seg) -> GameObject* {
-      std::string name = seg;
-      int k = 0;
-      if (!seg.empty() && seg.back() == ']' && seg.rfind('[') != std::string::npos) {
-        size_t o = seg.rfind('[');
-        name = seg.substr(0, o);
-        k = std::atoi(seg.substr(o + 1).c_str());
-      }
-      for (auto& g : list)
-        if (g->name == name && k-- == 0) return g.get();
-      return nullptr;
-    };
     GameObject* cur = nullptr;
+    int seen = 0;
     // In a template file the only root is the template's own.
     if (s_.root && b_.target_.kind() == SceneKind::Assets) {
       cur = s_.root->name == segs[0] ? s_.root : nullptr;
     } else {
-      cur = pick(b_.target_.roots(), segs[0]);
+      cur = objpath::Pick(b_.target_.roots(), segs[0], seen);
     }
-    for (size_t i = 1; cur && i < segs.size(); ++i) cur = pick(cur->children(), segs[i]);
+    for (size_t i = 1; cur && i < segs.size(); ++i) {
+      int n = 0;
+      cur = objpath::Pick(cur->children(), segs[i], n);
+    }
     return cur;
   }
   SceneBuilder& b_;
