@@ -10,6 +10,9 @@ packages=(
   libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri
+  libsdl2-mixer-dev libtweeny-dev libmeshoptimizer-dev
+  clang libfuzzer-14-dev libclang-rt-14-dev
+  xdotool imagemagick ccache
 )
 
 missing=()
