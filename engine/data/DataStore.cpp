@@ -158,6 +158,14 @@ GameObject* DataStore::Template(Engine& engine, const std::string& name, std::st
   return root;
 }
 
+void DataStore::Forget(Engine& engine, const std::string& name) {
+  templateJson_.erase(name);
+  auto it = templates_.find(name);
+  if (it == templates_.end()) return;
+  if (it->second) engine.Destroy(it->second.get());
+  templates_.erase(it);
+}
+
 std::string DataStore::ValidateFile(Engine& engine, const fs::path& file) {
   Json doc;
   std::string err = ReadJson(file, doc);

@@ -26,6 +26,8 @@ class DataStore {
   std::string ValidateFile(Engine& engine, const std::filesystem::path& file);
   // The template's root object in the engine's asset scene (loaded once).
   GameObject* Template(Engine& engine, const std::string& name, std::string& err);
+  // Forgets what was read and built of template `name`, so its file is read afresh next time.
+  void Forget(Engine& engine, const std::string& name);
 
   std::vector<std::string> SceneNames() const;
   std::vector<std::string> BuildList(std::string& err) const;

@@ -50,7 +50,17 @@ std::string ParseJsonText(const std::string& text, Json& out, const std::string&
   } catch (const Json::parse_error& e) {
     return Where(text, label, e.byte) + ": JSON syntax error: " + e.what();
   } catch (const Json::out_of_range& e) {
-    return label + ": a number out of range: " + e.what();  // 1e309 and beyond
+    // 1e309 and beyond. The library names the number, not where it is: the parse is in text
+    // order, so its first appearance is the one.
+    const std::string what = e.what();
+    const size_t close = what.rfind('\'');
+    const size_t open = close == std::string::npos || close == 0 ? std::string::npos : what.rfind('\'', close - 1);
+    if (open != std::string::npos) {
+      const std::string number = what.substr(open + 1, close - open - 1);
+      if (size_t at = text.find(number); !number.empty() && at != std::string::npos)
+        return Where(text, label, at) + ": the number " + number + " is out of range";
+    }
+    return label + ": a number out of range: " + what;
   } catch (const std::exception& e) {
     return label + ": cannot be read: " + e.what();
   }
