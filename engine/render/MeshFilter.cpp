@@ -1,5 +1,9 @@
 #include "engine/render/MeshFilter.h"
 
+#include "engine/core/Engine.h"
+#include "engine/render/Meshes.h"
+#include "engine/render/PrimitiveMesh.h"
+
 namespace ish {
 
 ISH_COMPONENT(MeshFilter)
@@ -19,10 +23,17 @@ const char* ToString(PrimitiveType p) {
   return "none";
 }
 
+bool PrimitiveFromString(const std::string& name, PrimitiveType& p) {
+  for (auto& n : kNames)
+    if (name == n.name) {
+      p = n.type;
+      return true;
+    }
+  return false;
+}
+
 std::string FieldTraits<PrimitiveType, void>::FromJson(PrimitiveType& p, const Json& j, RefContext&) {
-  if (j.is_string())
-    for (auto& n : kNames)
-      if (j.get<std::string>() == n.name) { p = n.type; return {}; }
+  if (j.is_string() && PrimitiveFromString(j.get<std::string>(), p)) return {};
   return "expected one of \"box\", \"sphere\", \"capsule\", \"cylinder\", \"plane\", \"none\", got " + j.dump();
 }
 
@@ -30,8 +41,28 @@ void MeshFilter::Bind(TypeBuilder<MeshFilter>& b) {
   b.Field("primitive", &MeshFilter::primitive).Field("mesh", &MeshFilter::mesh);
 }
 
+MeshPtr MeshFilter::sharedMesh() const {
+  if (hasAssigned_) return assigned_;
+  if (mesh.empty()) return PrimitiveMesh(primitive);
+  if (!gameObject()) return nullptr;
+  MeshPtr m = Meshes::Of(engine()).Find(mesh);
+  if (!m && !warned_) {
+    warned_ = true;
+    engine().log().Warn("MeshFilter: no mesh named \"{}\" ({}.mesh)", mesh, gameObject()->Path());
+  }
+  return m;
+}
+
+void MeshFilter::SetSharedMesh(MeshPtr m) {
+  assigned_ = std::move(m);
+  hasAssigned_ = true;
+}
+
 Vec3 MeshFilter::LocalSize() const {
-  if (!mesh.empty()) return Vec3::One();
+  if (hasAssigned_ || !mesh.empty()) {
+    MeshPtr m = sharedMesh();
+    return m ? m->BoundsSize() : Vec3::Zero();
+  }
   switch (primitive) {
     case PrimitiveType::Box:
     case PrimitiveType::Sphere: return Vec3::One();

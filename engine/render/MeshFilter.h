@@ -6,12 +6,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/Mesh.h"
 
 namespace ish {
 
 enum class PrimitiveType { None, Box, Sphere, Capsule, Cylinder, Plane };
 
 const char* ToString(PrimitiveType p);
+// Reads a primitive's name; false for anything else.
+bool PrimitiveFromString(const std::string& name, PrimitiveType& p);
 
 template <>
 struct FieldTraits<PrimitiveType, void> {
@@ -26,10 +29,21 @@ class MeshFilter : public Component {
   PrimitiveType primitive = PrimitiveType::Box;  ///< "box", "sphere", "capsule", "cylinder", "plane" or "none"
   std::string mesh;  ///< mesh asset name; when set it is drawn instead of the primitive
 
-  // Size of the unscaled mesh's bounding box (a mesh asset reads as a unit box).
+  // Size of the unscaled mesh's bounding box.
   Vec3 LocalSize() const;
 
+  // The mesh drawn: one given by SetSharedMesh, else the library mesh `mesh` names, else the
+  // primitive's shared mesh. Null when there is none ("none", or an unknown name, logged once).
+  MeshPtr sharedMesh() const;
+  // Gives this filter its own mesh (null: none); `mesh` and `primitive` are then not used.
+  void SetSharedMesh(MeshPtr m);
+
   static void Bind(TypeBuilder<MeshFilter>& b);
+
+ private:
+  MeshPtr assigned_;
+  bool hasAssigned_ = false;
+  mutable bool warned_ = false;
 };
 
 }  // namespace ish

@@ -14,11 +14,11 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/window/Font.h"
 #include "engine/render/window/Mat4.h"
-#include "engine/render/window/Primitives.h"
 #include "engine/render/window/UiLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -93,7 +93,6 @@ struct GlWindow::Impl {
   bool vsync = false;
   int refresh = 60;
   std::unique_ptr<gl::Font> font = std::make_unique<gl::Font>();
-  std::array<std::vector<gl::Vertex>, 6> meshes;
   UiPointer pointer;
 
   Vec2 PixelOf(int x, int y) const {
@@ -153,7 +152,6 @@ bool GlWindow::Open(Engine& e, const std::string& title, int width, int height, 
   SDL_DisplayMode mode;
   if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(m.window), &mode) == 0 && mode.refresh_rate > 0)
     m.refresh = mode.refresh_rate;
-  for (int i = 0; i < 6; ++i) m.meshes[static_cast<size_t>(i)] = gl::BuildPrimitive(static_cast<PrimitiveType>(i));
   std::string fontErr = "no font file found";
   for (const char* f : kFontFiles)
     if (m.font->Load(f, fontErr)) break;
@@ -245,19 +243,24 @@ void GlWindow::Impl::DrawWorld(Engine& e, int w, int h) {
     GameObject* g = r->gameObject();
     const MeshFilter* f = g->GetComponent<MeshFilter>();
     if (!r->enabled() || !f || !Seen(*cam, *g)) continue;
-    PrimitiveType type = f->mesh.empty() ? f->primitive : PrimitiveType::Box;  // mesh assets: their bounds
-    const std::vector<gl::Vertex>& mesh = meshes[static_cast<size_t>(type)];
-    if (mesh.empty()) continue;
-    Color c = r->color;
+    MeshPtr mesh = f->sharedMesh();
+    if (!mesh || mesh->vertices.empty() || mesh->normals.size() != mesh->vertices.size()) continue;
     const std::vector<MaterialPtr>& mats = r->sharedMaterials();
-    if (!mats.empty() && mats.front()) c = Mul(c, mats.front()->color);
-    const Transform& t = g->transform();
     glPushMatrix();
-    glMultMatrixf(gl::Trs(t.position(), t.rotation(), t.lossyScale()).data());
-    glColor4f(c.r, c.g, c.b, c.a);
-    glVertexPointer(3, GL_FLOAT, sizeof(gl::Vertex), &mesh[0].position);
-    glNormalPointer(GL_FLOAT, sizeof(gl::Vertex), &mesh[0].normal);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.size()));
+    glMultMatrixf(LocalToWorldMatrix(g->transform()).data());
+    glVertexPointer(3, GL_FLOAT, sizeof(Vec3), mesh->vertices.data());
+    glNormalPointer(GL_FLOAT, sizeof(Vec3), mesh->normals.data());
+    for (int k = 0; k < mesh->subMeshCount(); ++k) {
+      Color c = r->color;
+      if (!mats.empty()) {
+        const MaterialPtr& mat = mats[static_cast<size_t>(std::min<int>(k, static_cast<int>(mats.size()) - 1))];
+        if (mat) c = Mul(c, mat->color);
+      }
+      std::vector<uint32_t> tris = mesh->Triangles(k);
+      if (tris.empty()) continue;
+      glColor4f(c.r, c.g, c.b, c.a);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(tris.size()), GL_UNSIGNED_INT, tris.data());
+    }
     glPopMatrix();
   }
   glDisableClientState(GL_NORMAL_ARRAY);
