@@ -8,6 +8,7 @@
 #include "game/frontend/TaskSelection.h"
 #include "game/frontend/VehicleSelection.h"
 #include "game/gameplay/StoredProgress.h"
+#include "platform/ads/AdNetworks.h"
 #include "MenuFixture.h"
 
 using namespace ish;
@@ -341,3 +342,48 @@ TEST_F(MenuScenes, BrowsingOntoALockedRobotKeepsTheOwnedChoice) {
   EXPECT_EQ(prefs->GetInt(keys::kVehicleIndex), 0) << "nor robot 2";
 }
 
+
+TEST_F(MenuScenes, TheFreeCoinsScreenDimsTheMusicHidesTheRobotPanelAndPaysForAVideo) {
+  prefs->SetInt(keys::kTotalGolds, 100);
+  Load("Startup");
+  engine.AdvanceGameSeconds(6.5);
+  ASSERT_EQ(ActiveScene(), "MainMenu");
+  engine.AdvanceRealSeconds(6);
+  ASSERT_TRUE(Press("/Canvas/MainButtons/Robots"));
+  AudioSource* music = engine.FindPath("/MenuMusic")->GetComponent<AudioSource>();
+  ASSERT_TRUE(Press("/Canvas/RobotPanel/FreeCoins"));
+  ASSERT_TRUE(Active("/RewardCanvas/RewardClaim"));
+  EXPECT_FALSE(Active("/Canvas/RobotPanel"));
+  EXPECT_FLOAT_EQ(music->volume, 0.15f);
+  Button* watch = engine.FindPath("/RewardCanvas/RewardClaim/Watch")->GetComponent<Button>();
+  for (int i = 0; i < 30 && !watch->interactable; ++i) engine.AdvanceRealSeconds(1);
+  ASSERT_TRUE(watch->Press());
+  engine.AdvanceRealSeconds(10);
+  EXPECT_EQ(prefs->GetInt(keys::kTotalGolds), 600);
+  ASSERT_TRUE(Press("/RewardCanvas/RewardClaim/Close"));
+  EXPECT_FALSE(Active("/RewardCanvas/RewardClaim"));
+  EXPECT_TRUE(Active("/Canvas/RobotPanel"));
+  EXPECT_FLOAT_EQ(music->volume, 0.4f);
+  EXPECT_EQ(engine.FindPath("/Canvas/RobotPanel/Coins")->GetComponent<Text>()->text, " 600");
+}
+
+TEST_F(MenuScenes, TheShopShowsASponsoredPanelAndLeavesThroughAnInterstitial) {
+  Load("Startup");
+  engine.AdvanceGameSeconds(6.5);
+  ASSERT_EQ(ActiveScene(), "MainMenu");
+  ASSERT_EQ(engine.LoadSceneNow("CarShop"), "");
+  ASSERT_FALSE(Active("/SponsoredCanvas/NativePanel")) << "nothing shows before an ad arrived";
+  for (int i = 0; i < 30 && !Active("/SponsoredCanvas/NativePanel"); ++i) engine.AdvanceRealSeconds(1);
+  ASSERT_TRUE(Active("/SponsoredCanvas/NativePanel")) << [&] {
+    std::string all;
+    for (auto& l : engine.log().Lines()) all += l.text + "\n";
+    return all;
+  }();
+  EXPECT_FALSE(engine.FindPath("/SponsoredCanvas/NativePanel/Headline")->GetComponent<Text>()->text.empty());
+  EXPECT_EQ(engine.FindPath("/SponsoredCanvas/NativePanel/CallToAction/Label")->GetComponent<Text>()->text, "Install");
+  engine.AdvanceRealSeconds(5);  // the shop's own manager has its interstitial ready
+  ASSERT_TRUE(Press("/Canvas/Back"));
+  ads::AdNetworks* nets = ads::AdNetworks::Current();
+  ASSERT_NE(nets, nullptr);
+  EXPECT_EQ(nets->ledger().Count("interstitial.show", "ironshift/shop-interstitial"), 1u);
+}

@@ -131,22 +131,26 @@ TEST(GamePlayScene, ClassicWaveArrivesAndAnOpenWorldTaskPlaysThrough) {
 
 TEST(GamePlayScene, EveryLevelObjectOpensItsObjectiveBoxSoPlayCanBegin) {
   // Tank and advanced play begins only when the box closes: a level without one never starts.
-  RealScene s;
-  ASSERT_EQ(s.Load(0, 0), "");
-  GameObject* levels = s.gm->Levels.get();
-  for (int i = 0; i < levels->transform().childCount(); ++i) {
-    auto* st = levels->transform().GetChild(i)->gameObject()->GetComponent<LevelStats>();
-    EXPECT_TRUE(st->showtext) << "level " << i + 1;
-    EXPECT_FALSE(st->message.empty()) << "level " << i + 1;
+  {
+    RealScene s;  // gone before the next scene, whose manager becomes the one instance
+    ASSERT_EQ(s.Load(0, 0), "");
+    GameObject* levels = s.gm->Levels.get();
+    for (int i = 0; i < levels->transform().childCount(); ++i) {
+      auto* st = levels->transform().GetChild(i)->gameObject()->GetComponent<LevelStats>();
+      EXPECT_TRUE(st->showtext) << "level " << i + 1;
+      EXPECT_FALSE(st->message.empty()) << "level " << i + 1;
+    }
   }
-  RealScene tank;
-  ASSERT_EQ(tank.Load(1, 5), "");
-  ASSERT_TRUE(tank.gm->Levelinfopanel->activeSelf());
-  tank.engine.AdvanceGameSeconds(5);
-  EXPECT_EQ(tank.engine.FindGameObjectsWithTag("Enemy").size(), 0u) << "nothing comes before the box closes";
-  tank.gm->HideInfoPanel();
-  tank.engine.AdvanceGameSeconds(2.1);
-  EXPECT_GE(tank.engine.FindGameObjectsWithTag("Enemy").size(), 1u);
+  for (auto [mode, level] : {std::pair{1, 5}, std::pair{3, 12}}) {
+    RealScene s;
+    ASSERT_EQ(s.Load(mode, level), "");
+    ASSERT_TRUE(s.gm->Levelinfopanel->activeSelf()) << "mode " << mode;
+    s.engine.AdvanceGameSeconds(5);
+    EXPECT_EQ(s.engine.FindGameObjectsWithTag("Enemy").size(), 0u) << "mode " << mode << ": nothing comes before the box closes";
+    s.gm->HideInfoPanel();
+    s.engine.AdvanceGameSeconds(2.1);
+    EXPECT_GE(s.engine.FindGameObjectsWithTag("Enemy").size(), 1u) << "mode " << mode;
+  }
 }
 
 TEST(GamePlayScene, FreeModeHasNoClockAndNeverTimesOut) {
@@ -223,6 +227,36 @@ TEST(GamePlayScene, MilestoneLevelsShowTheirEnemyIntelWithTheObjective) {
   RealScene plain;
   ASSERT_EQ(plain.Load(0, 1), "");
   EXPECT_FALSE(plain.engine.FindPath("/HUD/LevelInfoPanel/EnemyIntel")->activeSelf());
+}
+
+TEST(GamePlayScene, EachRobotsButtonsNameTheFormsItBecomes) {
+  struct Case {
+    int robot;
+    const char *animal, *flyer;
+    bool vehicleButton;
+  };
+  for (Case c : {Case{0, "WolfLook", "DroneLook", true}, Case{1, "ElephantLook", "MiniDragonLook", false},
+                 Case{2, "LionLook", "HelicopterLook", true}}) {
+    RealScene s;
+    s.prefs.SetInt("VehicleIndex", c.robot);
+    ASSERT_EQ(s.Load(0, 0), "");
+    GameManager& gm = *s.gm;
+    for (GameObject* form : {gm.ElephantPlayer.get(), gm.ufoplayer.get()}) {
+      int shown = 0;
+      for (int i = 0; i < form->transform().childCount(); ++i) {
+        GameObject* look = form->transform().GetChild(i)->gameObject();
+        if (!look->activeSelf()) continue;
+        ++shown;
+        EXPECT_TRUE(look->name == c.animal || look->name == c.flyer) << "robot " << c.robot << ": " << look->name;
+      }
+      EXPECT_EQ(shown, 1) << "robot " << c.robot << ", " << form->name;
+    }
+    gm.HideInfoPanel();  // the player's buttons come up
+    s.engine.Step(1);
+    GameObject* vehicleButton = s.engine.FindPath("/HUD/PlayerCanvas/TransformButtons/VehicleBtn");
+    EXPECT_EQ(vehicleButton->activeSelf(), c.vehicleButton) << "robot " << c.robot;
+    EXPECT_EQ(s.engine.log().ErrorCount(), 0u);
+  }
 }
 
 }  // namespace
