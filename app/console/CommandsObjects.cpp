@@ -12,9 +12,12 @@ Reply Obj(Session& s, const Args& a) {
   if (!g) return Reply::Fail(err);
   Json children = Json::array();
   for (auto& c : g->children()) children.push_back(c->name);
-  Json components = Json::array();
+  Json components = Json::array(), enabled = Json::array();
   for (auto& c : g->components())
-    if (!s.engine().IsDoomed(c.get())) components.push_back(c->typeName());
+    if (!s.engine().IsDoomed(c.get())) {
+      components.push_back(c->typeName());
+      enabled.push_back(c->enabled());
+    }
   return Reply::Ok({{"path", g->Path()},
                     {"scene", g->scene() ? g->scene()->name() : std::string()},
                     {"name", g->name},
@@ -24,7 +27,8 @@ Reply Obj(Session& s, const Args& a) {
                     {"position", Vec(g->transform().position())},
                     {"euler", Vec(g->transform().eulerAngles())},
                     {"children", children},
-                    {"components", components}});
+                    {"components", components},
+                    {"enabled", enabled}});
 }
 
 Reply Find(Session& s, const Args& a) {

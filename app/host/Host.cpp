@@ -10,6 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/controls/TouchInput.h"
 #include "platform/device/ToastSink.h"
 #include "platform/url/UrlOpener.h"
 
@@ -52,6 +53,13 @@ Host::Host(HostOptions options)
   engine_.AddModule<Materials>(root / "materials.json");
   engine_.AddModule<AnimatorControllers>(root / "animators");
   startupError_ = store_.Attach(engine_);
+  // Keys and buttons: the shipped bindings unless the data folder has its own; a bad file
+  // keeps them and is reported.
+  TouchInput& input = engine_.AddModule<TouchInput>();
+  input.SetBindings(DefaultBindings());
+  if (fs::exists(root / "input.json"))
+    if (std::string err = input.LoadBindings(root / "input.json"); !err.empty())
+      startupError_ += (startupError_.empty() ? "" : "; ") + err;
   if (!startupError_.empty()) engine_.log().Error("{}", startupError_);
   // Wraps the data loader so a failed load is remembered, whoever asked for it.
   engine_.SetSceneLoader([this](const std::string& name, Scene& staging) {

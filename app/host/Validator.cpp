@@ -6,6 +6,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Materials.h"
+#include "platform/controls/InputBindings.h"
 
 namespace ish {
 
@@ -41,7 +42,7 @@ std::string CheckSyntax(const fs::path& file) {
   return DataStore::ReadJson(file, j);
 }
 
-enum class Kind { SceneOrTemplate, BuildList, Clips, Materials, Controller, Other };
+enum class Kind { SceneOrTemplate, BuildList, Clips, Materials, Controller, Input, Other };
 
 // What a file is, by where it lies in a data folder. A file named on its own, outside those
 // places, is taken for a scene or template.
@@ -52,6 +53,7 @@ Kind KindOf(const fs::path& f, bool named) {
   if (dir == "scenes" || dir == "templates") return Kind::SceneOrTemplate;
   if (dir == "audio" && name == "clips.json") return Kind::Clips;
   if (name == "materials.json") return Kind::Materials;
+  if (name == "input.json") return Kind::Input;
   if (dir == "animators") return Kind::Controller;
   return named ? Kind::SceneOrTemplate : Kind::Other;
 }
@@ -92,6 +94,11 @@ ValidationReport ValidatePaths(Host& host, const std::vector<fs::path>& paths) {
       case Kind::Clips: err = AudioClips().LoadFile(f); break;
       case Kind::Materials: err = Materials().LoadFile(f); break;
       case Kind::Controller: err = CheckController(f); break;
+      case Kind::Input: {
+        InputBindings b;
+        err = InputBindings::Load(f, b);
+        break;
+      }
       case Kind::Other: err = CheckSyntax(f); break;
     }
     if (!err.empty()) r.errors.push_back(err);

@@ -37,7 +37,7 @@ class Validate : public ::testing::Test {
 TEST_F(Validate, TheFixturesPassAndAListedSceneNotWrittenYetIsAWarning) {
   ValidationReport r = ValidatePaths(host, {ISH_APP_FIXTURES});
   EXPECT_TRUE(r.ok()) << r.errors.front();
-  EXPECT_EQ(r.filesChecked, 5u);
+  EXPECT_EQ(r.filesChecked, 6u);
   EXPECT_TRUE(r.warnings.size() == 1 && r.warnings[0].find("Startup.json") != std::string::npos);
 }
 
@@ -49,11 +49,12 @@ TEST_F(Validate, EachBadFileGivesItsFirstErrorNamingFileObjectAndField) {
     {"name": "Box", "components": [{"type": "Gizmo"}]}]})");
   fs::path list = Write("scenes/build.json", R"(["Syntax", 3])");
   fs::path clips = Write("audio/clips.json", R"({"clips": {"Boom": "long"}})");
+  fs::path input = Write("input.json", R"({"buttons": {"Fire": ["Shift"]}})");
   fs::path notes = Write("notes/todo.json", "[1, 2");
   Write("notes/fine.json", R"({"not": "a scene, and no need to be"})");
   ValidationReport r = ValidatePaths(host, {dir, dir / "Missing.json"});
-  EXPECT_EQ(r.filesChecked, 7u);
-  ASSERT_EQ(r.errors.size(), 7u);
+  EXPECT_EQ(r.filesChecked, 8u);
+  ASSERT_EQ(r.errors.size(), 8u);
   auto has = [&](const std::string& a, const std::string& b) {
     for (const std::string& e : r.errors)
       if (e.find(a) != std::string::npos && e.find(b) != std::string::npos) return true;
@@ -67,4 +68,5 @@ TEST_F(Validate, EachBadFileGivesItsFirstErrorNamingFileObjectAndField) {
   EXPECT_TRUE(has(list.string(), "[1]"));
   EXPECT_TRUE(has(clips.string(), "Boom")) << "asset lists are read by their own readers";
   EXPECT_TRUE(has(notes.string(), "syntax error"));
+  EXPECT_TRUE(has(input.string(), "unknown key name \"Shift\""));
 }
