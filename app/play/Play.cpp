@@ -9,6 +9,7 @@
 #ifdef ISH_HAVE_WINDOW
 #include <algorithm>
 
+#include "app/play/InputFeed.h"
 #include "engine/render/window/GlWindow.h"
 #endif
 
@@ -44,6 +45,8 @@ int Play(Host& host, const PlayOptions& o) {
     std::fprintf(stderr, "ironshift play: %s\n", err.c_str());
     return 1;
   }
+  InputFeed feed;
+  window.SetEventListener([&](const void* ev) { feed.Handle(e, *static_cast<const SDL_Event*>(ev)); });
   std::string note;
   const std::string start = ChooseStartScene(host, note);
   if (!note.empty()) std::fprintf(stderr, "ironshift play: %s\n", note.c_str());

@@ -89,6 +89,7 @@ std::vector<std::string> WrapLines(const gl::Font& font, const std::string& text
 struct GlWindow::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+  std::function<void(const void*)> listener;  // the input feed
   bool sdlStarted = false;
   bool vsync = false;
   int refresh = 60;
@@ -160,11 +161,14 @@ bool GlWindow::Open(Engine& e, const std::string& title, int width, int height, 
   return true;
 }
 
+void GlWindow::SetEventListener(std::function<void(const void*)> listener) { impl_->listener = std::move(listener); }
+
 void GlWindow::PumpEvents(Engine& e) {
   Impl& m = *impl_;
   if (!m.window) return;
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
+    if (m.listener) m.listener(&ev);
     switch (ev.type) {
       case SDL_QUIT: e.Quit(); break;
       case SDL_KEYDOWN:

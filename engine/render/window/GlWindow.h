@@ -3,6 +3,7 @@
 // the primitives and the UI on top at frame step 7, and turning mouse clicks into UI presses.
 // Events are handled between frames (PumpEvents), as a player's input arrives before a frame.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,8 @@ class GlWindow : public Module {
   // Handles pending window events: clicks press buttons, a resize sets the Screen, Escape or
   // closing the window asks the engine to quit.
   void PumpEvents(Engine& e);
+  // Sees every window event (an SDL_Event) before the window handles it: the input feed.
+  void SetEventListener(std::function<void(const void* sdlEvent)> listener);
   void Render(Engine& e) override;
   // Shows the frame just drawn.
   void Present();
