@@ -1,0 +1,19 @@
+#pragma once
+// An explosion: throws every physical object near it outwards, then goes.
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+
+namespace ish {
+
+class DestroyBlastEnemies : public Component {
+ public:
+  float radius = 5;   ///< world units; default 5
+  float power = 10;   ///< explosion force; default 10
+
+  void Awake() override;
+  void Destroy();
+
+  static void Bind(TypeBuilder<DestroyBlastEnemies>& b);
+};
+
+}  // namespace ish

@@ -1,0 +1,86 @@
+// Enemy robots in the shipped classic level 1: they wait, notice, chase, shoot, die and are
+// replaced, and the level is won or lost through them.
+#include "engine/nav/NavMeshAgent.h"
+#include "ShippedScene.h"
+
+using namespace ish;
+using namespace ish::test;
+
+namespace {
+
+class ClassicLevel1 : public ShippedScene {
+ protected:
+  // Level 1 opens with its objective box; closing it brings the first wave 2 s later.
+  void SetUp() override {
+    Play(0, 0);
+    Ok("call /GameManager GameManager HideInfoPanel");
+    Advance(2.5);
+    ASSERT_EQ(LiveRobots().size(), 4u);
+  }
+  GameObject* Grunt() {
+    for (GameObject* r : LiveRobots())
+      if (r->name == "Grunt") return r;
+    return nullptr;
+  }
+  int Count(const std::string& name) {
+    int n = 0;
+    for (GameObject* g : engine().FindAllNamed(name)) n += g->parent() == nullptr ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(ClassicLevel1, RobotsWaitThenOneChasesStopsInRangeAndEachHitCostsTheMissilesDamage) {
+  std::vector<Vec3> start;
+  for (GameObject* r : LiveRobots()) start.push_back(r->transform().position());
+  Advance(8);
+  std::vector<GameObject*> robots = LiveRobots();
+  for (size_t i = 0; i < robots.size(); ++i)
+    EXPECT_LT(Distance(robots[i]->transform().position(), start[i]), 0.01f) << robots[i]->name << " moved unprovoked";
+  EXPECT_FLOAT_EQ(gm().playerHealth, 100);
+
+  GameObject* grunt = Grunt();  // the first robot of a level is always the first kind
+  ASSERT_NE(grunt, nullptr);
+  auto* shooter = grunt->GetComponent<EnemyRobotShooter>();
+  StandNear(grunt, 19);
+  Ok("step 3");
+  EXPECT_TRUE(shooter->isTarget);
+  Advance(1.05);
+  EXPECT_FLOAT_EQ(grunt->GetComponent<NavMeshAgent>()->speed, 10);
+  EXPECT_LT(Distance(grunt->transform().position(), player()->transform().position()), 19);
+
+  Advance(4);
+  float d = Distance(grunt->transform().position(), player()->transform().position());
+  EXPECT_LT(d, shooter->distancevalue);
+  EXPECT_GT(d, 5) << "stops at range, not on top of the player";
+  EXPECT_TRUE(grunt->GetComponent<NavMeshAgent>()->isStopped);
+
+  Advance(12);
+  float lost = 100 - gm().playerHealth;
+  EXPECT_GT(lost, 0) << "the robot's shots reach a player who stands still";
+  float hits = lost / 1.5f;
+  EXPECT_NEAR(hits, std::round(hits), 1e-3) << "every hit takes exactly the bullet's 1.5";
+  EXPECT_EQ(Errors(), 0) << ErrorText();
+}
+
+TEST_F(ClassicLevel1, AKillPaysOnceEvenWithTwoLethalHitsAndARobotTakesItsPlace) {
+  GameObject* grunt = Grunt();
+  ASSERT_NE(grunt, nullptr);
+  std::string path = grunt->Path();
+  Ok("call " + path + " EnemyFireGroundedRobot ReduceEnemyHealth 1000");
+  EXPECT_TRUE(grunt->GetComponent<EnemyFireGroundedRobot>()->enemyHealth > 0) << "unnoticed robots take no damage";
+
+  StandNear(grunt, 19);
+  Ok("step 3");
+  int num = Get("/GameManager", "GameManager", "num");
+  Ok("call " + path + " EnemyFireGroundedRobot ReduceEnemyHealth 100");
+  Ok("call " + path + " EnemyFireGroundedRobot ReduceEnemyHealth 100");
+  EXPECT_EQ(Count("EnemyBlast"), 2);
+  EXPECT_EQ(Ok("pref totalGolds")["value"], 500);
+  EXPECT_EQ(Get("/GamePlayResults", "UIManager", "currentPoints"), 500);
+  Ok("step 1");
+  EXPECT_EQ(LiveRobots().size(), 4u) << "a replacement stands in for the dead robot";
+  EXPECT_EQ(Get("/GameManager", "GameManager", "num"), num);
+  EXPECT_EQ(Errors(), 0) << ErrorText();
+}
+
+}  // namespace
