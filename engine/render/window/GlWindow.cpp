@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/window/Font.h"
+#include "engine/render/window/LineRibbon.h"
 #include "engine/render/window/Mat4.h"
 #include "engine/render/window/UiLayout.h"
 #include "engine/ui/Button.h"
@@ -110,6 +112,9 @@ struct GlWindow::Impl {
   }
   void DrawWorld(Engine& e, int w, int h);
   void DrawLines(Engine& e, const Camera& cam);
+  bool DrawRibbon(LineRenderer& l);
+  GLuint ArrowTexture();
+  GLuint arrows = 0;
   void DrawUi(Engine& e, int w, int h);
 };
 
@@ -117,6 +122,7 @@ GlWindow::GlWindow() : impl_(std::make_unique<Impl>()) {}
 
 GlWindow::~GlWindow() {
   impl_->font.reset();  // its texture goes with the context, so free it first
+  if (impl_->arrows && impl_->context) glDeleteTextures(1, &impl_->arrows);
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   if (impl_->sdlStarted) SDL_Quit();
@@ -277,6 +283,7 @@ void GlWindow::Impl::DrawLines(Engine& e, const Camera& cam) {
   for (LineRenderer* l : e.FindObjectsOfType<LineRenderer>()) {
     GameObject* g = l->gameObject();
     if (!l->enabled() || l->positions.size() < 2 || !Seen(cam, *g)) continue;
+    if (DrawRibbon(*l)) continue;
     glPushMatrix();
     if (!l->useWorldSpace) {
       const Transform& t = g->transform();
@@ -294,6 +301,52 @@ void GlWindow::Impl::DrawLines(Engine& e, const Camera& cam) {
     glPopMatrix();
   }
   glLineWidth(1);
+}
+
+// Chevrons pointing along the texture's u, on a faint base: the look of a line that leads.
+GLuint GlWindow::Impl::ArrowTexture() {
+  if (arrows) return arrows;
+  constexpr int kSize = 64;
+  std::vector<unsigned char> px(kSize * kSize * 4, 255);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      float s = (static_cast<float>(x) + 0.5f) / kSize, t = (static_cast<float>(y) + 0.5f) / kSize;
+      float tip = 0.25f + 0.45f * (1.0f - std::abs(2.0f * t - 1.0f));
+      px[static_cast<size_t>((y * kSize + x) * 4 + 3)] = std::abs(s - tip) < 0.13f ? 255 : 70;
+    }
+  glGenTextures(1, &arrows);
+  glBindTexture(GL_TEXTURE_2D, arrows);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return arrows;
+}
+
+// A world-space line whose material names a texture is laid on the ground as a strip as wide
+// as the line, its texture tiled and scrolled as the material says.
+bool GlWindow::Impl::DrawRibbon(LineRenderer& l) {
+  Material* mat = l.useWorldSpace ? l.sharedMaterial() : nullptr;
+  if (!mat || mat->mainTexture.empty()) return false;
+  std::vector<gl::RibbonVertex> strip =
+      gl::BuildRibbon(l.positions, l.startWidth, l.endWidth, mat->mainTextureScale, mat->mainTextureOffset);
+  if (strip.empty()) return true;
+  Color c = Mul(l.color, Mul(mat->color, l.startColor));
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, ArrowTexture());
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glColor4f(c.r, c.g, c.b, c.a);
+  glBegin(GL_TRIANGLE_STRIP);
+  for (const gl::RibbonVertex& v : strip) {
+    glTexCoord2f(v.uv.x, v.uv.y);
+    glVertex3f(v.position.x, v.position.y, v.position.z);
+  }
+  glEnd();
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDisable(GL_TEXTURE_2D);
+  return true;
 }
 
 void GlWindow::Impl::DrawUi(Engine& e, int w, int h) {
