@@ -119,7 +119,9 @@ TEST_F(ShippedCombat, WalkingToTheBikeOffersEnterAndExitLeavesTheRobotAtItsMarke
   EXPECT_NEAR(parked["position"][2].get<float>(), -40, 1e-3);
   EXPECT_NEAR(parked["position"][1].get<float>(), 0.2, 1e-3);
   Json marker = Ok("obj /PickupVehicles/ParkedBike/Model/ExitPoint");
-  EXPECT_EQ(Ok("obj " + kRobot)["position"], marker["position"]);
+  Json robot = Ok("obj " + kRobot);
+  for (int i = 0; i < 3; ++i)  // the robot's body has had a frame to settle
+    EXPECT_NEAR(robot["position"][i].get<float>(), marker["position"][i].get<float>(), 0.05) << i;
   EXPECT_FALSE(Shown("/HUD/ExitButton"));
   EXPECT_EQ(Errors(), 0) << ErrorText();
 }
