@@ -21,6 +21,16 @@ void AddCommonOptions(CLI::App& cmd, HostOptions& o, std::string& saveDir, std::
   cmd.add_option("--frame-dt", o.frameDt, "real seconds per frame (default 1/60)")->check(CLI::Range(1e-4, 1.0));
 }
 
+// The game never counts more than maximumDeltaTime of one frame (a stall must not explode the
+// steps), so a longer headless frame would leave game time behind real time unnoticed.
+void ClampFrameDt(HostOptions& o, const char* command) {
+  const float longest = ish::Time{}.maximumDeltaTime;
+  if (o.frameDt <= longest) return;
+  std::fprintf(stderr, "ironshift %s: --frame-dt %g is above the longest frame the game counts (%g s); using %g\n",
+               command, static_cast<double>(o.frameDt), static_cast<double>(longest), static_cast<double>(longest));
+  o.frameDt = longest;
+}
+
 void Resolve(HostOptions& o, const std::string& saveDir, const std::string& assets) {
   o.saveDir = saveDir.empty() ? ish::DefaultSaveDir() : std::filesystem::path(saveDir);
   if (!assets.empty()) o.assets = assets;
@@ -58,8 +68,8 @@ int main(int argc, char** argv) {
   std::string playSave, playAssets, screenshot;
   ish::PlayOptions play;
   CLI::App* playCmd = app.add_subcommand(
-      "play", "Plays the game in a window from its first scene: click buttons with the mouse, Escape or closing "
-              "the window quits; exits 1 when there is no display or a scene fails to load");
+      "play", "Plays the game in a window from its first scene: click buttons with the mouse, Escape goes back "
+              "or pauses, closing the window quits; exits 1 when there is no display or a scene fails to load");
   playCmd->add_option("--data-dir", playSave, "save folder (default $XDG_DATA_HOME/ironshift or ~/.local/share/ironshift)");
   playCmd->add_option("--assets", playAssets, "folder holding scenes/ and templates/ (default: the game's data folder)");
   playCmd->add_option("--seed", playOpts.seed, "seed of the random source (default 1)");
@@ -67,6 +77,9 @@ int main(int argc, char** argv) {
   playCmd->add_option("--screenshot", screenshot, "write the last frame as a PNG (needs --frames)");
   playCmd->add_option("--width", play.width, "window width in pixels (default 1280)")->check(CLI::Range(64, 16384));
   playCmd->add_option("--height", play.height, "window height in pixels (default 720)")->check(CLI::Range(64, 16384));
+  playCmd->add_option("--script", play.script, "console commands (docs/console.md) run after the first scene loads");
+  playCmd->add_flag("!--no-vsync", play.vsync, "draw frames as fast as they come instead of at the display's rate");
+  playCmd->add_flag("--readout", play.readout, "start with the frame readout shown (F3 toggles it)");
   playCmd->add_option("--frame-dt", play.fixedDt, "fixed real seconds per frame instead of the measured frame time")
       ->check(CLI::Range(1e-4, 1.0));
 
@@ -89,6 +102,7 @@ int main(int argc, char** argv) {
 
   if (*console) {
     Resolve(consoleOpts, consoleSave, consoleAssets);
+    ClampFrameDt(consoleOpts, "console");
     ish::Host host(consoleOpts);
     ish::console::Console c(host);
     std::ios::sync_with_stdio(false);
@@ -105,6 +119,7 @@ int main(int argc, char** argv) {
     return r.ok() ? 0 : 1;
   }
   Resolve(runOpts, runSave, runAssets);
+  ClampFrameDt(runOpts, "run");
   ish::Host host(runOpts);
   ish::RunReport r = ish::RunHeadless(host, seconds);
   std::fputs(ish::FormatReport(r).c_str(), stdout);

@@ -14,6 +14,7 @@
 #include "game/gameplay/PlayerWallet.h"
 #include "game/gameplay/StoredProgress.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/weapons/WeaponLauncher.h"
 
 namespace ish {
 
@@ -281,7 +282,12 @@ Routine UIManager::Loading(std::string sceneName) {
   }
 }
 
-void UIManager::MissileLaunch(bool launch) {}
+void UIManager::MissileLaunch(bool launch) {
+  // The launchers sit on the listed objects or on their gun children, switched on or not.
+  for (auto& m : missile)
+    if (GameObject* g = m.get())
+      for (WeaponLauncher* l : g->GetComponentsInChildren<WeaponLauncher>(true)) l->SetHoming(launch);
+}
 
 void UIManager::VoiceOverSOunds() {
   if (SoundHandler* s = Need(SoundHandler::instance, *this, "SoundHandler")) s->PlayVoiceOverSound();

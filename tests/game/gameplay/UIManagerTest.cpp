@@ -1,4 +1,5 @@
 #include "game/gameplay/UIManager.h"
+#include "platform/weapons/WeaponLauncher.h"
 
 #include "tests/game/gameplay/ResultsFixture.h"
 
@@ -214,6 +215,26 @@ TEST_F(Results, PausingTwiceAsksForTwoAdsAndResumeRestoresTimeAndSound) {
   EXPECT_FALSE(Shown(ui->PauseDialouge));
   EXPECT_EQ(engine.time().timeScale, 1.0f);
   EXPECT_EQ(engine.audioListenerVolume, 1.0f);
+}
+
+TEST_F(Results, PauseSwitchesOffTheHomingOfEveryListedLauncherAndResumeSwitchesItOn) {
+  Build();
+  GameObject* robot = engine.CreateObject("Robot");
+  auto* onRoot = robot->AddComponent<WeaponLauncher>();
+  GameObject* gun = engine.CreateObject("RocketGun", robot);
+  gun->SetActive(false);  // a form's gun that is put away still follows the switch
+  auto* onGun = gun->AddComponent<WeaponLauncher>();
+  auto* unlisted = engine.CreateObject("Other")->AddComponent<WeaponLauncher>();
+  ui->missile = {robot};
+  ui->Pause();
+  EXPECT_FALSE(onRoot->Homing());
+  EXPECT_FALSE(onGun->Homing());
+  EXPECT_TRUE(unlisted->Homing());
+  ui->Resume();
+  EXPECT_TRUE(onRoot->Homing());
+  EXPECT_TRUE(onGun->Homing());
+  ui->MissileLaunch(false);
+  EXPECT_FALSE(onGun->Homing());
 }
 
 TEST_F(Results, MenuLoadsTheMainMenuAndAMissingSceneLeavesPlayGoingOn) {

@@ -1,0 +1,5 @@
+#include "WeaponsFixture.h"
+
+namespace ish::test {
+ISH_COMPONENT(DamageLog)
+}  // namespace ish::test
