@@ -229,6 +229,7 @@ TEST_F(PrefsFiles, AnUnusableSaveFolderKeepsTheSettingsInMemoryAndSaysSoOnce) {
     EXPECT_EQ(l.prefs.GetInt("totalGolds"), 40);
     EXPECT_EQ(l.engine.log().ErrorCount(), 1u);
   }
+}
 
 // A frame of many writes puts the file on disk once, at its end: the previous copy is still
 // the one from before the frame.
