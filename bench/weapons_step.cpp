@@ -18,10 +18,10 @@ namespace {
 using namespace ish;
 constexpr float kStep = 0.02f;  // one frame of exactly one fixed step
 
-GameObject* Rocket(Engine& e, float speed, float lifetime) {
+GameObject* Rocket(Engine& e, float speed, float lifetime, bool trigger = true) {
   GameObject* t = e.CreateObjectIn(e.assets(), "Rocket");
   t->AddComponent<Rigidbody>()->useGravity = false;
-  t->AddComponent<SphereCollider>()->isTrigger = true;
+  if (trigger) t->AddComponent<SphereCollider>()->isTrigger = true;
   auto* p = t->AddComponent<Projectile>();
   p->speed = speed;
   p->lifetime = lifetime;
@@ -36,7 +36,7 @@ GameObject* Rocket(Engine& e, float speed, float lifetime) {
 struct Swarm {
   Engine engine{EngineConfig{.echoLog = false}};
   PhysicsWorld& world = engine.AddModule<PhysicsWorld>(engine);
-  Swarm() {
+  explicit Swarm(bool triggers) {
     world.gravity = {};
     engine.CreateObject("Pools")->AddComponent<PoolManager>();
     for (int i = 0; i < 20; ++i) {
@@ -45,9 +45,10 @@ struct Swarm {
       t->transform().SetPosition({float(i - 10) * 20, 0, 300});
       t->AddComponent<BoxCollider>()->size = {2, 2, 2};
     }
-    GameObject* tmpl = Rocket(engine, 1, 1e6f);
+    GameObject* tmpl = Rocket(engine, 1, 1e6f, triggers);
     for (int i = 0; i < 1000; ++i) {
-      Vec3 at{float(i % 40) - 20, float((i / 40) % 5), float(i / 200) * 2};
+      // 4 m apart, so their trigger spheres do not touch each other.
+    Vec3 at{float(i % 40) * 4 - 80, float((i / 40) % 5) * 4, float(i / 200) * 4};
       GameObject* g = PoolManager::Spawn(engine, tmpl, at, Quat{});
       g->GetComponent<Projectile>()->Launch(nullptr, {0, 0, 1}, true);
     }
@@ -55,33 +56,37 @@ struct Swarm {
   }
 };
 
+// Arg 1: each rocket also carries a trigger sphere (so things can run into it); arg 0: it only
+// sweeps its ray ahead.
 void BM_Frame1000HomingProjectiles(benchmark::State& state) {
-  Swarm s;
+  Swarm s(state.range(0) != 0);
   for (auto _ : state) s.engine.Frame(kStep);
   state.counters["projectiles"] = 1000;
 }
-BENCHMARK(BM_Frame1000HomingProjectiles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame1000HomingProjectiles)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_BarePhysicsStepSameWorld(benchmark::State& state) {
-  Swarm s;
+  Swarm s(state.range(0) != 0);
   for (auto _ : state) s.world.FixedStep(s.engine);
 }
-BENCHMARK(BM_BarePhysicsStepSameWorld)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarePhysicsStepSameWorld)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// A launcher firing at 50 shots a second into open space, its rockets living 1 s: once the pool
-// holds enough, no shot allocates.
+// A launcher held down at 10 shots a second into open space, its rockets living 1 s; each
+// iteration is one frame. Counts the allocations per shot once the pool is warm (the pool
+// itself reuses its copies; what remains comes from bodies joining and leaving the physics
+// world as copies wake and sleep, see BM_ProbeSpawnAllocations).
 void BM_SteadyFireFromWarmPool(benchmark::State& state) {
   Engine engine{EngineConfig{.echoLog = false}};
   engine.AddModule<PhysicsWorld>(engine).gravity = {};
   engine.CreateObject("Pools")->AddComponent<PoolManager>();
-  GameObject* tmpl = Rocket(engine, 40, 1);
+  GameObject* tmpl = Rocket(engine, 45, 1);
   GameObject* gun = engine.CreateObject("Gun");
   auto* w = gun->AddComponent<ProjectileWeapon>();
   w->projectile = tmpl;
-  w->rate = 50;
+  w->rate = 10;
   auto* l = gun->AddComponent<WeaponLauncher>();
   l->weapons.emplace_back(w);
-  for (int i = 0; i < 200; ++i) {  // warm: two lifetimes of fire
+  for (int i = 0; i < 200; ++i) {  // warm: four lifetimes of fire
     l->LaunchWeapon(0);
     engine.Frame(kStep);
   }
@@ -97,4 +102,33 @@ void BM_SteadyFireFromWarmPool(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyFireFromWarmPool)->Unit(benchmark::kMicrosecond);
 
+}  // namespace
+
+namespace {
+// Where steady fire allocates: a frame of flight alone (arg 1: homing, which gathers the
+// tagged objects once a step), and one spawn and hand-back alone.
+void BM_ProbeFlightAllocations(benchmark::State& state) {
+  Engine engine{EngineConfig{.echoLog = false}};
+  engine.AddModule<PhysicsWorld>(engine).gravity = {};
+  engine.CreateObject("Pools")->AddComponent<PoolManager>();
+  GameObject* tmpl = Rocket(engine, 1, 1e6f);
+  for (int i = 0; i < 50; ++i) PoolManager::Spawn(engine, tmpl, {float(i) * 3, 0, 0}, Quat{})->GetComponent<Projectile>()->Launch(nullptr, {0, 0, 1}, state.range(0) != 0);
+  engine.Frame(kStep);
+  long long before = ish::bench::allocations.load(), frames = 0;
+  for (auto _ : state) { engine.Frame(kStep); ++frames; }
+  state.counters["allocs_per_frame"] = double(ish::bench::allocations.load() - before) / double(frames);
+}
+BENCHMARK(BM_ProbeFlightAllocations)->Arg(0)->Arg(1);
+void BM_ProbeSpawnAllocations(benchmark::State& state) {
+  Engine engine{EngineConfig{.echoLog = false}};
+  engine.AddModule<PhysicsWorld>(engine).gravity = {};
+  engine.CreateObject("Pools")->AddComponent<PoolManager>();
+  GameObject* tmpl = Rocket(engine, 1, 1e6f);
+  PoolManager::Despawn(PoolManager::Spawn(engine, tmpl, {}, Quat{}));
+  engine.Frame(kStep);
+  long long before = ish::bench::allocations.load(), n = 0;
+  for (auto _ : state) { PoolManager::Despawn(PoolManager::Spawn(engine, tmpl, {}, Quat{})); ++n; }
+  state.counters["allocs_per_spawn"] = double(ish::bench::allocations.load() - before) / double(n);
+}
+BENCHMARK(BM_ProbeSpawnAllocations);
 }  // namespace
