@@ -84,3 +84,46 @@ TEST_F(ClassicLevel1, AKillPaysOnceEvenWithTwoLethalHitsAndARobotTakesItsPlace) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClassicLevel1, ThreeKillsWinTheLevelThroughTheVictorySequence) {
+  for (int kill = 0; kill < 3; ++kill) {
+    GameObject* robot = LiveRobots()[0];
+    StandNear(robot, 19);
+    Ok("step 3");
+    ASSERT_TRUE(robot->GetComponent<EnemyRobotShooter>()->isTarget);
+    Ok("call " + robot->Path() + " EnemyFireGroundedRobot ReduceEnemyHealth 2000");
+    Ok("step 1");
+  }
+  EXPECT_EQ(Get("/GamePlayResults", "UIManager", "currentPoints"), 1500);
+  EXPECT_TRUE(ResultShown("levelcompletehurdle"));
+  EXPECT_FALSE(ResultShown("victoryImg"));
+  Advance(1.1);
+  EXPECT_TRUE(ResultShown("victoryImg"));
+  EXPECT_FALSE(ResultShown("WinDialouge"));
+  Advance(5);
+  EXPECT_TRUE(ResultShown("WinDialouge"));
+  EXPECT_FALSE(ResultShown("LoseDialouge"));
+  EXPECT_EQ(Ok("pref totalGolds")["value"], 1500);
+}
+
+TEST_F(ClassicLevel1, BeingShotDownOpensTheLoseScreen) {
+  Ok("set /GameManager GameManager playerHealth 4");
+  GameObject* grunt = Grunt();
+  ASSERT_NE(grunt, nullptr);
+  StandNear(grunt, 12);
+  bool down = false;
+  for (int s = 0; s < 30 && !down; ++s) {
+    Advance(1);
+    down = gm().playerHealth <= 0;
+  }
+  ASSERT_TRUE(down) << "health " << gm().playerHealth;
+  EXPECT_TRUE(gm().gameOver);
+  EXPECT_FALSE(ResultShown("LoseDialouge"));
+  Ok("step 160");  // 2.5 s; the lose screen stops the clock, so frames rather than game time
+  EXPECT_TRUE(ResultShown("LoseDialouge"));
+  EXPECT_FALSE(ResultShown("WinDialouge"));
+}
+
+}  // namespace

@@ -1,7 +1,6 @@
 #pragma once
 // The shipped gameplay scene driven through the automation console, as a tester at a terminal
-// would: stored keys, `load`, `call`, `get`, `advance`. Moving the player is the one thing
-// done from code, standing in for a player walking.
+// would: stored keys, `load`, `place`, `call`, `get`, `advance`.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,6 +29,11 @@ class ShippedScene : public ::testing::Test {
     return Ok("get " + path + " " + comp + " " + field)["value"];
   }
   void Advance(double s) { Ok("advance " + std::to_string(s)); }
+  // Whether the object a field of the results screen names is on screen now.
+  bool ResultShown(const std::string& field) {
+    Json path = Get("/GamePlayResults", "UIManager", field);
+    return path.is_string() && Ok("obj " + path.get<std::string>()).value("activeInHierarchy", false);
+  }
 
   // Stores the mode and level as the level choice does and loads the gameplay scene.
   void Play(int mode, int level) {
@@ -50,10 +54,10 @@ class ShippedScene : public ::testing::Test {
       if (s->gameObject()->parent() == nullptr) out.push_back(s->gameObject());
     return out;
   }
-  // Puts the player `distance` units in front of a robot (along the world x axis).
+  // Puts the player `distance` units from a robot (along the world x axis), as `place` does.
   void StandNear(GameObject* robot, float distance) {
     Vec3 at = robot->transform().position() + Vec3{distance, 0, 0};
-    player()->transform().SetPosition(at);
+    Ok("place " + player()->Path() + " " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(at.z));
   }
   int Errors() {
     int n = 0;
