@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
   std::string playSave, playAssets, screenshot;
   ish::PlayOptions play;
   CLI::App* playCmd = app.add_subcommand(
-      "play", "Plays the game in a window from its first scene: click buttons with the mouse, Escape or closing "
-              "the window quits; exits 1 when there is no display or a scene fails to load");
+      "play", "Plays the game in a window from its first scene: click buttons with the mouse, Escape goes back "
+              "or pauses, closing the window quits; exits 1 when there is no display or a scene fails to load");
   playCmd->add_option("--data-dir", playSave, "save folder (default $XDG_DATA_HOME/ironshift or ~/.local/share/ironshift)");
   playCmd->add_option("--assets", playAssets, "folder holding scenes/ and templates/ (default: the game's data folder)");
   playCmd->add_option("--seed", playOpts.seed, "seed of the random source (default 1)");
@@ -67,6 +67,9 @@ int main(int argc, char** argv) {
   playCmd->add_option("--screenshot", screenshot, "write the last frame as a PNG (needs --frames)");
   playCmd->add_option("--width", play.width, "window width in pixels (default 1280)")->check(CLI::Range(64, 16384));
   playCmd->add_option("--height", play.height, "window height in pixels (default 720)")->check(CLI::Range(64, 16384));
+  playCmd->add_option("--script", play.script, "console commands (docs/console.md) run after the first scene loads");
+  playCmd->add_flag("!--no-vsync", play.vsync, "draw frames as fast as they come instead of at the display's rate");
+  playCmd->add_flag("--readout", play.readout, "start with the frame readout shown (F3 toggles it)");
   playCmd->add_option("--frame-dt", play.fixedDt, "fixed real seconds per frame instead of the measured frame time")
       ->check(CLI::Range(1e-4, 1.0));
 

@@ -8,7 +8,10 @@
 
 #ifdef ISH_HAVE_WINDOW
 #include <algorithm>
+#include <fstream>
 
+#include "app/console/Console.h"
+#include "app/play/InputFeed.h"
 #include "engine/render/window/GlWindow.h"
 #endif
 
@@ -40,10 +43,17 @@ int Play(Host& host, const PlayOptions& o) {
   if (!host.startupError().empty()) std::fprintf(stderr, "ironshift play: %s\n", host.startupError().c_str());
   GlWindow& window = e.AddModule<GlWindow>();
   std::string err;
-  if (!window.Open(e, "Ironshift", o.width, o.height, err)) {
+  GlWindow::Options wo;
+  wo.width = o.width;
+  wo.height = o.height;
+  wo.vsync = o.vsync;
+  wo.data = host.store().root();
+  if (!window.Open(e, wo, err)) {
     std::fprintf(stderr, "ironshift play: %s\n", err.c_str());
     return 1;
   }
+  InputFeed feed;
+  window.AddEventHandler([&feed](Engine& eng, const SDL_Event& ev) { feed.Handle(eng, ev); });
   std::string note;
   const std::string start = ChooseStartScene(host, note);
   if (!note.empty()) std::fprintf(stderr, "ironshift play: %s\n", note.c_str());
@@ -56,7 +66,22 @@ int Play(Host& host, const PlayOptions& o) {
     return 1;
   }
 
-  const double pace = window.vsync() ? 0 : 1.0 / std::max(window.refreshRate(), 1);
+  window.ShowReadout(o.readout);
+  if (!o.script.empty()) {
+    std::ifstream in(o.script);
+    if (!in) {
+      std::fprintf(stderr, "ironshift play: cannot read %s\n", o.script.string().c_str());
+      return 1;
+    }
+    console::Console c(host);
+    for (std::string line; std::getline(in, line) && !c.quitting();)
+      if (auto answer = c.Execute(line); answer && answer->find("\"ok\":false") != std::string::npos)
+        std::fprintf(stderr, "ironshift play: %s: %s\n", line.c_str(), answer->c_str());
+  }
+
+  // With vsync off the game runs as fast as it draws (measuring); with vsync wanted but not
+  // granted, frames are held to the display's rate here.
+  const double pace = window.vsync() || !o.vsync ? 0 : 1.0 / std::max(window.refreshRate(), 1);
   double last = GlWindow::Seconds();
   bool shotOk = o.screenshot.empty();
   for (long long n = 0; !e.quitRequested() && (o.frames <= 0 || n < o.frames); ++n) {

@@ -12,7 +12,10 @@ void RenderSettings::Bind(TypeBuilder<RenderSettings>& b) {
       .Field("ambientLight", &RenderSettings::ambientLight)
       .Field("fog", &RenderSettings::fog)
       .Field("fogColor", &RenderSettings::fogColor)
-      .Field("fogDensity", &RenderSettings::fogDensity);
+      .Field("fogDensity", &RenderSettings::fogDensity)
+      .Field("sunRotation", &RenderSettings::sunRotation)
+      .Field("sunColor", &RenderSettings::sunColor)
+      .Field("shadowStrength", &RenderSettings::shadowStrength);
 }
 
 void RenderSettings::Awake() {

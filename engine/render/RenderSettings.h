@@ -17,6 +17,9 @@ class RenderSettings : public Component {
   bool fog = false;
   Color fogColor{0.5f, 0.5f, 0.5f, 1};
   float fogDensity = 0.01f;                 ///< per metre; default 0.01
+  Vec3 sunRotation{50, -30, 0};             ///< euler degrees; the sunlight travels along its forward
+  Color sunColor{1, 0.96f, 0.88f, 1};       ///< light of the sun at full strength
+  float shadowStrength = 0.45f;             ///< 0 no shadows .. 1 black shadows; default 0.45
 
   // The live sky material. Without settings in the scene this is logged (once per engine)
   // and a stand-in material is returned, so callers never hold null.

@@ -9,9 +9,14 @@ namespace ish {
 ISH_COMPONENT(Canvas)
 
 void Canvas::Bind(TypeBuilder<Canvas>& b) {
-  b.Field("sortingOrder", &Canvas::sortingOrder)
+  b.Field("renderMode", &Canvas::renderMode)
+      .Field("sortingOrder", &Canvas::sortingOrder)
       .Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+}
+
+const char* ToString(CanvasRenderMode m) {
+  return m == CanvasRenderMode::WorldSpace ? "WorldSpace" : "ScreenSpaceOverlay";
 }
 
 float Canvas::ScaleFactor(Vec2 screen) const {

@@ -7,8 +7,14 @@
 
 namespace ish {
 
+// Overlay canvases lie over the screen; a world-space canvas is a panel in the scene (health
+// bars over enemies): its own RectTransform's size is its layout size, one layout unit a metre
+// before its object's scale (0.01 makes 100 units a metre), and its object places it.
+enum class CanvasRenderMode { ScreenSpaceOverlay, WorldSpace };
+
 class Canvas : public Component {
  public:
+  CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;  ///< "ScreenSpaceOverlay" or "WorldSpace"
   int sortingOrder = 0;                   ///< higher draws on top; default 0
   Vec2 referenceResolution{1920, 1080};   ///< pixels the layout was designed for
   float matchWidthOrHeight = 0.5f;        ///< 0 follows the width ratio, 1 the height; default 0.5
@@ -24,6 +30,23 @@ class Canvas : public Component {
   static bool Shown(const GameObject* obj);
 
   static void Bind(TypeBuilder<Canvas>& b);
+};
+
+const char* ToString(CanvasRenderMode m);
+
+template <>
+struct FieldTraits<CanvasRenderMode, void> {
+  static constexpr bool kHasRefs = false;
+  static std::string Name() { return "render mode"; }
+  static Json ToJson(const CanvasRenderMode& m, const RefContext*) { return ToString(m); }
+  static std::string FromJson(CanvasRenderMode& m, const Json& j, RefContext&) {
+    for (auto v : {CanvasRenderMode::ScreenSpaceOverlay, CanvasRenderMode::WorldSpace})
+      if (j.is_string() && j.get<std::string>() == ToString(v)) {
+        m = v;
+        return {};
+      }
+    return "expected \"ScreenSpaceOverlay\" or \"WorldSpace\", got " + j.dump();
+  }
 };
 
 }  // namespace ish

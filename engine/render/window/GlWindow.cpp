@@ -5,46 +5,26 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/data/DataStore.h"
 #include "engine/render/Camera.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/window/Font.h"
-#include "engine/render/window/Mat4.h"
+#include "engine/render/window/GlDraw.h"
 #include "engine/render/window/UiLayout.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 
 namespace ish {
 
 namespace {
 
-// A greyed button shows its picture dimmed, as a player expects of a control that does nothing.
-constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
-
 const char* const kFontFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
-
-Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-Color Mix(Color a, Color b, float k) {
-  return {LerpF(a.r, b.r, k), LerpF(a.g, b.g, k), LerpF(a.b, b.b, k), LerpF(a.a, b.a, k)};
-}
-
-// Whether the camera draws the object's layer.
-bool Seen(const Camera& cam, const GameObject& g) {
-  return g.layer >= 0 && g.layer <= 31 && ((cam.cullingMask >> g.layer) & 1);
-}
 
 // Camera::main, else the deepest active camera: a splash screen's camera is often untagged.
 Camera* ViewCamera(const Engine& e) {
@@ -55,34 +35,40 @@ Camera* ViewCamera(const Engine& e) {
   return best;
 }
 
-// Greedy word wrap to `maxWidth` pixels; explicit line breaks are kept.
-std::vector<std::string> WrapLines(const gl::Font& font, const std::string& text, float px, float maxWidth) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    std::string para = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    std::string line;
-    size_t p = 0;
-    while (p <= para.size()) {
-      size_t sp = para.find(' ', p);
-      std::string word = para.substr(p, sp == std::string::npos ? std::string::npos : sp - p);
-      std::string tried = line.empty() ? word : line + " " + word;
-      if (!line.empty() && font.Width(tried, px) > maxWidth) {
-        lines.push_back(line);
-        line = word;
-      } else {
-        line = tried;
-      }
-      if (sp == std::string::npos) break;
-      p = sp + 1;
-    }
-    lines.push_back(line);
-    if (end == std::string::npos) break;
-    start = end + 1;
+class GlOverlay : public OverlayPainter {
+ public:
+  GlOverlay(int w, int h, gl::Painter& p) : w_(w), h_(h), p_(p) {}
+  int width() const override { return w_; }
+  int height() const override { return h_; }
+  void Rect(UiRect r, Color c, const std::string& sprite) override {
+    gl::FillRect(r, c, sprite.empty() ? 0 : p_.textures.Get(sprite));
+    p_.stats.drawCalls++;
   }
-  return lines;
-}
+  void RoundRect(UiRect r, Color c, float radius) override {
+    radius = std::min({radius, r.size.x * 0.5f, r.size.y * 0.5f});
+    glColor4f(c.r, c.g, c.b, c.a);
+    glBegin(GL_POLYGON);
+    constexpr int kSteps = 6;
+    const Vec2 centres[4] = {{r.max().x - radius, r.max().y - radius}, {r.min.x + radius, r.max().y - radius},
+                             {r.min.x + radius, r.min.y + radius}, {r.max().x - radius, r.min.y + radius}};
+    for (int corner = 0; corner < 4; ++corner)
+      for (int i = 0; i <= kSteps; ++i) {
+        float a = (static_cast<float>(corner) + static_cast<float>(i) / kSteps) * kPi * 0.5f;
+        glVertex2f(centres[corner].x + std::cos(a) * radius, centres[corner].y + std::sin(a) * radius);
+      }
+    glEnd();
+    p_.stats.drawCalls++;
+  }
+  void Text(const std::string& text, UiRect r, float px, Color c) override {
+    gl::DrawText(p_.font, text, r, px, c);
+    p_.stats.drawCalls++;
+  }
+  float TextWidth(const std::string& text, float px) const override { return p_.font.Width(text, px); }
+
+ private:
+  int w_, h_;
+  gl::Painter& p_;
+};
 
 }  // namespace
 
@@ -91,9 +77,17 @@ struct GlWindow::Impl {
   SDL_GLContext context = nullptr;
   bool sdlStarted = false;
   bool vsync = false;
+  bool readout = false;
   int refresh = 60;
   std::unique_ptr<gl::Font> font = std::make_unique<gl::Font>();
+  std::unique_ptr<gl::Textures> textures;
+  size_t missingLogged = 0;
   UiPointer pointer;
+  std::vector<std::function<void(OverlayPainter&)>> overlays;
+  std::vector<std::function<bool(Vec2)>> clickHandlers;
+  std::vector<std::function<void(Engine&, const SDL_Event&)>> eventHandlers;
+  FrameStats stats;
+  double lastRender = 0;
 
   Vec2 PixelOf(int x, int y) const {
     int ww = 1, wh = 1, dw = 1, dh = 1;
@@ -108,23 +102,27 @@ struct GlWindow::Impl {
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     Screen::Set(e, dw, dh);
   }
-  void DrawWorld(Engine& e, int w, int h);
-  void DrawLines(Engine& e, const Camera& cam);
-  void DrawUi(Engine& e, int w, int h);
+  bool ClickTaken(Vec2 px) const {
+    for (auto& h : clickHandlers)
+      if (h(px)) return true;
+    return false;
+  }
+  void DrawReadout(gl::Painter& p, int w, int h) const;
 };
 
 GlWindow::GlWindow() : impl_(std::make_unique<Impl>()) {}
 
 GlWindow::~GlWindow() {
-  impl_->font.reset();  // its texture goes with the context, so free it first
+  impl_->font.reset();  // their textures go with the context, so free them first
+  impl_->textures.reset();
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
-  if (impl_->sdlStarted) SDL_Quit();
+  if (impl_->sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool GlWindow::Open(Engine& e, const std::string& title, int width, int height, std::string& err) {
+bool GlWindow::Open(Engine& e, const Options& o, std::string& err) {
   Impl& m = *impl_;
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     err = std::string("no display: ") + SDL_GetError();
     return false;
   }
@@ -137,8 +135,10 @@ bool GlWindow::Open(Engine& e, const std::string& title, int width, int height, 
   }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  m.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // shadows darken each pixel once
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+  m.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
   if (!m.window) {
     err = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -148,7 +148,8 @@ bool GlWindow::Open(Engine& e, const std::string& title, int width, int height, 
     err = std::string("no OpenGL: ") + SDL_GetError();
     return false;
   }
-  m.vsync = SDL_GL_SetSwapInterval(1) == 0;
+  m.vsync = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!o.vsync) SDL_GL_SetSwapInterval(0);
   SDL_DisplayMode mode;
   if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(m.window), &mode) == 0 && mode.refresh_rate > 0)
     m.refresh = mode.refresh_rate;
@@ -156,8 +157,14 @@ bool GlWindow::Open(Engine& e, const std::string& title, int width, int height, 
   for (const char* f : kFontFiles)
     if (m.font->Load(f, fontErr)) break;
   if (!m.font->loaded()) e.log().Warn("window: texts are not drawn ({})", fontErr);
+  m.textures = std::make_unique<gl::Textures>((o.data.empty() ? DefaultDataRoot() : o.data) / "textures");
   m.SyncScreen(e);
   return true;
+}
+
+bool GlWindow::Back(Engine& e) {
+  Button* b = BackTarget(CollectUi(e, Screen::Size(e)));
+  return b && b->Press();
 }
 
 void GlWindow::PumpEvents(Engine& e) {
@@ -165,16 +172,22 @@ void GlWindow::PumpEvents(Engine& e) {
   if (!m.window) return;
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
+    for (auto& h : m.eventHandlers) h(e, ev);
     switch (ev.type) {
       case SDL_QUIT: e.Quit(); break;
       case SDL_KEYDOWN:
-        if (ev.key.keysym.sym == SDLK_ESCAPE) e.Quit();
+        if (ev.key.repeat) break;
+        if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) Back(e);
+        if (ev.key.keysym.sym == SDLK_F3) m.readout = !m.readout;
         break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.SyncScreen(e);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.button == SDL_BUTTON_LEFT) m.pointer.Down(e, m.PixelOf(ev.button.x, ev.button.y));
+        if (ev.button.button == SDL_BUTTON_LEFT) {
+          Vec2 px = m.PixelOf(ev.button.x, ev.button.y);
+          if (!m.ClickTaken(px)) m.pointer.Down(e, px);
+        }
         break;
       case SDL_MOUSEBUTTONUP:
         if (ev.button.button == SDL_BUTTON_LEFT) m.pointer.Up(e, m.PixelOf(ev.button.x, ev.button.y));
@@ -184,149 +197,60 @@ void GlWindow::PumpEvents(Engine& e) {
   }
 }
 
+void GlWindow::Impl::DrawReadout(gl::Painter& p, int w, int h) const {
+  char line[160];
+  std::snprintf(line, sizeof line, "%.1f ms  %.0f fps  |  world %.1f ms  ui %.1f ms  |  %d draws  %zu tris",
+                stats.frameMs, stats.frameMs > 0 ? 1000.0 / stats.frameMs : 0.0, stats.worldMs, stats.uiMs,
+                stats.drawCalls, stats.triangles);
+  const float px = 18;
+  float tw = font->Width(line, px);
+  UiRect r{{8, static_cast<float>(h) - 34}, {tw + 20, 26}};
+  gl::FillRect(r, Color{0, 0, 0, 0.75f});
+  gl::DrawText(*font, line, r, px, Color{1, 1, 0.6f, 1});
+  (void)w;
+  (void)p;
+}
+
 void GlWindow::Render(Engine& e) {
   Impl& m = *impl_;
   if (!m.context) return;
+  const double start = Seconds();
+  if (m.lastRender > 0) m.stats.frameMs = (start - m.lastRender) * 1000.0;
+  m.lastRender = start;
+  if (m.textures->missing().size() > m.missingLogged) {
+    for (size_t i = m.missingLogged; i < m.textures->missing().size(); ++i)
+      e.log().Warn("window: no texture data/textures/{}.png", m.textures->missing()[i]);
+    m.missingLogged = m.textures->missing().size();
+  }
   int w = Screen::Width(e), h = Screen::Height(e);
+  gl::Stats counts;
+  gl::Painter painter{*m.textures, *m.font, counts, m.pointer.held()};
   glViewport(0, 0, w, h);
-  m.DrawWorld(e, w, h);
-  m.DrawUi(e, w, h);
-}
-
-void GlWindow::Impl::DrawWorld(Engine& e, int w, int h) {
   Camera* cam = ViewCamera(e);
   Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
   glClearColor(bg.r, bg.g, bg.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!cam) return;
-
-  const Transform& ct = cam->transform();
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixf(gl::Perspective(Clamp(cam->fieldOfView, 1.0f, 179.0f), static_cast<float>(w) / static_cast<float>(h),
-                                std::max(cam->nearClipPlane, 1e-3f), std::max(cam->farClipPlane, 0.01f))
-                    .data());
-  // The world is left-handed (+z forward); GL looks down -z, so the view mirrors z.
-  gl::Mat4 flip;
-  flip.at(2, 2) = -1;
-  glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixf((flip * gl::InverseRigid(ct.position(), ct.rotation())).data());
-
-  glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_LIGHT0);
-  glEnable(GL_NORMALIZE);
-  glEnable(GL_COLOR_MATERIAL);
-  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-  // One-sided: the primitives' windings are not kept consistent, and the mirrored view flips them.
-  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
-  const float sun[4] = {-0.4f, 1.0f, -0.6f, 0};  // towards the light, in world space
-  const RenderSettings* settings = RenderSettings::Current(e);
-  const Color amb = settings ? settings->ambientLight : Color{0.35f, 0.35f, 0.38f, 1};
-  const float diffuse[4] = {0.8f, 0.8f, 0.8f, 1}, ambient[4] = {amb.r, amb.g, amb.b, 1};
-  glLightfv(GL_LIGHT0, GL_POSITION, sun);
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-  if (settings && settings->fog) {
-    const float fogColor[4] = {settings->fogColor.r, settings->fogColor.g, settings->fogColor.b, 1};
-    glEnable(GL_FOG);
-    glFogi(GL_FOG_MODE, GL_EXP2);
-    glFogf(GL_FOG_DENSITY, std::max(settings->fogDensity, 0.0f));
-    glFogfv(GL_FOG_COLOR, fogColor);
-  }
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_NORMAL_ARRAY);
-
-  for (MeshRenderer* r : e.FindObjectsOfType<MeshRenderer>()) {
-    GameObject* g = r->gameObject();
-    const MeshFilter* f = g->GetComponent<MeshFilter>();
-    if (!r->enabled() || !f || !Seen(*cam, *g)) continue;
-    MeshPtr mesh = f->sharedMesh();
-    if (!mesh || mesh->vertices.empty() || mesh->normals.size() != mesh->vertices.size()) continue;
-    const std::vector<MaterialPtr>& mats = r->sharedMaterials();
-    glPushMatrix();
-    glMultMatrixf(LocalToWorldMatrix(g->transform()).data());
-    glVertexPointer(3, GL_FLOAT, sizeof(Vec3), mesh->vertices.data());
-    glNormalPointer(GL_FLOAT, sizeof(Vec3), mesh->normals.data());
-    for (int k = 0; k < mesh->subMeshCount(); ++k) {
-      Color c = r->color;
-      if (!mats.empty()) {
-        const MaterialPtr& mat = mats[static_cast<size_t>(std::min<int>(k, static_cast<int>(mats.size()) - 1))];
-        if (mat) c = Mul(c, mat->color);
-      }
-      std::vector<uint32_t> tris = mesh->Triangles(k);
-      if (tris.empty()) continue;
-      glColor4f(c.r, c.g, c.b, c.a);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(tris.size()), GL_UNSIGNED_INT, tris.data());
-    }
-    glPopMatrix();
-  }
-  glDisableClientState(GL_NORMAL_ARRAY);
-  glDisableClientState(GL_VERTEX_ARRAY);
-  glDisable(GL_LIGHTING);
-  DrawLines(e, *cam);
-  glDisable(GL_FOG);
-  glDisable(GL_DEPTH_TEST);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  if (cam) gl::DrawWorld(e, *cam, w, h, painter);
+  const double worldDone = Seconds();
+  gl::DrawOverlayUi(e, w, h, painter);
+  GlOverlay overlay(w, h, painter);
+  for (auto& draw : m.overlays) draw(overlay);
+  if (m.readout) m.DrawReadout(painter, w, h);
+  m.stats.worldMs = (worldDone - start) * 1000.0;
+  m.stats.uiMs = (Seconds() - worldDone) * 1000.0;
+  m.stats.drawCalls = counts.drawCalls;
+  m.stats.triangles = counts.triangles;
 }
 
-// Lines are drawn a few pixels wide whatever their width in metres: enough to aim by.
-void GlWindow::Impl::DrawLines(Engine& e, const Camera& cam) {
-  glLineWidth(3);
-  for (LineRenderer* l : e.FindObjectsOfType<LineRenderer>()) {
-    GameObject* g = l->gameObject();
-    if (!l->enabled() || l->positions.size() < 2 || !Seen(cam, *g)) continue;
-    glPushMatrix();
-    if (!l->useWorldSpace) {
-      const Transform& t = g->transform();
-      glMultMatrixf(gl::Trs(t.position(), t.rotation(), t.lossyScale()).data());
-    }
-    glBegin(l->loop ? GL_LINE_LOOP : GL_LINE_STRIP);
-    const float last = static_cast<float>(l->positions.size() - 1);
-    for (size_t i = 0; i < l->positions.size(); ++i) {
-      float k = static_cast<float>(i) / last;
-      Color c = Mul(l->color, Mix(l->startColor, l->endColor, k));
-      glColor4f(c.r, c.g, c.b, c.a);
-      glVertex3f(l->positions[i].x, l->positions[i].y, l->positions[i].z);
-    }
-    glEnd();
-    glPopMatrix();
-  }
-  glLineWidth(1);
+void GlWindow::AddOverlay(std::function<void(OverlayPainter&)> draw) { impl_->overlays.push_back(std::move(draw)); }
+void GlWindow::AddClickHandler(std::function<bool(Vec2)> h) { impl_->clickHandlers.push_back(std::move(h)); }
+void GlWindow::AddEventHandler(std::function<void(Engine&, const SDL_Event&)> h) {
+  impl_->eventHandlers.push_back(std::move(h));
 }
-
-void GlWindow::Impl::DrawUi(Engine& e, int w, int h) {
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, w, 0, h, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  for (const UiElement& el : CollectUi(e, {static_cast<float>(w), static_cast<float>(h)})) {
-    const UiRect& r = el.rect;
-    if (const Image* img = el.object->GetComponent<Image>(); img && img->enabled()) {
-      Color c = img->color;
-      if (const Button* b = el.object->GetComponent<Button>(); b && !b->interactable) c = Mul(c, kDisabledTint);
-      float x1 = r.min.x + r.size.x * img->VisibleFill();
-      glColor4f(c.r, c.g, c.b, c.a);
-      glRectf(r.min.x, r.min.y, x1, r.max().y);
-    }
-    const Text* text = el.object->GetComponent<Text>();
-    if (!text || !text->enabled() || text->text.empty() || !font->loaded()) continue;
-    float px = static_cast<float>(text->fontSize) * el.scale;
-    if (px < 1) continue;
-    std::vector<std::string> lines = WrapLines(*font, text->text, px, r.size.x);
-    float lh = font->LineHeight(px);
-    float top = r.center().y + lh * static_cast<float>(lines.size()) * 0.5f;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      float x = r.center().x - font->Width(lines[i], px) * 0.5f;
-      float baseline = top - lh * static_cast<float>(i) - (lh - px) * 0.5f - font->Ascent(px);
-      font->Draw(lines[i], x, baseline, px, text->color);
-    }
-  }
-}
+const GlWindow::FrameStats& GlWindow::lastFrame() const { return impl_->stats; }
+void GlWindow::ShowReadout(bool on) { impl_->readout = on; }
+bool GlWindow::readoutShown() const { return impl_->readout; }
 
 void GlWindow::Present() {
   if (impl_->context) SDL_GL_SwapWindow(impl_->window);

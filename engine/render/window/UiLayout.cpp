@@ -24,10 +24,42 @@ std::vector<UiElement> CollectUi(const Engine& e, Vec2 screen) {
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   std::vector<UiElement> out;
   for (Canvas* c : canvases) {
-    if (!c->enabled() || !Canvas::Shown(c->gameObject())) continue;
+    if (c->renderMode == CanvasRenderMode::WorldSpace || !c->enabled() || !Canvas::Shown(c->gameObject())) continue;
     Walk(*c->gameObject(), *c, screen, c->ScaleFactor(screen), out);
   }
   return out;
+}
+
+std::vector<UiElement> CollectWorldCanvas(const Canvas& canvas) {
+  std::vector<UiElement> out;
+  GameObject* root = canvas.gameObject();
+  const RectTransform* own = root->GetComponent<RectTransform>();
+  const Vec2 size = own ? own->sizeDelta : Vec2{100, 100};
+  const Vec2 pivot = own ? own->pivot : Vec2{0.5f, 0.5f};
+  Walk(*root, canvas, size, 1, out);
+  for (UiElement& el : out) {
+    el.rect = root == el.object ? UiRect{{0, 0}, size} : el.object->GetComponent<RectTransform>()->CanvasRect(size);
+    el.rect.min = el.rect.min - Vec2{size.x * pivot.x, size.y * pivot.y};
+  }
+  return out;
+}
+
+Button* BackTarget(const std::vector<UiElement>& drawn) {
+  // Nearer the start of the list wins among buttons on the same layer.
+  static const char* const kNames[] = {"No", "Close", "Ok", "Back", "Resume", "PauseButton", "Pause", "Exit"};
+  for (auto it = drawn.rbegin(); it != drawn.rend();) {
+    // One canvas at a time, topmost first: a dialog's "No" beats the menu's "Back" under it.
+    const Canvas* layer = it->canvas;
+    auto end = it;
+    while (end != drawn.rend() && end->canvas == layer) ++end;
+    for (const char* name : kNames)
+      for (auto j = it; j != end; ++j) {
+        Button* b = j->object->GetComponent<Button>();
+        if (b && j->object->name == name && b->CanPress()) return b;
+      }
+    it = end;
+  }
+  return nullptr;
 }
 
 GameObject* HitTest(const std::vector<UiElement>& drawn, Vec2 pixel) {

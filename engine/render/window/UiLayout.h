@@ -24,6 +24,15 @@ struct UiElement {
 // each canvas's active objects in tree order. A nested canvas's part comes in its own turn.
 std::vector<UiElement> CollectUi(const Engine& e, Vec2 screenPixels);
 
+// A world-space canvas's elements in its own plane: layout units, x right and y up, the
+// canvas's pivot at the origin (its object's transform then places the plane in the scene).
+std::vector<UiElement> CollectWorldCanvas(const Canvas& canvas);
+
+// What the back key (Escape, Android's back) presses: the topmost pressable button that
+// closes, goes back or pauses ("No", "Close", "Ok", "Back", "Resume", a pause button, "Exit"
+// on a menu that asks first). Null when there is none: back then does nothing, never quits.
+Button* BackTarget(const std::vector<UiElement>& drawn);
+
 // The topmost element under `pixel` that takes clicks (it has an Image, a Button or
 // PointerEvents); null when the click lands on nothing.
 GameObject* HitTest(const std::vector<UiElement>& drawn, Vec2 pixel);
@@ -44,6 +53,8 @@ class UiPointer {
  public:
   void Down(Engine& e, Vec2 pixel);
   void Up(Engine& e, Vec2 pixel);
+  // The button a press is held on (drawn pressed), or null.
+  Button* held() const { return armed_.get(); }
 
  private:
   Ref<PointerEvents> held_;

@@ -7,6 +7,8 @@
 
 #include "engine/data/DataStore.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 
 using namespace ish;
 
@@ -86,4 +88,48 @@ TEST_F(Clicks, AHeldElementHearsItsReleaseWherever) {
   pointer.Up(engine, kNothing);
   EXPECT_EQ(tally->ups, 1);
   EXPECT_FALSE(engine.FindPath("/Back/Hold")->GetComponent<PointerEvents>()->isPressed());
+}
+
+// The back key presses what closes or goes back, topmost canvas first, never anything else.
+TEST(BackKey, PressesTheTopmostWayBackAndNothingWhenThereIsNone) {
+  Engine engine{EngineConfig{.echoLog = false}};
+  DataStore store{ISH_FIXTURES};
+  ASSERT_EQ(store.Attach(engine), "");
+  ASSERT_EQ(engine.LoadSceneNow("Back"), "");
+  Screen::Set(engine, 1920, 1080);
+  auto tally = engine.FindPath("/Counter")->GetComponent<ClickTally>();
+  auto press = [&] {
+    Button* b = BackTarget(CollectUi(engine, Screen::Size(engine)));
+    return b && b->Press();
+  };
+  EXPECT_TRUE(press());
+  EXPECT_EQ(tally->total, 1) << "\"Back\" goes before \"Exit\", whatever their order on the canvas";
+  engine.FindPath("/Dialog")->SetActive(true);
+  EXPECT_TRUE(press());
+  EXPECT_EQ(tally->total, 11) << "the dialog over the menu answers first";
+  engine.FindPath("/Dialog")->SetActive(false);
+  engine.FindPath("/Menu/Back")->GetComponent<Button>()->interactable = false;
+  EXPECT_TRUE(press());
+  EXPECT_EQ(tally->total, 111) << "a greyed way back is passed over";
+  engine.FindPath("/Menu/Exit")->SetActive(false);
+  EXPECT_FALSE(press()) << "\"Shop\" is no way back";
+  EXPECT_EQ(tally->total, 111);
+}
+
+TEST(WorldCanvas, LaysOutInItsOwnPlaneAndStaysOffTheScreen) {
+  Engine engine{EngineConfig{.echoLog = false}};
+  DataStore store{ISH_FIXTURES};
+  ASSERT_EQ(store.Attach(engine), "");
+  ASSERT_EQ(engine.LoadSceneNow("Back"), "");
+  Screen::Set(engine, 1920, 1080);
+  for (const UiElement& el : CollectUi(engine, Screen::Size(engine)))
+    EXPECT_NE(el.object->name, "Fill") << "a panel in the scene is not drawn over the screen";
+  const Canvas* bar = engine.FindPath("/HealthBar")->GetComponent<Canvas>();
+  std::vector<UiElement> els = CollectWorldCanvas(*bar);
+  ASSERT_EQ(els.size(), 2u);
+  EXPECT_EQ(els[0].rect.min, (Vec2{-50, -5})) << "centred on its object";
+  EXPECT_EQ(els[0].rect.size, (Vec2{100, 10}));
+  EXPECT_EQ(els[1].object->name, "Fill");
+  EXPECT_EQ(els[1].rect.min, (Vec2{-50, -5}));
+  EXPECT_EQ(els[1].rect.size, (Vec2{50, 10}));
 }
