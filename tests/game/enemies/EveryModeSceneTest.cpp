@@ -61,7 +61,19 @@ TEST_F(EveryMode, OpenWorldKillsCountTowardsTheTaskAndPayNothing) {
   Play(2, 0);
   Ok("call /GameManager GameManager ShowLevel");
   Ok("call /GameManager GameManager HideInfoPanel");
-  for (int s = 0; s < 20 && LiveRobots().empty(); ++s) Advance(0.5);
+  // The first stage is a walk to the depot; its robots come at the second.
+  GameObject* depot = engine().Find("/OpenWorldLevels/Task1/Stage0");
+  ASSERT_NE(depot, nullptr);
+  for (int s = 0; s < 40 && LiveRobots().empty(); ++s) {
+    Ok("step 2");
+    if (engine().time().timeScale == 0) {
+      Ok("press /HUD/MessagePrompt/OK");  // the task's tips wait for OK
+      continue;
+    }
+    Vec3 at = depot->transform().position();
+    Ok("place " + player()->Path() + " " + std::to_string(at.x) + " 0 " + std::to_string(at.z));
+    Advance(0.5);
+  }
   std::vector<GameObject*> robots = LiveRobots();
   ASSERT_FALSE(robots.empty()) << "the task's markers bring enemies";
   int num = Get("/GameManager", "GameManager", "num");
