@@ -32,6 +32,7 @@ void TrafficManager::Bind(TypeBuilder<TrafficManager>& b) {
       .Field("recycleRadius", &TrafficManager::recycleRadius)
       .Field("clearance", &TrafficManager::clearance)
       .Field("checkEvery", &TrafficManager::checkEvery)
+      .Field("seed", &TrafficManager::seed)
       .Method("Refresh", &TrafficManager::Refresh)
       .Method("LiveCars", &TrafficManager::LiveCars)
       .Method("LivePedestrians", &TrafficManager::LivePedestrians)
@@ -40,6 +41,7 @@ void TrafficManager::Bind(TypeBuilder<TrafficManager>& b) {
 ISH_COMPONENT(TrafficManager)
 
 void TrafficManager::Start() {
+  random_.Seed(static_cast<uint64_t>(seed));
   cars_.reserve(static_cast<size_t>(std::max(0, carCount)));
   people_.reserve(static_cast<size_t>(std::max(0, pedestrianCount)));
   Refresh();
@@ -97,7 +99,7 @@ void TrafficManager::Refresh() {
 bool TrafficManager::PickSpot(const std::vector<Ref<TrafficLane>>& from, Vec3 centre, TrafficLane*& lane, int& next,
                               Vec3& at) {
   if (from.empty()) return false;
-  Random& rnd = engine().random();
+  Random& rnd = random_;
   const float lo2 = minSpawnDistance * minSpawnDistance, hi2 = spawnRadius * spawnRadius;
   for (int attempt = 0; attempt < kTriesPerSpawn; ++attempt) {
     TrafficLane* l = from[static_cast<size_t>(rnd.Range(0, static_cast<int>(from.size())))].get();
@@ -137,7 +139,7 @@ bool TrafficManager::SpawnCar(Vec3 centre) {
       return g && (g->transform().position() - at).SqrMagnitude() < free2;
     });
     if (crowded) continue;
-    Random& rnd = engine().random();
+    Random& rnd = random_;
     GameObject* prefab = carTemplates[static_cast<size_t>(rnd.Range(0, static_cast<int>(carTemplates.size())))].get();
     if (!prefab) return false;
     Vec3 way = Flat(lane->Point(next) - at);
@@ -157,7 +159,7 @@ bool TrafficManager::SpawnPedestrian(Vec3 centre) {
   int next = 0;
   Vec3 at;
   if (!PickSpot(footpaths, centre, path, next, at)) return false;
-  Random& rnd = engine().random();
+  Random& rnd = random_;
   GameObject* prefab =
       pedestrianTemplates[static_cast<size_t>(rnd.Range(0, static_cast<int>(pedestrianTemplates.size())))].get();
   if (!prefab) return false;

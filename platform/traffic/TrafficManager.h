@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "platform/weapons/CheckedValues.h"
 
@@ -27,6 +28,7 @@ class TrafficManager : public Component {
   PositiveFloat recycleRadius = 120.0f;              ///< metres beyond which they are taken away; default 120
   PositiveFloat clearance = 9.0f;                    ///< metres kept free around a new car; default 9
   PositiveFloat checkEvery = 0.5f;                   ///< seconds of game time between head counts; default 0.5
+  int seed = 1;                                      ///< seeds the traffic's own draws, so it never shifts the game's
 
   void Start() override;
   void FixedUpdate() override;
@@ -51,6 +53,7 @@ class TrafficManager : public Component {
 
   std::vector<Ref<GameObject>> cars_;
   std::vector<Ref<GameObject>> people_;
+  Random random_;  // where and what to spawn; apart from the engine's source
   double nextCheck_ = 0;
   int recycled_ = 0;
 };

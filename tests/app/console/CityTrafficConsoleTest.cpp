@@ -8,7 +8,7 @@ using namespace ish::console;
 
 namespace {
 
-class CityTraffic : public ::testing::Test {
+class CityCarsConsole : public ::testing::Test {
  protected:
   Host host{HostOptions{}};
   Console console{host};
@@ -44,13 +44,15 @@ class CityTraffic : public ::testing::Test {
   }
 };
 
-TEST_F(CityTraffic, CarsDriveWithTheirEnginesOnAndStopForTheRobotStandingInTheRoad) {
-  EXPECT_EQ(Ok("call /Traffic TrafficManager LiveCars")["result"], 14);
-  EXPECT_EQ(Ok("call /Traffic TrafficManager LivePedestrians")["result"], 12);
+TEST_F(CityCarsConsole, CarsDriveWithTheirEnginesOnAndStopForTheRobotStandingInTheRoad) {
+  EXPECT_EQ(Ok("call /CityTraffic TrafficManager LiveCars")["result"], 14);
+  EXPECT_EQ(Ok("call /CityTraffic TrafficManager LivePedestrians")["result"], 12);
   // The robot steps into the eastbound lane of the main street, facing the oncoming cars.
   Ok("place /PlayerForms/TrainRobot -60 0 -3 270");
   Ok("advance 30");
   int driving = 0, blocked = 0;
+  std::string stopped;
+  double stoppedAt = 0;
   for (const Car& c : Cars()) {
     SCOPED_TRACE(c.path + " " + c.state);
     if (c.state == "driving") {
@@ -64,17 +66,20 @@ TEST_F(CityTraffic, CarsDriveWithTheirEnginesOnAndStopForTheRobotStandingInTheRo
       EXPECT_NEAR(at[2].get<double>(), -3.0, 1.0);
       EXPECT_LT(at[0].get<double>(), -60.0);
       EXPECT_GT(at[0].get<double>(), -72.0);
+      stopped = c.path;
+      stoppedAt = at[0].get<double>();
     }
   }
   EXPECT_GE(driving, 5);
   EXPECT_EQ(blocked, 1);
-  // Once it walks off the lane the queue moves on.
+  // Once it walks off the lane the car it held up drives on.
   Ok("place /PlayerForms/TrainRobot -60 0 -20");
   Ok("advance 3");
-  for (const Car& c : Cars()) EXPECT_NE(c.state, "blocked") << c.path;
+  ASSERT_FALSE(stopped.empty());
+  EXPECT_GT(Ok("obj " + stopped)["position"][0].get<double>(), stoppedAt + 5.0);
 }
 
-TEST_F(CityTraffic, TheConsoleCountsThePoolsAndTrafficFarAwayComesBackNearThePlayer) {
+TEST_F(CityCarsConsole, TheConsoleCountsThePoolsAndTrafficFarAwayComesBackNearThePlayer) {
   Json answer = Ok("pool");
   const Json& pools = answer["pools"];
   int cars = 0;
@@ -86,8 +91,8 @@ TEST_F(CityTraffic, TheConsoleCountsThePoolsAndTrafficFarAwayComesBackNearThePla
   EXPECT_EQ(cars, 14);
   Ok("place /PlayerForms/TrainRobot 60 0 -60");
   Ok("advance 2");
-  EXPECT_GT(Ok("call /Traffic TrafficManager recycled")["result"].get<int>(), 0);
-  EXPECT_EQ(Ok("call /Traffic TrafficManager LiveCars")["result"], 14);
+  EXPECT_GT(Ok("call /CityTraffic TrafficManager recycled")["result"].get<int>(), 0);
+  EXPECT_EQ(Ok("call /CityTraffic TrafficManager LiveCars")["result"], 14);
 }
 
 }  // namespace
