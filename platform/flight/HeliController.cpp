@@ -1,5 +1,6 @@
 #include "platform/flight/HeliController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -46,6 +47,13 @@ void HeliController::SetEngineForce(float v) {
 
 void HeliController::RotateAboutItself(float force) {
   if (std::isfinite(force)) spin_ += force;
+}
+
+void HeliController::OnEnable() {
+  // Switched on in the air (a flying train appearing, a dragon taking off) it starts at hover
+  // instead of dropping while the engine winds up.
+  const float g = PhysicsOf(engine()) ? -PhysicsOf(engine())->gravity.y : 9.81f;
+  if (hoverAssist) engineForce = std::max(engineForce, std::min(g, maxEngineForce));
 }
 
 void HeliController::OnDisable() {
