@@ -58,21 +58,31 @@ class OpenWorldTask : public ::testing::TestWithParam<TaskCase> {
   std::string Kills() { return Get("/HUD/GeneralUI/KillCounter/EnemyDestroyer", "Text", "text").get<std::string>(); }
 
   // Walks the player with the stick towards wherever `next` points, reading the stick as the
-  // player does (relative to the camera), until `arrived` or `seconds` of game time pass.
+  // player does (relative to the camera), until `arrived` or `seconds` of game time pass. A
+  // player held up (a city car stopped in the way) steps aside for a moment, as anyone would.
   template <class Next, class Arrived>
   void Walk(Next next, Arrived arrived, double seconds) {
+    auto at = [] { return GameManager::instance->activePlayer->transform().position(); };
+    Vec3 last = at();
+    double aside = 0;
     for (double t = 0; t < seconds && !arrived(); t += 0.1) {
-      Vec3 d = next() - GameManager::instance->activePlayer->transform().position();
+      Vec3 d = next() - at();
       d.y = 0;
       Vec3 f = GameManager::instance->mainCamera->transform().forward();
       f.y = 0;
       if (d.SqrMagnitude() < 1e-4f || f.SqrMagnitude() < 1e-6f) break;
       d = d.Normalized();
       f = f.Normalized();
+      if (aside > 0) {
+        d = Cross(Vec3::Up(), d);
+        aside -= 0.1;
+      }
       const Vec3 r = Cross(Vec3::Up(), f);
       Ok("input axis Horizontal " + std::to_string(Dot(d, r)));
       Ok("input axis Vertical " + std::to_string(Dot(d, f)));
       Advance(0.1);
+      if (Distance(at(), last) < 0.05f && aside <= 0) aside = 1.0;
+      last = at();
     }
     Ok("input clear");
   }
