@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "app/console/Console.h"
+#include "app/play/InputFeed.h"
 #include "engine/render/window/GlWindow.h"
 #endif
 
@@ -51,6 +52,8 @@ int Play(Host& host, const PlayOptions& o) {
     std::fprintf(stderr, "ironshift play: %s\n", err.c_str());
     return 1;
   }
+  InputFeed feed;
+  window.AddEventHandler([&feed](Engine& eng, const SDL_Event& ev) { feed.Handle(eng, ev); });
   std::string note;
   const std::string start = ChooseStartScene(host, note);
   if (!note.empty()) std::fprintf(stderr, "ironshift play: %s\n", note.c_str());
