@@ -144,6 +144,10 @@ void Prefs::SetInt(const std::string& key, int value) {
   dirty_ = true;
 }
 
+void Prefs::DeleteKey(const std::string& key) {
+  if (values_.erase(key)) dirty_ = true;
+}
+
 bool Prefs::WriteFlushed(const fs::path& p, const std::string& text, std::string& err) {
   // Made afresh, never through a link or over a file someone else placed there.
   ::unlink(p.c_str());
