@@ -116,14 +116,14 @@ TEST_F(CityTraffic, LasersKillRobotsThatHuntThePlayerAndTrafficButSpareUnawareRo
 
 namespace {
 
-TEST_F(CityTraffic, DeliveryVansDriveTheCityPayAHundredWhenShotAndAreReplaced) {
+TEST_F(CityTraffic, CityVansDriveTheCityPayAHundredWhenShotAndAreReplaced) {
   GameObject* van = nullptr;
   for (int s = 0; s < 20 && !van; ++s) {
-    std::vector<GameObject*> vans = Active("DeliveryVan");
+    std::vector<GameObject*> vans = Active("CityVan");
     if (!vans.empty()) van = vans.front();
     else Advance(0.5);
   }
-  ASSERT_NE(van, nullptr) << "the city's traffic includes delivery vans";
+  ASSERT_NE(van, nullptr) << "the city's traffic includes vans";
   Vec3 was = van->transform().position();
   Advance(2);
   EXPECT_GT(Distance(van->transform().position(), was), 3) << "it drives";
