@@ -24,6 +24,7 @@ constexpr double kSampleEvery = 0.5;   // game seconds between track points
 constexpr float kMeleeRange = 3.5f;    // where the robot stops walking and hits
 constexpr float kGunRange = 45.0f;     // where guns are worth firing
 constexpr double kResultPause = 1.5;   // a person reads the result before pressing on
+constexpr double kLevelCap = 600;      // game seconds: a level or task the bot cannot end in this is given up
 
 bool Shown(const GameObject* g) { return g && g->activeInHierarchy(); }
 
@@ -308,7 +309,7 @@ void Bot::PlayResult() {
     return;
   }
   if (won) {
-    if (plan_.family == BotFamily::OpenWorld) {  // the next task comes by itself
+    if (plan_.family == BotFamily::OpenWorld || plan_.family == BotFamily::Air) {  // the next task comes by itself
       ++level_;
       attempt_ = 1;
       pressedOn_ = true;
@@ -335,6 +336,11 @@ void Bot::PlayResult() {
 
 void Bot::AfterFrame() {
   if (done_ || !inLevel_) return;
+  if (!resultSeen_ && GameNow() - levelStart_ > kLevelCap) {
+    Stop(fmt::format("{} {} {} has no result after {:.0f} s of play", FamilyName(plan_.family),
+                     plan_.family == BotFamily::OpenWorld ? "task" : "level", level_, kLevelCap));
+    return;
+  }
   UIManager* ui = UIManager::instance.get();
   GameManager* gm = GameManager::instance.get();
   if (!ui || !gm) return;
