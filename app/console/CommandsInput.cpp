@@ -61,7 +61,8 @@ Reply Place(Session& s, const Args& a) {
   std::string err;
   GameObject* g = s.Object(a[0], err);
   if (!g) return Reply::Fail(err);
-  double v[4] = {0, 0, 0, 0};
+  if (a.size() == 6) return Reply::Fail("place: give both PITCH and ROLL, or neither");
+  double v[6] = {0, 0, 0, 0, 0, 0};
   for (size_t i = 1; i < a.size(); ++i) {
     std::optional<double> n = ParseNumber(a[i]);
     if (!n || std::fabs(*n) > 1e6) return Reply::Fail("place: \"" + a[i] + "\" is not a coordinate (a number within 1e6)");
@@ -70,6 +71,7 @@ Reply Place(Session& s, const Args& a) {
   Transform& t = g->transform();
   t.SetPosition({float(v[0]), float(v[1]), float(v[2])});
   if (a.size() == 5) t.SetRotation(Quat::Euler(0, float(v[3]), 0));
+  if (a.size() == 7) t.SetRotation(Quat::Euler(float(v[4]), float(v[3]), float(v[5])));
   if (Rigidbody* rb = g->GetComponent<Rigidbody>()) {
     rb->velocity = rb->angularVelocity = Vec3{};
     rb->pendingForce = rb->pendingTorque = Vec3{};
@@ -83,9 +85,9 @@ const Registrar kInput{{.name = "input",
                         .usage = "input [axis NAME V | button NAME down|up | key CODE down|up | pointer ID X Y down|move|up | clear]",
                         .summary = "drives the player's input as the window does; alone, answers the input state",
                         .minArgs = 0, .maxArgs = 5, .run = Input}};
-const Registrar kPlace{{.name = "place", .usage = "place PATH X Y Z [YAW]",
+const Registrar kPlace{{.name = "place", .usage = "place PATH X Y Z [YAW [PITCH ROLL]]",
                         .summary = "puts an object (and its body, at rest) at a world position and heading",
-                        .minArgs = 4, .maxArgs = 5, .run = Place}};
+                        .minArgs = 4, .maxArgs = 7, .run = Place}};
 }  // namespace
 
 }  // namespace ish::console

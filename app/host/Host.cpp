@@ -42,7 +42,7 @@ Host::Host(HostOptions options)
       store_(options_.assets.empty() ? DefaultDataRoot() : options_.assets) {
   prefs_ = &engine_.AddModule<Prefs>(options_.saveDir, &engine_.log());
   analytics_ = &engine_.AddModule<Analytics>(options_.saveDir);
-  toasts_ = &engine_.AddModule<ToastSink>();
+  toasts_ = &engine_.AddModule<ToastSink>(&engine_.log());
   engine_.AddModule<PhysicsWorld>(engine_);
   engine_.AddModule<Navigation>(engine_);  // after physics: it bakes from the static colliders
   engine_.AddModule<UrlOpener>();

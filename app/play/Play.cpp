@@ -15,6 +15,7 @@
 #ifdef ISH_HAVE_MIXER
 #include "engine/audio/mixer/SoundOutput.h"
 #endif
+#include "app/play/InputFeed.h"
 #include "platform/device/ToastSink.h"
 #include "engine/render/window/GlWindow.h"
 #endif
@@ -56,6 +57,8 @@ int Play(Host& host, const PlayOptions& o) {
     std::fprintf(stderr, "ironshift play: %s\n", err.c_str());
     return 1;
   }
+  InputFeed feed;
+  window.AddEventHandler([&feed](Engine& eng, const SDL_Event& ev) { feed.Handle(eng, ev); });
   std::string note;
   const std::string start = ChooseStartScene(host, note);
   if (!note.empty()) std::fprintf(stderr, "ironshift play: %s\n", note.c_str());

@@ -9,6 +9,7 @@ ISH_COMPONENT(Button)
 void Button::Bind(TypeBuilder<Button>& b) {
   b.Field("interactable", &Button::interactable)
       .Field("onClick", &Button::onClick)
+      .Field("onBlockedClick", &Button::onBlockedClick)
       .Method("Press", &Button::Press)
       .Method("CanPress", &Button::CanPress);
 }
@@ -18,7 +19,10 @@ bool Button::CanPress() const {
 }
 
 bool Button::Press() {
-  if (!CanPress()) return false;
+  if (!CanPress()) {
+    if (!interactable && isActiveAndEnabled() && Canvas::Shown(gameObject())) onBlockedClick.Invoke();
+    return false;
+  }
   onClick.Invoke();
   return true;
 }

@@ -65,6 +65,10 @@ int LevelSelection::SetUpGrid(const char* unlockKey) {
     else engine().log().Error("LevelSelection: levelBtns[{}] has no Button on {}", i, gameObject()->Path());
   }
   HideAll(BtnText, *this, "BtnText");
+  // A new family starts with no pick: a highlight or Play button left from another family
+  // would start a level other than the one shown.
+  HideAll(BtnHover, *this, "BtnHover");
+  Hide(Selectbtn, *this, "Selectbtn");
   const int n = front::ReadInt(*this, unlockKey);
   // A value past the grid opens every button there is rather than reaching outside it.
   for (int i = 0; i <= n && i < static_cast<int>(levelBtns.size()); ++i) {

@@ -86,6 +86,8 @@ void MianmenuUimanager::Main_Menu() {
   Hide(ModeSelection, *this, "ModeSelection");
   Hide(AdvancedMode, *this, "AdvancedMode");
   Hide(characterSelection, *this, "characterSelection");
+  // The air cards are a panel too: left up, they would keep taking presses under the menu.
+  Hide(CustomSelection, *this, "CustomSelection");
   Show(Mainmenu, *this, "Mainmenu");
 }
 
@@ -95,6 +97,7 @@ void MianmenuUimanager::Level_Selection_2() {
   Hide(ModeSelection, *this, "ModeSelection");
   Hide(robotSelectionStore, *this, "robotSelectionStore");
   Hide(characterSelection, *this, "characterSelection");
+  Hide(CustomSelection, *this, "CustomSelection");
   Show(Mainmenu, *this, "Mainmenu");
 }
 
@@ -163,6 +166,7 @@ void MianmenuUimanager::AirMode_Selection(int air) {
   Hide(ModeSelection, *this, "ModeSelection");
   Hide(robotSelectionStore, *this, "robotSelectionStore");
   Hide(characterSelection, *this, "characterSelection");
+  Hide(CustomSelection, *this, "CustomSelection");  // the level grid replaces the air cards
   Show(levelSelection, *this, "levelSelection");
   if (LevelSelection* ls = Need(LevelSelection::instance, *this, "LevelSelection")) ls->UnlockLevels_Air();
   front::WriteInt(*this, keys::kAir, air);

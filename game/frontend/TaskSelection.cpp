@@ -53,6 +53,10 @@ Routine TaskSelection::LoadScene(std::string sceneName) {
 void TaskSelection::TaskButtonPress(int i) {
   if (asyncLevelLoad) return;  // one press, one load
   front::WriteInt(*this, keys::kSelectedLevel, i);
+  // A task button starts that open-world task: the gameplay scene reads the mode and the
+  // task index, not the pressed button.
+  front::WriteInt(*this, keys::kMode, kModeOpenWorld);
+  front::WriteInt(*this, keys::kCurrentLevelOpenWorld, i);
   StartCoroutine(LoadScene(kGameplayScene));
   IsLoading = true;
   PlayClickSound();

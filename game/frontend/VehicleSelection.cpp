@@ -106,7 +106,9 @@ void VehicleSelection::LockRefresh() {
   SetShown(vlockImages, !open, *this, "vlockImages");
   SetShown(unlockBtns, !open, *this, "unlockBtns");
   SetShown(NextBtn, open, *this, "NextBtn");
-  front::WriteInt(*this, keys::kVehicleIndex, vIndex);
+  // Only a robot the player owns becomes the choice: browsing onto a locked one must not
+  // let it be played for free.
+  if (open) front::WriteInt(*this, keys::kVehicleIndex, vIndex);
 }
 
 void VehicleSelection::ButtonClick(std::string btnName) {
@@ -134,6 +136,7 @@ void VehicleSelection::ButtonClick(std::string btnName) {
     UnLockVehicles();
     UnlockedVehicles();
     DecreaseCoin();
+    front::WriteInt(*this, keys::kVehicleIndex, vIndex);  // bought: now it may be chosen
     Show(NextBtn, *this, "NextBtn");
     Hide(unlockDialogue, *this, "unlockDialogue");
   } else if (btnName == "no") {

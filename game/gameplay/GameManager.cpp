@@ -108,6 +108,8 @@ void GameManager::StartLevel() {
 
   switch (mode) {
     case kModeFree:
+      // Free mode has no end: its clock is hidden, so it never counts down to a time-out.
+      Show(timer, false);
       Show(levelbar, false);
       Show(freemodebar, true);
       Invoke("SpawnEnemy", 2);

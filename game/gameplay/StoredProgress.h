@@ -26,6 +26,8 @@ inline constexpr const char* kSelectedLevel = "SelectedLevel";
 inline constexpr const char* kTotalGolds = "totalGolds";
 inline constexpr const char* kTotalPlatinum = "totalPlatinum";
 inline constexpr const char* kTotalLevel = "totalLevel";
+// 1 once the player turned the menu music off in the settings panel (absent: music plays).
+inline constexpr const char* kMusicOff = "MusicOff";
 
 // "v1", "v2": robot choice bought with coins. Robot 0 needs no key.
 inline std::string RobotUnlockKey(int robotChoice) { return "v" + std::to_string(robotChoice); }

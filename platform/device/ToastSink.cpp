@@ -9,7 +9,7 @@ std::mutex currentMutex;
 std::vector<ToastSink*> liveSinks;  // newest last
 }  // namespace
 
-ToastSink::ToastSink() {
+ToastSink::ToastSink(Log* log) : log_(log) {
   std::lock_guard lock(currentMutex);
   liveSinks.push_back(this);
 }
@@ -34,6 +34,7 @@ bool ToastSink::PushToCurrent(std::string text, bool isLong) {
 ToastSink* ToastSink::Of(Engine& e) { return e.GetModule<ToastSink>(); }
 
 void ToastSink::Push(std::string text, bool isLong) {
+  if (log_) log_->Info("Toast: {}", text);
   std::lock_guard lock(mutex_);
   all_.push_back({std::move(text), isLong});
 }

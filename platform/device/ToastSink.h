@@ -10,6 +10,7 @@
 namespace ish {
 
 class Engine;
+class Log;
 
 struct Toast {
   std::string text;
@@ -19,7 +20,8 @@ struct Toast {
 class ToastSink : public Module {
  public:
   // The newest live sink becomes the current one, for static helpers that have no engine.
-  ToastSink();
+  // With a log, every toast is also written there: off the phone a toast is a log line.
+  explicit ToastSink(Log* log = nullptr);
   ~ToastSink() override;
   ToastSink(const ToastSink&) = delete;
 
@@ -37,6 +39,7 @@ class ToastSink : public Module {
   static bool PushToCurrent(std::string text, bool isLong);
 
  private:
+  Log* log_ = nullptr;
   mutable std::mutex mutex_;
   std::vector<Toast> all_;
   size_t drained_ = 0;

@@ -216,9 +216,11 @@ void DrawLines(Engine& e, const Camera& cam, Painter& p) {
       if (mat) c = Mul(c, mat->color);
       glColor4f(c.r, c.g, c.b, c.a);
       Vec3 a = pts[i] + side * half, b = pts[i] - side * half;
-      glTexCoord2f(along, 0);
+      // The texture is stretched over the whole line; the material's tiling says how often
+      // it repeats end to end (the guiding line sets it from the distance left).
+      glTexCoord2f(k, 0);
       glVertex3f(a.x, a.y, a.z);
-      glTexCoord2f(along, 1);
+      glTexCoord2f(k, 1);
       glVertex3f(b.x, b.y, b.z);
     }
     glEnd();

@@ -38,7 +38,7 @@ class AdsTest : public ::testing::Test {
   void SetUp() override {
     MediatedAds_Multiple::instance = nullptr;
     prefs = &engine.AddModule<Prefs>(std::filesystem::path{});
-    toasts = &engine.AddModule<ToastSink>();
+    toasts = &engine.AddModule<ToastSink>(&engine.log());
     nets = &engine.AddModule<ads::AdNetworks>(engine);
     ads::UnitBehaviour quick;
     quick.latency = 0.1;

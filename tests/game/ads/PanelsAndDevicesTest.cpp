@@ -104,6 +104,10 @@ TEST_F(AdsTest, ToastsAreLongOrShortAndReachabilityFollowsTheDevice) {
   ASSERT_EQ(all.size(), 2u);
   EXPECT_FALSE(all[0].isLong);
   EXPECT_TRUE(all[1].isLong);
+  // Off the phone a toast is also a line in the log.
+  int logged = 0;
+  for (auto& l : engine.log().Lines()) logged += l.text == "Toast: short one" || l.text == "Toast: long one";
+  EXPECT_EQ(logged, 2);
   EXPECT_TRUE(AdUtility::instance().IsInternetAvailable());
   nets->SetReachable(false);
   EXPECT_FALSE(AdUtility::instance().IsInternetAvailable());

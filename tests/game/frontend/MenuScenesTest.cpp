@@ -1,5 +1,6 @@
 // The menu scenes as shipped in data/: they load, and a player's walk through them does what
 // the buttons promise.
+#include "engine/audio/AudioSource.h"
 #include "engine/data/DataStore.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/LevelSelection.h"
@@ -7,6 +8,7 @@
 #include "game/frontend/TaskSelection.h"
 #include "game/frontend/VehicleSelection.h"
 #include "game/gameplay/StoredProgress.h"
+#include "platform/ads/AdNetworks.h"
 #include "MenuFixture.h"
 
 using namespace ish;
@@ -155,10 +157,14 @@ TEST_F(MenuScenes, RobotOneIsBoughtFromThePanelWithExactlyItsPrice) {
 
 TEST_F(MenuScenes, TheTaskGridOpensUnlockedTasksAndLoadsTheGameplayScene) {
   prefs->SetInt(keys::kUnlockedLevels, 2);
+  prefs->SetInt(keys::kMode, kModeTank);
   Load("LevelSelection");
   EXPECT_FALSE(Press("/Canvas/Grid/Task4"));
   ASSERT_TRUE(Press("/Canvas/Grid/Task3"));
   EXPECT_EQ(prefs->GetInt(keys::kSelectedLevel), 2);
+  // The button starts the task it names, whatever mode was played last.
+  EXPECT_EQ(prefs->GetInt(keys::kMode), kModeOpenWorld);
+  EXPECT_EQ(prefs->GetInt(keys::kCurrentLevelOpenWorld), 2);
   EXPECT_TRUE(Active("/Canvas/Loading"));
   auto* tasks = engine.FindPath("/TaskChoice")->GetComponent<TaskSelection>();
   ASSERT_TRUE(tasks->asyncLevelLoad);
@@ -221,4 +227,163 @@ TEST_F(MenuScenes, EveryModeWalksIntoTheGameplaySceneWithItsKeysStored) {
     for (auto [key, value] : w.keys) EXPECT_EQ(prefs->GetInt(key), value) << key;
     ASSERT_TRUE(engine.FindPath("/GameManager"));
   }
+}
+
+TEST_F(MenuScenes, TheTaskGridHoldsOneButtonPerTaskAndEachPlaysItsOwnTask) {
+  Load("LevelSelection");
+  auto* tasks = engine.FindPath("/TaskChoice")->GetComponent<TaskSelection>();
+  ASSERT_EQ(tasks->LevelButtons.size(), 6u) << "one button per open-world task";
+  EXPECT_EQ(engine.FindPath("/Canvas/Grid/Task7"), nullptr);
+  prefs->SetInt(keys::kUnlockedLevels, 5);
+  Load("LevelSelection");
+  ASSERT_TRUE(Press("/Canvas/Grid/Task6"));
+  for (int i = 0; i < 20 && ActiveScene() != "GamePlay"; ++i) engine.AdvanceGameSeconds(0.5);
+  ASSERT_EQ(ActiveScene(), "GamePlay");
+  GameObject* tasksRoot = engine.FindPath("/OpenWorldLevels");
+  ASSERT_NE(tasksRoot, nullptr);
+  EXPECT_TRUE(tasksRoot->activeSelf());
+  EXPECT_EQ(prefs->GetInt(keys::kCurrentLevelOpenWorld), 5);
+}
+
+TEST_F(MenuScenes, LockedButtonsShowTheirLockAndSayWhyWhenPressed) {
+  prefs->SetInt(keys::kUnlockedLevels, 1);
+  Load("MainMenu");
+  Press("/Canvas/MainButtons/Play");
+  Press("/Canvas/ModeCards/Mode0");
+  Press("/Canvas/ModeCards/Confirm");
+  engine.Frame();
+  EXPECT_FALSE(Active("/Canvas/LevelPanel/Grid/Level1/Lock"));
+  EXPECT_FALSE(Active("/Canvas/LevelPanel/Grid/Level2/Lock"));
+  EXPECT_TRUE(Active("/Canvas/LevelPanel/Grid/Level3/Lock"));
+  EXPECT_FALSE(Active("/Canvas/LevelPanel/LockedHint"));
+  EXPECT_FALSE(Press("/Canvas/LevelPanel/Grid/Level3"));
+  EXPECT_TRUE(Active("/Canvas/LevelPanel/LockedHint")) << "a locked press is answered";
+  EXPECT_FALSE(Active("/Canvas/LevelPanel/Play"));
+  engine.AdvanceGameSeconds(2.1);
+  EXPECT_FALSE(Active("/Canvas/LevelPanel/LockedHint")) << "and the hint goes away by itself";
+
+  Load("LevelSelection");
+  EXPECT_FALSE(Active("/Canvas/Grid/Task2/Lock"));
+  EXPECT_TRUE(Active("/Canvas/Grid/Task3/Lock"));
+  EXPECT_FALSE(Press("/Canvas/Grid/Task3"));
+  EXPECT_TRUE(Active("/Canvas/LockedHint"));
+}
+
+TEST_F(MenuScenes, SwitchingFamilyDropsTheOldPickSoPlayStartsWhatIsHighlighted) {
+  prefs->SetInt(keys::kUnlockedLevels, 4);
+  Load("MainMenu");
+  Press("/Canvas/MainButtons/Play");
+  Press("/Canvas/ModeCards/Mode0");
+  Press("/Canvas/ModeCards/Confirm");
+  ASSERT_TRUE(Press("/Canvas/LevelPanel/Grid/Level5"));
+  EXPECT_TRUE(Active("/Canvas/LevelPanel/Grid/Level5/Hover"));
+  ASSERT_TRUE(Active("/Canvas/LevelPanel/Play"));
+  ASSERT_TRUE(Press("/Canvas/LevelPanel/Back"));
+  Press("/Canvas/MainButtons/Play");
+  Press("/Canvas/ModeCards/Mode1");
+  Press("/Canvas/ModeCards/Confirm");
+  EXPECT_FALSE(Active("/Canvas/LevelPanel/Grid/Level5/Hover")) << "tank level 5 is locked";
+  EXPECT_FALSE(Active("/Canvas/LevelPanel/Play")) << "nothing is picked in the tank family yet";
+  ASSERT_TRUE(Press("/Canvas/LevelPanel/Grid/Level1"));
+  EXPECT_TRUE(Active("/Canvas/LevelPanel/Play"));
+  EXPECT_EQ(prefs->GetInt(keys::kCurrentLevelTank), 0);
+}
+
+TEST_F(MenuScenes, AirCardsCloseOnTheWayBackAndTakeNoMorePresses) {
+  Load("MainMenu");
+  ASSERT_TRUE(Press("/Canvas/MainButtons/Air"));
+  ASSERT_TRUE(Press("/Canvas/AirCards/Back"));
+  EXPECT_FALSE(Active("/Canvas/AirCards"));
+  EXPECT_TRUE(Active("/Canvas/MainButtons"));
+  EXPECT_FALSE(Press("/Canvas/AirCards/AirCard0"));
+
+  ASSERT_TRUE(Press("/Canvas/MainButtons/Air"));
+  Press("/Canvas/AirCards/AirCard1");
+  ASSERT_TRUE(Press("/Canvas/AirCards/Confirm"));
+  EXPECT_FALSE(Active("/Canvas/AirCards")) << "the level grid replaces the cards";
+  ASSERT_TRUE(Press("/Canvas/LevelPanel/Back"));
+  EXPECT_FALSE(Active("/Canvas/AirCards"));
+  EXPECT_FALSE(Press("/Canvas/AirCards/Confirm"));
+}
+
+TEST_F(MenuScenes, TheSettingsPanelSwitchesSoundAndMusicAndKeepsThem) {
+  Load("MainMenu");
+  auto label = [&](const char* path) { return engine.FindPath(path)->GetComponent<Text>()->text; };
+  ASSERT_TRUE(Press("/Canvas/MainButtons/Settings"));
+  ASSERT_TRUE(Active("/Canvas/SettingsPanel"));
+  EXPECT_EQ(label("/Canvas/SettingsPanel/Sound/Label"), "Sound: Off");
+  EXPECT_EQ(label("/Canvas/SettingsPanel/Music/Label"), "Music: On");
+  ASSERT_TRUE(Press("/Canvas/SettingsPanel/Sound"));
+  EXPECT_EQ(prefs->GetInt(keys::kSfxPlayerActive), 1);
+  EXPECT_EQ(label("/Canvas/SettingsPanel/Sound/Label"), "Sound: On");
+  ASSERT_TRUE(Press("/Canvas/SettingsPanel/Music"));
+  EXPECT_EQ(prefs->GetInt(keys::kMusicOff), 1);
+  EXPECT_TRUE(engine.FindPath("/MenuMusic")->GetComponent<AudioSource>()->mute);
+  ASSERT_TRUE(Press("/Canvas/SettingsPanel/Controls"));
+  EXPECT_TRUE(Active("/Canvas/SettingsPanel/Help"));
+  ASSERT_TRUE(Press("/Canvas/SettingsPanel/Help/Back"));
+  EXPECT_FALSE(Active("/Canvas/SettingsPanel/Help"));
+  ASSERT_TRUE(Press("/Canvas/SettingsPanel/Close"));
+  EXPECT_FALSE(Active("/Canvas/SettingsPanel"));
+
+  // The next visit starts with what the player chose.
+  Load("MainMenu");
+  EXPECT_TRUE(engine.FindPath("/MenuMusic")->GetComponent<AudioSource>()->mute);
+  EXPECT_EQ(label("/Canvas/SettingsPanel/Sound/Label"), "Sound: On");
+}
+
+TEST_F(MenuScenes, BrowsingOntoALockedRobotKeepsTheOwnedChoice) {
+  Load("MainMenu");
+  ASSERT_TRUE(Press("/Canvas/MainButtons/Robots"));
+  engine.Frame();
+  Press("/Canvas/RobotPanel/Right");
+  EXPECT_EQ(prefs->GetInt(keys::kVehicleIndex), 0) << "robot 1 is not bought";
+  Press("/Canvas/RobotPanel/Right");
+  EXPECT_EQ(prefs->GetInt(keys::kVehicleIndex), 0) << "nor robot 2";
+}
+
+
+TEST_F(MenuScenes, TheFreeCoinsScreenDimsTheMusicHidesTheRobotPanelAndPaysForAVideo) {
+  prefs->SetInt(keys::kTotalGolds, 100);
+  Load("Startup");
+  engine.AdvanceGameSeconds(6.5);
+  ASSERT_EQ(ActiveScene(), "MainMenu");
+  engine.AdvanceRealSeconds(6);
+  ASSERT_TRUE(Press("/Canvas/MainButtons/Robots"));
+  AudioSource* music = engine.FindPath("/MenuMusic")->GetComponent<AudioSource>();
+  ASSERT_TRUE(Press("/Canvas/RobotPanel/FreeCoins"));
+  ASSERT_TRUE(Active("/RewardCanvas/RewardClaim"));
+  EXPECT_FALSE(Active("/Canvas/RobotPanel"));
+  EXPECT_FLOAT_EQ(music->volume, 0.15f);
+  Button* watch = engine.FindPath("/RewardCanvas/RewardClaim/Watch")->GetComponent<Button>();
+  for (int i = 0; i < 30 && !watch->interactable; ++i) engine.AdvanceRealSeconds(1);
+  ASSERT_TRUE(watch->Press());
+  engine.AdvanceRealSeconds(10);
+  EXPECT_EQ(prefs->GetInt(keys::kTotalGolds), 600);
+  ASSERT_TRUE(Press("/RewardCanvas/RewardClaim/Close"));
+  EXPECT_FALSE(Active("/RewardCanvas/RewardClaim"));
+  EXPECT_TRUE(Active("/Canvas/RobotPanel"));
+  EXPECT_FLOAT_EQ(music->volume, 0.4f);
+  EXPECT_EQ(engine.FindPath("/Canvas/RobotPanel/Coins")->GetComponent<Text>()->text, " 600");
+}
+
+TEST_F(MenuScenes, TheShopShowsASponsoredPanelAndLeavesThroughAnInterstitial) {
+  Load("Startup");
+  engine.AdvanceGameSeconds(6.5);
+  ASSERT_EQ(ActiveScene(), "MainMenu");
+  ASSERT_EQ(engine.LoadSceneNow("CarShop"), "");
+  ASSERT_FALSE(Active("/SponsoredCanvas/NativePanel")) << "nothing shows before an ad arrived";
+  for (int i = 0; i < 30 && !Active("/SponsoredCanvas/NativePanel"); ++i) engine.AdvanceRealSeconds(1);
+  ASSERT_TRUE(Active("/SponsoredCanvas/NativePanel")) << [&] {
+    std::string all;
+    for (auto& l : engine.log().Lines()) all += l.text + "\n";
+    return all;
+  }();
+  EXPECT_FALSE(engine.FindPath("/SponsoredCanvas/NativePanel/Headline")->GetComponent<Text>()->text.empty());
+  EXPECT_EQ(engine.FindPath("/SponsoredCanvas/NativePanel/CallToAction/Label")->GetComponent<Text>()->text, "Install");
+  engine.AdvanceRealSeconds(5);  // the shop's own manager has its interstitial ready
+  ASSERT_TRUE(Press("/Canvas/Back"));
+  ads::AdNetworks* nets = ads::AdNetworks::Current();
+  ASSERT_NE(nets, nullptr);
+  EXPECT_EQ(nets->ledger().Count("interstitial.show", "ironshift/shop-interstitial"), 1u);
 }

@@ -71,8 +71,9 @@ TEST_F(PanelMenu, StartsOnTheMainButtonsAtFullTimeAndVolumeAndReportsTheMenu) {
   EXPECT_EQ(MianmenuUimanager::instance.get(), m);
   EXPECT_EQ(engine.time().timeScale, 1.0f);
   EXPECT_EQ(engine.audioListenerVolume, 1.0f);
-  // Main_Menu leaves the air cards alone: they are closed by the mode cards.
-  EXPECT_EQ(Shown(), (Names{"Main", "Air"}));
+  // Every way back to the main buttons also takes the air cards down, or they keep taking
+  // presses behind the menu.
+  EXPECT_EQ(Shown(), (Names{"Main"}));
   ASSERT_EQ(analytics->Events().size(), 1u);
   EXPECT_EQ(analytics->Events()[0].status, "start");
   EXPECT_EQ(analytics->Events()[0].text, "MainMenu");
@@ -152,7 +153,7 @@ TEST_F(PanelMenu, AirCardsStoreTheCardAndLeaveTheModeTheAirEntryStored) {
   EXPECT_EQ(prefs->GetInt(keys::kAir), 1);
   EXPECT_EQ(prefs->GetInt(keys::kMode), kModeOpenWorld);
   EXPECT_EQ(OpenLevels(), 3);
-  EXPECT_TRUE(m->levelSelection->activeSelf());
+  EXPECT_EQ(Shown(), (Names{"LevelPanel"})) << "the level grid replaces the air cards";
 
   m->advancednumber = 7;  // no such card: confirming does nothing
   prefs->SetInt(keys::kAir, 0);
@@ -181,9 +182,10 @@ TEST_F(PanelMenu, RobotChoiceOpensItsThreePanels) {
   const int adsBefore = AdRequests();
   m->Robot_Selection();
   EXPECT_EQ(AdRequests(), adsBefore + 1);
-  EXPECT_EQ(Shown(), (Names{"Robots", "RobotStore", "Characters", "Air"}));
+  EXPECT_EQ(Shown(), (Names{"Robots", "RobotStore", "Characters"}));
+  m->Air_Custom_Selection();
   m->Level_Selection_2();
-  EXPECT_EQ(Shown(), (Names{"Main", "Air"}));
+  EXPECT_EQ(Shown(), (Names{"Main"}));
 }
 
 TEST_F(PanelMenu, StoreLinksOpenThroughTheOpenerAndABadAddressIsRefused) {

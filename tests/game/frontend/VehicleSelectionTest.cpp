@@ -81,10 +81,11 @@ TEST_F(RobotChoice, BrowsingWrapsBothWaysAndLocksWhatIsNotBought) {
     engine.Step(2);
     SCOPED_TRACE(std::string(s.button) + " to " + std::to_string(s.robot));
     EXPECT_EQ(vs->vIndex, s.robot);
-    EXPECT_EQ(prefs->GetInt(keys::kVehicleIndex), s.robot);
+    const bool locked = s.robot != 0;
+    // A robot that was never bought is shown but never becomes the stored choice.
+    EXPECT_EQ(prefs->GetInt(keys::kVehicleIndex), locked ? 0 : s.robot);
     EXPECT_EQ(Shown(vs->robotPowers), s.robot);
     EXPECT_EQ(Shown(vs->vehicles), s.robot);
-    const bool locked = s.robot != 0;
     EXPECT_EQ(On(vs->vlockImages), locked);
     EXPECT_EQ(On(vs->unlockBtns), locked);
     EXPECT_EQ(On(vs->NextBtn), !locked);
@@ -119,6 +120,7 @@ TEST_F(RobotChoice, YesBuysTheRobotOnceAndLeavesThePriceSpent) {
   vs->ButtonClick("yes");
   EXPECT_EQ(wallet->GetTotalGolds(), 0);
   EXPECT_EQ(prefs->GetInt("v1"), 1);
+  EXPECT_EQ(prefs->GetInt(keys::kVehicleIndex), 1) << "the robot just bought is the choice";
   for (auto& t : vs->Coin) EXPECT_EQ(t->text, " 0");
   EXPECT_TRUE(On(vs->NextBtn));
   EXPECT_FALSE(On(vs->unlockDialogue));
@@ -131,8 +133,10 @@ TEST_F(RobotChoice, YesBuysTheRobotOnceAndLeavesThePriceSpent) {
   vs->ButtonClick("yes");
   EXPECT_EQ(wallet->GetTotalGolds(), 7000);
   vs->ButtonClick("left");
+  EXPECT_EQ(prefs->GetInt(keys::kVehicleIndex), 0);
   vs->ButtonClick("right");
   EXPECT_TRUE(On(vs->NextBtn));
+  EXPECT_EQ(prefs->GetInt(keys::kVehicleIndex), 1) << "an owned robot is chosen by browsing";
   EXPECT_FALSE(prefs->HasKey("v0"));
 }
 
@@ -164,7 +168,8 @@ TEST_F(RobotChoice, MissingSceneObjectsAreLoggedNotFatal) {
   vs->ButtonClick("unlock");
   engine.Step(3);
   EXPECT_GT(engine.log().ErrorCount(), 0u);
-  EXPECT_EQ(prefs->GetInt(keys::kVehicleIndex), 1);
+  EXPECT_EQ(vs->vIndex, 1);
+  EXPECT_EQ(prefs->GetInt(keys::kVehicleIndex), 0) << "robot 1 is not bought";
 }
 
 }  // namespace

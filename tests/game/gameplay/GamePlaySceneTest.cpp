@@ -4,7 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/DataStore.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -14,6 +16,7 @@
 #include "game/gameplay/QuestTimer.h"
 #include "game/gameplay/StoredProgress.h"
 #include "game/gameplay/TimerUI.h"
+#include "game/gameplay/UIManager.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/minimap/Minimap.h"
 
@@ -122,8 +125,138 @@ TEST(GamePlayScene, ClassicWaveArrivesAndAnOpenWorldTaskPlaysThrough) {
   gm.HideInfoPanel();
   LevelStatistics& mg = *gm.LevelMg;
   EXPECT_TRUE(mg.Checkpoints[0]->activeSelf());
-  ow.engine.AdvanceGameSeconds(2);
-  EXPECT_GE(ow.engine.FindGameObjectsWithTag("Enemy").size(), 1u) << "the first stage's markers spawn";
+  EXPECT_TRUE(mg.Checkpoints[0]->transform().Find("Destination")->gameObject()->activeInHierarchy())
+      << "the first stage leads somewhere";
+}
+
+TEST(GamePlayScene, EveryLevelObjectOpensItsObjectiveBoxSoPlayCanBegin) {
+  // Tank and advanced play begins only when the box closes: a level without one never starts.
+  {
+    RealScene s;  // gone before the next scene, whose manager becomes the one instance
+    ASSERT_EQ(s.Load(0, 0), "");
+    GameObject* levels = s.gm->Levels.get();
+    for (int i = 0; i < levels->transform().childCount(); ++i) {
+      auto* st = levels->transform().GetChild(i)->gameObject()->GetComponent<LevelStats>();
+      EXPECT_TRUE(st->showtext) << "level " << i + 1;
+      EXPECT_FALSE(st->message.empty()) << "level " << i + 1;
+    }
+  }
+  for (auto [mode, level] : {std::pair{1, 5}, std::pair{3, 12}}) {
+    RealScene s;
+    ASSERT_EQ(s.Load(mode, level), "");
+    ASSERT_TRUE(s.gm->Levelinfopanel->activeSelf()) << "mode " << mode;
+    s.engine.AdvanceGameSeconds(5);
+    EXPECT_EQ(s.engine.FindGameObjectsWithTag("Enemy").size(), 0u) << "mode " << mode << ": nothing comes before the box closes";
+    s.gm->HideInfoPanel();
+    s.engine.AdvanceGameSeconds(2.1);
+    EXPECT_GE(s.engine.FindGameObjectsWithTag("Enemy").size(), 1u) << "mode " << mode;
+  }
+}
+
+TEST(GamePlayScene, FreeModeHasNoClockAndNeverTimesOut) {
+  RealScene s;
+  ASSERT_EQ(s.Load(4, 0), "");
+  ASSERT_NE(s.gm->timer.get(), nullptr);
+  EXPECT_FALSE(s.gm->timer->activeInHierarchy());
+  const float limit = s.gm->levelStats->time;
+  s.engine.AdvanceGameSeconds(limit + 10);
+  UIManager* ui = UIManager::instance.get();
+  ASSERT_NE(ui, nullptr);
+  EXPECT_FALSE(ui->LoseDialouge->activeSelf());
+  EXPECT_EQ(s.engine.time().timeScale, 1.0f);
+}
+
+TEST(GamePlayScene, AnOpenWorldTaskIsNotWonByPoints) {
+  RealScene s;
+  ASSERT_EQ(s.Load(2, 0), "");
+  UIManager* ui = UIManager::instance.get();
+  for (int i = 0; i < 40; ++i) ui->AddToReward(500, false);
+  s.engine.AdvanceGameSeconds(7);
+  EXPECT_FALSE(ui->levelcompletehurdle->activeSelf());
+  EXPECT_FALSE(ui->WinDialouge->activeSelf());
+  EXPECT_EQ(s.prefs.GetInt("LevelPoints"), 0);
+}
+
+TEST(GamePlayScene, TheHealEffectGoesAwayAfterTheHeal) {
+  RealScene s;
+  ASSERT_EQ(s.Load(0, 0), "");
+  s.gm->IncreaseHealth();
+  EXPECT_TRUE(s.gm->healthEffect->activeSelf());
+  s.engine.AdvanceGameSeconds(1.6);
+  EXPECT_FALSE(s.gm->healthEffect->activeSelf());
+}
+
+TEST(GamePlayScene, AWinRaisesTheBarrierAroundThePlayerClearsEnemiesAndCountsTheLevelUp) {
+  RealScene s;
+  ASSERT_EQ(s.Load(0, 2), "");
+  GameObject* player = s.gm->activePlayer.get();
+  const Vec3 at = player->transform().position();
+  GameObject* near = s.engine.CreateObject("NearEnemy");
+  near->tag = "Enemy";
+  near->transform().SetPosition(at + Vec3{12, 1, 5});
+  near->AddComponent<BoxCollider>();
+  near->AddComponent<Rigidbody>()->isKinematic = true;
+  s.engine.Step(2);
+  UIManager* ui = UIManager::instance.get();
+  while (ui->currentPoints < s.gm->levelStats->pointsToWin) ui->AddToReward(500, false);
+  ASSERT_TRUE(ui->levelcompletehurdle->activeSelf());
+  const Vec3 barrier = ui->levelcompletehurdle->transform().position();
+  EXPECT_NEAR(barrier.x, at.x, 0.01f);
+  EXPECT_NEAR(barrier.z, at.z, 0.01f);
+  s.engine.Step(3);
+  EXPECT_FALSE(near->activeSelf()) << "the barrier clears enemies inside it";
+  EXPECT_TRUE(player->activeSelf());
+
+  s.engine.AdvanceGameSeconds(6.1);  // banner, then the win screen
+  ASSERT_TRUE(ui->WinDialouge->activeSelf());
+  Text* number = s.engine.FindPath("/GamePlayResults/Screens/WinDialouge/LevelUp/Number")->GetComponent<Text>();
+  s.engine.AdvanceGameSeconds(0.6);
+  EXPECT_EQ(number->text, "3") << "the level just played";
+  s.engine.AdvanceGameSeconds(2.1);
+  EXPECT_EQ(number->text, "4") << "then the next one";
+  EXPECT_TRUE(s.engine.FindPath("/GamePlayResults/Screens/WinDialouge/LevelUp/Badge")->activeSelf());
+}
+
+TEST(GamePlayScene, MilestoneLevelsShowTheirEnemyIntelWithTheObjective) {
+  RealScene s;
+  ASSERT_EQ(s.Load(0, 9), "");
+  GameObject* intel = s.engine.FindPath("/HUD/LevelInfoPanel/EnemyIntel");
+  ASSERT_NE(intel, nullptr);
+  EXPECT_TRUE(intel->activeInHierarchy());
+  EXPECT_EQ(s.engine.FindPath("/HUD/LevelInfoPanel/EnemyIntel/Name")->GetComponent<Text>()->text, "Brute");
+  RealScene plain;
+  ASSERT_EQ(plain.Load(0, 1), "");
+  EXPECT_FALSE(plain.engine.FindPath("/HUD/LevelInfoPanel/EnemyIntel")->activeSelf());
+}
+
+TEST(GamePlayScene, EachRobotsButtonsNameTheFormsItBecomes) {
+  struct Case {
+    int robot;
+    const char *animal, *flyer;
+    bool vehicleButton;
+  };
+  for (Case c : {Case{0, "WolfLook", "DroneLook", true}, Case{1, "ElephantLook", "MiniDragonLook", false},
+                 Case{2, "LionLook", "HelicopterLook", true}}) {
+    RealScene s;
+    s.prefs.SetInt("VehicleIndex", c.robot);
+    ASSERT_EQ(s.Load(0, 0), "");
+    GameManager& gm = *s.gm;
+    for (GameObject* form : {gm.ElephantPlayer.get(), gm.ufoplayer.get()}) {
+      int shown = 0;
+      for (int i = 0; i < form->transform().childCount(); ++i) {
+        GameObject* look = form->transform().GetChild(i)->gameObject();
+        if (!look->activeSelf()) continue;
+        ++shown;
+        EXPECT_TRUE(look->name == c.animal || look->name == c.flyer) << "robot " << c.robot << ": " << look->name;
+      }
+      EXPECT_EQ(shown, 1) << "robot " << c.robot << ", " << form->name;
+    }
+    gm.HideInfoPanel();  // the player's buttons come up
+    s.engine.Step(1);
+    GameObject* vehicleButton = s.engine.FindPath("/HUD/PlayerCanvas/TransformButtons/VehicleBtn");
+    EXPECT_EQ(vehicleButton->activeSelf(), c.vehicleButton) << "robot " << c.robot;
+    EXPECT_EQ(s.engine.log().ErrorCount(), 0u);
+  }
 }
 
 }  // namespace

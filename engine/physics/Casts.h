@@ -1,0 +1,16 @@
+#pragma once
+// Casts for controllers: a ray or a sphere swept along a line that looks past one object's own
+// shapes (the body doing the looking, and everything below it) and past triggers.
+//   RaycastHit hit;
+//   if (CastExcept(*physics, feet, Vec3{0, -1, 0}, 0, 0.5f, gameObject(), hit)) ...
+#include "engine/physics/PhysicsWorld.h"
+
+namespace ish {
+
+// Nearest hit of a sphere of `radius` (0: a ray) moved from `origin` along `direction` for at
+// most `maxDistance`, leaving out colliders on or below `except` and triggers. A sphere that
+// starts touching something reports it at distance 0.
+bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float radius, float maxDistance,
+                const GameObject* except, RaycastHit& hit, int layerMask = LayerMask::kEverything);
+
+}  // namespace ish
