@@ -38,7 +38,8 @@ void StompAround(Component& who, Vec3 centre, float radius, float damage) {
   for (Collider* c : physics->OverlapSphere(centre, radius)) shapes.emplace_back(c);
   for (auto& s : shapes) {
     Collider* c = s.get();
-    GameObject* g = c ? c->gameObject() : nullptr;
+    // A robot's noticing range is a trigger volume, not part of its body.
+    GameObject* g = c && !c->isTrigger ? c->gameObject() : nullptr;
     if (!g) continue;
     if (g->CompareTag("Enemy")) HurtEnemyRobot(*g, damage);
     else if (g->CompareTag("TrafficCar")) HurtTrafficCar(*g, static_cast<int>(damage));

@@ -37,7 +37,8 @@ inline bool HurtTrafficCar(GameObject& g, int damage) {
 
 // Every shape within `radius` of `centre`: "Enemy" objects with an enemy robot's health take
 // `damage`, "TrafficCar" objects with a damage receiver take it as a whole number. An object
-// with several shapes inside is hit once per shape.
+// with several solid shapes inside is hit once per shape; trigger volumes (an enemy's
+// noticing range) are not its body and are not hit.
 void StompAround(Component& who, Vec3 centre, float radius, float damage);
 
 // Freezes a city car against the robot or a vehicle ramming it, or lets it go again: its body

@@ -8,7 +8,8 @@ namespace ish {
 ISH_COMPONENT(PunchEffect)
 
 void PunchEffect::OnTriggerEnter(Collider& other) {
-  GameObject* g = other.gameObject();
+  // Only bodies are struck: an enemy's noticing range is a trigger volume around it.
+  GameObject* g = other.isTrigger ? nullptr : other.gameObject();
   if (!g) return;
   if (g->CompareTag("Enemy")) {
     Ref<GameObject> hit = g;  // the first blow may destroy it

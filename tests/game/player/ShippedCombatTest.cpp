@@ -1,0 +1,156 @@
+// The robot's fists and stomp, boarding and pickups in the shipped gameplay scene, driven
+// through the console as a tester would: place the robot, press its buttons, advance time.
+#include <cmath>
+
+#include "game/player/PickUpVehicles.h"
+#include "tests/game/enemies/ShippedScene.h"
+
+using namespace ish;
+using namespace ish::test;
+
+namespace {
+
+const std::string kRobot = "/PlayerForms/TrainRobot";
+
+class ShippedCombat : public ShippedScene {
+ protected:
+  void SetUp() override {
+    Play(0, 0);
+    Ok("call /GameManager GameManager HideInfoPanel");
+    Advance(2.5);
+    ASSERT_EQ(LiveRobots().size(), 4u);
+  }
+  float Health(GameObject* r) { return r->GetComponent<EnemyFireGroundedRobot>()->enemyHealth; }
+  // Stands the robot `distance` from an enemy along x, facing it, and lets the enemy notice it.
+  void FaceFrom(GameObject* enemy, float distance) {
+    Vec3 at = enemy->transform().position() + Vec3{distance, 0, 0};
+    Ok("place " + kRobot + " " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(at.z) +
+       " -90");
+    Ok("step 3");
+  }
+  void Place(const std::string& path, Vec3 at) {
+    Ok("place " + path + " " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(at.z));
+  }
+  bool Shown(const std::string& path) { return Ok("obj " + path).value("activeInHierarchy", false); }
+};
+
+TEST_F(ShippedCombat, TheStompButtonHitsNoticedRobotsWithinThirtyAndNoneBeyond) {
+  std::vector<GameObject*> robots = LiveRobots();
+  GameObject* near = robots[0];
+  GameObject* far = robots[1];
+  for (GameObject* r : {near, far}) Ok("set " + r->Path() + " EnemyFireGroundedRobot enemyHealth 5000");
+  FaceFrom(near, 12);
+  ASSERT_TRUE(near->GetComponent<EnemyRobotShooter>()->isTarget);
+  // The far one has noticed too, so only the distance spares it.
+  Ok("set " + far->Path() + " EnemyRobotShooter isTarget true");
+  Vec3 me = gm().robotPlayer->transform().position();
+  Place(far->Path(), me + Vec3{0, 0, 33});
+  Ok("step 1");
+
+  Ok("press /HUD/PlayerCanvas/Stomp");
+  EXPECT_FALSE(Ok("get /HUD/PlayerCanvas/Stomp Button interactable")["value"].get<bool>()) << "buttons lock";
+  Advance(1.0);  // the stomp clip lands at 0.8 s
+  EXPECT_FLOAT_EQ(Health(near), 4000);
+  EXPECT_FLOAT_EQ(Health(far), 5000);
+  EXPECT_TRUE(Shown(kRobot + "/StompImpact"));
+  Advance(1.5);
+  EXPECT_FALSE(Shown(kRobot + "/StompImpact"));
+  EXPECT_TRUE(Ok("get /HUD/PlayerCanvas/Stomp Button interactable")["value"].get<bool>());
+  EXPECT_EQ(Errors(), 0) << ErrorText();
+}
+
+TEST_F(ShippedCombat, APunchOnARobotInFrontTakes250AndAStompKillsAWeakOne) {
+  GameObject* grunt = LiveRobots()[0];
+  Ok("set " + grunt->Path() + " EnemyFireGroundedRobot enemyHealth 1000");
+  FaceFrom(grunt, 3);
+  Ok("press /HUD/PlayerCanvas/Punch");
+  Advance(0.7);
+  EXPECT_FLOAT_EQ(Health(grunt), 750);
+  EXPECT_FALSE(Shown(kRobot + "/StrikeVolume")) << "the fist is only out during the swing";
+
+  Ok("set " + grunt->Path() + " EnemyFireGroundedRobot enemyHealth 100");
+  Ok("press /HUD/PlayerCanvas/Stomp");
+  Ref<GameObject> held = grunt;  // a killed robot is removed
+  Advance(1.0);
+  EXPECT_TRUE(!held.get() || held->GetComponent<EnemyFireGroundedRobot>()->dead);
+  EXPECT_EQ(Get("/GamePlayResults", "UIManager", "currentPoints"), 500);
+}
+
+TEST_F(ShippedCombat, EverySpecialMoveShowsItsEffect) {
+  struct Move {
+    const char* button;
+    const char* effect;
+    double at;
+  };
+  // Each effect is looked at a moment after its button, then the move is left to finish.
+  for (const Move& m : {Move{"Spin", "SpinParticles", 0.5}, Move{"Tornado", "Tornado", 1.2},
+                        Move{"Combo", "ComboPunches", 1.0}, Move{"Ball", "Ball", 1.5}}) {
+    SCOPED_TRACE(m.button);
+    EXPECT_FALSE(Shown(kRobot + "/" + m.effect));
+    Ok(std::string("press /HUD/PlayerCanvas/") + m.button);
+    Advance(m.at);
+    EXPECT_TRUE(Shown(kRobot + "/" + m.effect));
+    Advance(7.5);
+    EXPECT_FALSE(Shown(kRobot + "/" + m.effect)) << "an effect does not stay on for good";
+  }
+  EXPECT_TRUE(Shown("/HUD/PlayerCanvas")) << "the ball attack gives the controls back";
+  EXPECT_EQ(Errors(), 0) << ErrorText();
+}
+
+TEST_F(ShippedCombat, WalkingToTheBikeOffersEnterAndExitLeavesTheRobotAtItsMarker) {
+  EXPECT_FALSE(Shown("/HUD/EnterButton"));
+  Place(kRobot, {20, 0, 11});
+  Ok("step 2");
+  ASSERT_TRUE(Shown("/HUD/EnterButton"));
+  Ok("press /HUD/EnterButton");
+  Ok("step 1");
+  EXPECT_EQ(gm().activePlayer.get(), gm().bikeplayer.get());
+  EXPECT_TRUE(Shown("/PlayerForms/Bike"));
+  EXPECT_FALSE(Shown(kRobot));
+  EXPECT_FALSE(Shown("/PickupVehicles/ParkedBike"));
+  EXPECT_FALSE(Shown("/HUD/PlayerCanvas/TransformButtons/VehicleBtn"));
+  EXPECT_TRUE(Shown("/HUD/ExitButton"));
+
+  Place("/PlayerForms/Bike", {0, 0, -40});
+  Ok("press /HUD/ExitButton");
+  Ok("step 1");
+  EXPECT_EQ(gm().activePlayer.get(), gm().robotPlayer.get());
+  Json parked = Ok("obj /PickupVehicles/ParkedBike");
+  EXPECT_NEAR(parked["position"][2].get<float>(), -40, 1e-3);
+  EXPECT_NEAR(parked["position"][1].get<float>(), 0.2, 1e-3);
+  Json marker = Ok("obj /PickupVehicles/ParkedBike/Model/ExitPoint");
+  Json robot = Ok("obj " + kRobot);
+  for (int i = 0; i < 3; ++i)  // the robot's body has had a frame to settle
+    EXPECT_NEAR(robot["position"][i].get<float>(), marker["position"][i].get<float>(), 0.05) << i;
+  EXPECT_FALSE(Shown("/HUD/ExitButton"));
+  EXPECT_EQ(Errors(), 0) << ErrorText();
+}
+
+TEST_F(ShippedCombat, ALockedWolfShowsItsMessageUntilTheRobotWalksOff) {
+  Place(kRobot, {10, 0, -19});
+  Ok("step 2");
+  EXPECT_FALSE(Shown("/HUD/EnterButton"));
+  ASSERT_TRUE(Shown("/HUD/PickupInfo"));
+  EXPECT_EQ(Get("/HUD/PickupInfo/Text", "Text", "text"), "The wolf answers your call from level 4.");
+  Ok("call /PickUpVehicles PickUpVehicles SelectVehicle");
+  EXPECT_FALSE(Shown("/PlayerForms/Wolf"));
+  Place(kRobot, {0, 0, 0});
+  Ok("step 2");
+  EXPECT_FALSE(Shown("/HUD/PickupInfo"));
+}
+
+TEST_F(ShippedCombat, ACoinPickupPaysFiftyAndIsBackTenSecondsLater) {
+  int before = Ok("pref totalGolds")["value"];
+  Json coin = Ok("obj /Pickups/Coins0");
+  Place(kRobot, {coin["position"][0].get<float>(), 0, coin["position"][2].get<float>()});
+  Ok("step 2");
+  EXPECT_EQ(Ok("pref totalGolds")["value"].get<int>(), before + 50);
+  EXPECT_FALSE(Shown("/Pickups/Coins0"));
+  Place(kRobot, {0, 0, 0});
+  Advance(9.9);
+  EXPECT_FALSE(Shown("/Pickups/Coins0"));
+  Advance(0.2);
+  EXPECT_TRUE(Shown("/Pickups/Coins0"));
+}
+
+}  // namespace
