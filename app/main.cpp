@@ -21,6 +21,16 @@ void AddCommonOptions(CLI::App& cmd, HostOptions& o, std::string& saveDir, std::
   cmd.add_option("--frame-dt", o.frameDt, "real seconds per frame (default 1/60)")->check(CLI::Range(1e-4, 1.0));
 }
 
+// The game never counts more than maximumDeltaTime of one frame (a stall must not explode the
+// steps), so a longer headless frame would leave game time behind real time unnoticed.
+void ClampFrameDt(HostOptions& o, const char* command) {
+  const float longest = ish::Time{}.maximumDeltaTime;
+  if (o.frameDt <= longest) return;
+  std::fprintf(stderr, "ironshift %s: --frame-dt %g is above the longest frame the game counts (%g s); using %g\n",
+               command, static_cast<double>(o.frameDt), static_cast<double>(longest), static_cast<double>(longest));
+  o.frameDt = longest;
+}
+
 void Resolve(HostOptions& o, const std::string& saveDir, const std::string& assets) {
   o.saveDir = saveDir.empty() ? ish::DefaultSaveDir() : std::filesystem::path(saveDir);
   if (!assets.empty()) o.assets = assets;
@@ -92,6 +102,7 @@ int main(int argc, char** argv) {
 
   if (*console) {
     Resolve(consoleOpts, consoleSave, consoleAssets);
+    ClampFrameDt(consoleOpts, "console");
     ish::Host host(consoleOpts);
     ish::console::Console c(host);
     std::ios::sync_with_stdio(false);
@@ -108,6 +119,7 @@ int main(int argc, char** argv) {
     return r.ok() ? 0 : 1;
   }
   Resolve(runOpts, runSave, runAssets);
+  ClampFrameDt(runOpts, "run");
   ish::Host host(runOpts);
   ish::RunReport r = ish::RunHeadless(host, seconds);
   std::fputs(ish::FormatReport(r).c_str(), stdout);

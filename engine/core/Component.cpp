@@ -14,6 +14,7 @@ void Component::SetEnabled(bool on) {
 }
 
 bool Component::isActiveAndEnabled() const { return notifiedEnabled_; }
+bool Component::destroyAsked() const { return doomed_ || destroying_ || (owner_ && owner_->destroyAsked()); }
 
 Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return owner_->engine(); }
@@ -59,8 +60,12 @@ RoutineId Component::StartCoroutine(const std::string& method, const Arg& arg) {
     engine().log().Error("StartCoroutine: {} has no routine {}", typeName(), method);
     return {};
   }
+  RoutineId id;
+  Scheduler& s = engine().scheduler();
+  s.CaptureNextStart(&id);
   m->call(*this, arg);  // starts it under its name
-  return {};
+  s.CaptureNextStart(nullptr);
+  return id;
 }
 
 void Component::StopCoroutine(RoutineId id) { engine().scheduler().Stop(id); }

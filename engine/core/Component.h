@@ -11,7 +11,8 @@
 //  - FixedUpdate (every 0.02 s of game time), Update (every frame), LateUpdate (after all
 //    Updates) — only after Start, only while enabled and active.
 //  - OnDestroy: when Destroy takes effect (end of frame, or after its delay); the object still
-//    answers until then.
+//    answers until then, but from the moment Destroy is asked (without delay) the engine calls
+//    nothing else of it: no Start, per-step calls, delayed calls, routines or contacts.
 //
 // Frame order (Engine::Frame): 1 main-thread queue; 2 fixed steps owed by the scaled time:
 // FixedUpdate, physics, trigger/contact callbacks, routines waiting a step; 3 Start calls;
@@ -70,6 +71,9 @@ class Component : public Object {
   void SetEnabled(bool on);
   // enabled && activeInHierarchy
   bool isActiveAndEnabled() const;
+  // Destroy was asked for it or its object: it still answers reads until it is gone, but the
+  // engine calls none of its hooks, delayed calls, routines or contacts any more.
+  bool destroyAsked() const;
   GameObject* gameObject() const { return owner_; }
   Transform& transform() const;
   Engine& engine() const;
@@ -107,6 +111,7 @@ class Component : public Object {
   bool started_ = false;
   bool notifiedEnabled_ = false;  // last state reported through OnEnable/OnDisable
   bool destroying_ = false;
+  bool doomed_ = false;           // Destroy(this component) was asked
   int64_t bornFrame_ = 0;         // Start waits for a frame after this one
   uint32_t phaseMask_ = 0;        // which of FixedUpdate / Update / LateUpdate it overrides
   uint32_t phaseIndex_[3] = {0, 0, 0};

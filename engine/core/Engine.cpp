@@ -22,6 +22,13 @@ void Guard(Engine& e, Component& c, const char* what, F&& f) {
 
 Engine::Engine(EngineConfig cfg) : cfg_(cfg), random_(cfg.seed), scheduler_(*this) {
   log_.SetEcho(cfg.echoLog);
+  if (!(cfg_.frameDt <= time_.maximumDeltaTime)) {
+    // Game time never takes more than the cap from a frame; a longer headless frame would let
+    // game time fall behind real time unseen.
+    log_.Warn("frame time {} s is above the longest frame counted ({} s); using {} s", cfg_.frameDt,
+              time_.maximumDeltaTime, time_.maximumDeltaTime);
+    cfg_.frameDt = time_.maximumDeltaTime;
+  }
   scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", SceneKind::Persistent));
   persistent_ = scenes_.back().get();
   scenes_.push_back(std::make_unique<Scene>("Assets", SceneKind::Assets));
@@ -87,8 +94,11 @@ void Engine::AdvanceRealSeconds(double seconds) {
 
 void Engine::RunFixedSteps() {
   const float frameDelta = time_.deltaTime;
-  while (time_.fixedTime + time_.fixedDeltaTime <= time_.time + 1e-9) {
+  const double frameTime = time_.time;
+  // Inside a step the clock reads the step's own time, so steps of one long frame differ.
+  while (time_.fixedTime + time_.fixedDeltaTime <= frameTime + 1e-9) {
     time_.fixedTime += time_.fixedDeltaTime;
+    time_.time = time_.fixedTime;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     RunPhase(0, [](Component& c) { c.FixedUpdate(); });
@@ -96,6 +106,7 @@ void Engine::RunFixedSteps() {
     scheduler_.ResumeFixedStepWaits();
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
+    time_.time = frameTime;
   }
 }
 
@@ -106,7 +117,7 @@ void Engine::RunStarts() {
   const int64_t now = frameIndex();
   for (auto& r : batch) {
     Component* c = r.get();
-    if (!c || c->started_ || c->destroying_ || !c->notifiedEnabled_) continue;
+    if (!c || c->started_ || c->destroying_ || !c->notifiedEnabled_ || c->destroyAsked()) continue;
     if (c->bornFrame_ >= now) {
       keep.push_back(r);
       continue;
@@ -124,7 +135,7 @@ void Engine::RunPhase(int phase, F&& call) {
   static const char* names[3] = {"FixedUpdate", "Update", "LateUpdate"};
   for (size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (c && c->started_ && c->notifiedEnabled_) Guard(*this, *c, names[phase], [&] { call(*c); });
+    if (c && c->started_ && c->notifiedEnabled_ && !c->doomed_ && !c->owner_->doomed_) Guard(*this, *c, names[phase], [&] { call(*c); });
   }
   CompactPhase(phase);
 }
@@ -156,13 +167,13 @@ void Engine::RegisterComponent(Component& c) {
 }
 
 void Engine::RefreshComponent(Component& c) {
-  if (c.destroying_) return;
+  if (c.destroying_ || c.destroyAsked()) return;  // a doomed component hears nothing more
   GameObject* g = c.owner_;
   if (g->activeInHierarchy_ && !c.awoken_) {
     c.awoken_ = true;
     Ref<Component> self(&c);
     Guard(*this, c, "Awake", [&] { c.Awake(); });
-    if (!self) return;
+    if (!self || c.destroyAsked()) return;  // it destroyed itself (a duplicate singleton)
   }
   bool want = g->activeInHierarchy_ && c.enabled_ && c.awoken_ && !c.destroying_;
   if (want == c.notifiedEnabled_) return;
@@ -207,6 +218,7 @@ GameObject* Engine::CreateObjectIn(Scene& scene, std::string name, GameObject* p
   raw->name = std::move(name);
   raw->scene_ = &scene;
   raw->parent_ = parent;
+  raw->doomed_ = parent && parent->doomed_;
   objects_.Register(raw);
   if (parent) parent->children_.push_back(std::move(obj));
   else scene.roots_.push_back(std::move(obj));
@@ -227,6 +239,7 @@ GameObject* Engine::CopyTree(GameObject& src, Scene& scene, GameObject* parent,
   g->transform_.localScale = src.transform_.localScale;
   g->scene_ = &scene;
   g->parent_ = parent;
+  g->doomed_ = parent && parent->doomed_;
   objects_.Register(g);
   map[&src] = g;
   if (parent) parent->children_.push_back(std::move(obj));
@@ -299,12 +312,26 @@ GameObject* Engine::Instantiate(GameObject* original, Vec3 position, Quat rotati
 
 void Engine::Destroy(GameObject* obj, double delay) {
   if (!obj) return;
+  if (!(delay > 0)) MarkDoomed(*obj);
   pendingDestroy_.push_back({obj, {}, time_.time + std::max(0.0, delay)});
 }
 
 void Engine::Destroy(Component* c, double delay) {
   if (!c) return;
+  if (!(delay > 0)) c->doomed_ = true;
   pendingDestroy_.push_back({{}, c, time_.time + std::max(0.0, delay)});
+}
+
+void Engine::MarkDoomed(GameObject& obj) {
+  obj.doomedSelf_ = true;
+  RefreshDoomed(obj);
+}
+
+void Engine::RefreshDoomed(GameObject& g) {
+  bool now = g.doomedSelf_ || (g.parent_ && g.parent_->doomed_);
+  if (now == g.doomed_) return;
+  g.doomed_ = now;
+  for (auto& ch : g.children_) RefreshDoomed(*ch);
 }
 
 void Engine::RunDestructions() {
@@ -322,17 +349,21 @@ void Engine::RunDestructions() {
   for (int p = 0; p < 3; ++p) CompactPhase(p);
 }
 
+// Hooks run during the walk may add components or children to the dying object or create
+// objects under it; everything found under it is torn down, by index so nothing dangles.
+// (Objects of the dying tree refuse to be moved out of it: see Transform::SetParent.)
 void Engine::Teardown(GameObject& g) {
   g.destroying_ = true;
-  for (auto& ch : g.children_) Teardown(*ch);
-  for (auto& c : g.components_) {
-    if (c->destroying_) continue;
-    if (c->notifiedEnabled_) {
-      c->notifiedEnabled_ = false;
-      Guard(*this, *c, "OnDisable", [&] { c->OnDisable(); });
-    }
+  g.doomed_ = true;
+  TeardownChildren(g);
+  for (size_t i = 0; i < g.components_.size(); ++i) {
+    Component* c = g.components_[i].get();
+    if (c->destroying_ || !c->notifiedEnabled_) continue;
+    c->notifiedEnabled_ = false;
+    Guard(*this, *c, "OnDisable", [&] { c->OnDisable(); });
   }
-  for (auto& c : g.components_) {
+  for (size_t i = 0; i < g.components_.size(); ++i) {
+    Component* c = g.components_[i].get();
     if (c->destroying_) continue;
     c->destroying_ = true;
     scheduler_.Forget(*c);
@@ -344,7 +375,20 @@ void Engine::Teardown(GameObject& g) {
       }
     }
   }
+  TeardownChildren(g);  // children made by the hooks just run
   g.activeInHierarchy_ = false;
+}
+
+void Engine::TeardownChildren(GameObject& g) {
+  // Until a whole pass finds nothing new: a hook may add children or move one away mid-pass.
+  for (bool again = true; again;) {
+    again = false;
+    for (size_t i = 0; i < g.children_.size(); ++i) {
+      if (g.children_[i]->destroying_) continue;
+      Teardown(*g.children_[i]);
+      again = true;
+    }
+  }
 }
 
 void Engine::DestroyNow(GameObject& g) {
@@ -547,6 +591,8 @@ void Engine::Activate(std::unique_ptr<Scene> staged) {
   for (auto& r : roots)
     if (GameObject* g = r.get()) RefreshActive(*g);
   for (auto& m : modules_) m->SceneLoaded(*this, *scene);
+  // Destroy asked while the scene came up (a duplicate singleton) takes effect before any frame.
+  RunDestructions();
 }
 
 std::string Engine::LoadSceneNow(const std::string& name) {

@@ -130,6 +130,8 @@ class Engine {
   void RegisterComponent(Component& c);
   void RefreshComponent(Component& c);
   bool IsDoomed(const Component* c) const;
+  // Whether the object is to be destroyed follows its parent after a move.
+  void RefreshDoomed(GameObject& obj);
 
  private:
   struct PendingDestroy {
@@ -164,6 +166,7 @@ class Engine {
 
  private:
   void MarkDoomed(GameObject& obj);
+  void TeardownChildren(GameObject& g);
   GameObject* CopyTree(GameObject& src, Scene& scene, GameObject* parent,
                        std::unordered_map<Object*, Object*>& map);
   GameObject* CopyDetached(GameObject& original, Transform* parent);

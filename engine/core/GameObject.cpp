@@ -62,9 +62,15 @@ void GameObject::SendMessage(const std::string& method, const Arg& arg, bool req
     Component* c = r.get();
     if (!c || !c->type()) continue;
     const MethodInfo* m = c->type()->FindMethod(method, arg);
+    Arg given = arg;
+    if (!m && arg.kind() != ArgKind::None) {
+      // A method without a parameter still receives the message; the argument is dropped.
+      m = c->type()->FindMethod(method, Arg{});
+      given = Arg{};
+    }
     if (!m) continue;
     received = true;
-    m->call(*c, arg);
+    m->call(*c, given);
   }
   if (!received && requireReceiver)
     engine_->log().Error("SendMessage: {} has no receiver on {}", method, Path());

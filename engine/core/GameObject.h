@@ -78,6 +78,8 @@ class GameObject : public Object {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
   bool CompareTag(const std::string& t) const { return tag == t; }
+  // Destroy was asked for it or an ancestor: it still answers, but gets no more calls.
+  bool destroyAsked() const { return doomed_; }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -161,6 +163,8 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
+  bool doomedSelf_ = false;  // Destroy was asked for this object
+  bool doomed_ = false;      // it or an ancestor is to be destroyed: the engine calls it no more
 };
 
 }  // namespace ish

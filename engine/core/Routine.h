@@ -21,6 +21,9 @@
 #include <coroutine>
 #include <functional>
 #include <string>
+#if !defined(__clang__)
+#include <source_location>
+#endif
 
 namespace ish {
 
@@ -40,8 +43,21 @@ class [[nodiscard]] Routine {
     void await_resume() noexcept {}
   };
 
+  // The name of the function a routine comes from, so one started from a value can still be
+  // stopped by that name.
+  struct FunctionName {
+#if defined(__clang__)
+    explicit FunctionName(const char* n = __builtin_FUNCTION()) : text(n) {}
+#else
+    explicit FunctionName(std::source_location l = std::source_location::current()) : text(l.function_name()) {}
+#endif
+    const char* text;
+  };
+
   struct promise_type {
+    explicit promise_type(FunctionName f = FunctionName()) : function(f.text) {}
     RoutineEntry* entry = nullptr;
+    const char* function = "";  // as the compiler spells it: "Routine Door::Blink(int)" or "Blink"
     std::coroutine_handle<> continuation;
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

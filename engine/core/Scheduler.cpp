@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
@@ -23,14 +24,28 @@ RoutineId Scheduler::Start(Component& owner, Routine r, std::string name) {
   e->ownerKey = &owner;
   e->name = std::move(name);
   e->top = r.release();
+  e->function = e->top.promise().function;
   e->current = e->top;
   e->scheduler = this;
   e->top.promise().entry = e.get();
   RoutineEntry& ref = *e;
   routines_.push_back(std::move(e));
   RoutineId id{ref.id};
+  if (capture_) {
+    *capture_ = id;
+    capture_ = nullptr;
+  }
   Resume(ref);  // runs synchronously up to its first wait
+  // Started while its component is being destroyed: it never outlives the component.
+  if (!ref.dead && engine_.IsDoomed(&owner)) Kill(ref);
   return id;
+}
+
+bool Scheduler::OwnerCallable(RoutineEntry& e) {
+  Component* c = e.owner.get();
+  if (c && !c->destroyAsked()) return true;
+  Kill(e);
+  return false;
 }
 
 void Scheduler::Resume(RoutineEntry& e) {
@@ -64,9 +79,21 @@ void Scheduler::Stop(RoutineId id) {
     if (e->id == id.value && !e->dead) Kill(*e);
 }
 
+namespace {
+// "Routine Door::Blink(int)" -> "Blink"; clang already gives "Blink".
+std::string_view ShortFunctionName(std::string_view f) {
+  size_t paren = f.find('(');
+  if (paren != std::string_view::npos) f = f.substr(0, paren);
+  size_t cut = f.find_last_of(": ");
+  return cut == std::string_view::npos ? f : f.substr(cut + 1);
+}
+}  // namespace
+
 void Scheduler::StopByName(const Component& owner, const std::string& name) {
-  for (auto& e : routines_)
-    if (e->ownerKey == &owner && e->name == name && !e->dead) Kill(*e);
+  for (auto& e : routines_) {
+    if (e->ownerKey != &owner || e->dead) continue;
+    if (e->name == name || (e->name.empty() && ShortFunctionName(e->function) == name)) Kill(*e);
+  }
 }
 
 void Scheduler::StopAll(const Component& owner) {
@@ -99,7 +126,9 @@ void Scheduler::ResumeFixedStepWaits() {
   size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
     RoutineEntry& e = *routines_[i];
-    if (!e.dead && !e.running && e.wait == WaitKind::FixedStep && e.frame < static_cast<int64_t>(fixedSteps_)) Resume(e);
+    if (!e.dead && !e.running && e.wait == WaitKind::FixedStep && e.frame < static_cast<int64_t>(fixedSteps_) &&
+        OwnerCallable(e))
+      Resume(e);
   }
   Sweep();
 }
@@ -110,6 +139,7 @@ void Scheduler::ResumeFrameWaits() {
   for (size_t i = 0; i < n; ++i) {
     RoutineEntry& e = *routines_[i];
     if (e.dead || e.running || e.frame >= engine_.frameIndex()) continue;  // never in the frame it waited
+    if (!OwnerCallable(e)) continue;
     bool ready = false;
     switch (e.wait) {
       case WaitKind::NextFrame: ready = true; break;
@@ -136,7 +166,9 @@ void Scheduler::ResumeEndOfFrameWaits() {
   size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
     RoutineEntry& e = *routines_[i];
-    if (!e.dead && !e.running && e.wait == WaitKind::EndOfFrame && e.frame < static_cast<int64_t>(endPasses_)) Resume(e);
+    if (!e.dead && !e.running && e.wait == WaitKind::EndOfFrame && e.frame < static_cast<int64_t>(endPasses_) &&
+        OwnerCallable(e))
+      Resume(e);
   }
   Sweep();
 }
@@ -231,8 +263,9 @@ void Scheduler::RunDueInvokes() {
       continue;
     }
     Component* c = e.owner.get();
-    if (!c) {
+    if (!c || c->destroyAsked()) {  // gone, or to be destroyed: it is called no more
       if (!e.dead) --live_;
+      e.dead = true;
       FreeInvoke(item.slot);
       continue;
     }
@@ -250,6 +283,8 @@ void Scheduler::RunDueInvokes() {
     InvokeEntry& after = invokes_[item.slot];  // the vector may have grown
     if (!repeating) {
       if (after.seq == item.seq) FreeInvoke(item.slot);
+    } else if (after.seq == item.seq && after.dead) {
+      FreeInvoke(item.slot);  // cancelled inside its own call: nothing else holds the slot
     } else if (after.seq == item.seq && !after.dead) {
       // Keep the seq: a repeating call stays the same entry.
       after.due += std::max(after.repeat, 1e-4);

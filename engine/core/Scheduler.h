@@ -24,6 +24,7 @@ struct RoutineEntry {
   Ref<Component> owner;
   const Component* ownerKey = nullptr;  // identity, valid as long as the entry lives
   std::string name;
+  const char* function = "";  // the routine's own function, for stopping by name
   Routine::Handle top;
   std::coroutine_handle<> current;
   WaitKind wait = WaitKind::None;
@@ -60,6 +61,10 @@ class Scheduler {
   bool IsInvoking(const Component& owner, const std::string* name) const;
   void RunDueInvokes();
   size_t PendingInvokes() const { return live_; }
+  // Slots held by delayed calls, live or waiting to be reused by the pass.
+  size_t InvokeSlotsInUse() const { return invokes_.size() - freeInvokes_.size(); }
+  // The next routine started writes its id here (a start by name learns what it started).
+  void CaptureNextStart(RoutineId* out) { capture_ = out; }
 
   // A component is going away: its routines stop and its delayed calls end.
   void Forget(const Component& owner);
@@ -82,6 +87,8 @@ class Scheduler {
   };
 
   void Resume(RoutineEntry& e);
+  // False (and the routine ends) when its component is gone or is to be destroyed.
+  bool OwnerCallable(RoutineEntry& e);
   void Kill(RoutineEntry& e);
   void Sweep();
   uint32_t AllocInvoke();
@@ -90,6 +97,7 @@ class Scheduler {
   Engine& engine_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   uint64_t nextRoutineId_ = 1;
+  RoutineId* capture_ = nullptr;
   bool sweepNeeded_ = false;
   uint64_t fixedSteps_ = 0;
   uint64_t endPasses_ = 0;

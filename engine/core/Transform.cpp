@@ -129,6 +129,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (np == self->parent_) return;
   for (GameObject* a = np; a; a = a->parent_)
     if (a == self) return;  // would make a cycle
+  if (self->destroying_ || (np && np->destroying_)) {
+    // Its teardown is under way (a hook of the dying tree moving it): it goes with the tree.
+    self->engine().log().Warn("SetParent: {} is being destroyed and stays where it is", self->Path());
+    return;
+  }
   Vec3 wp = position();
   Quat wr = rotation();
   Vec3 ws = lossyScale();
@@ -159,6 +164,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vec3 ps = np ? np->transform().lossyScale() : Vec3::One();
     localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
   }
+  self->engine().RefreshDoomed(*self);
   self->engine().RefreshActive(*self);
 }
 

@@ -412,12 +412,13 @@ void PhysicsWorld::Impl::DetectTriggers(std::vector<Event>& events) {
   for (auto& [c, cb] : colliders) {
     if (!cb->object || !c->isTrigger) continue;
     Rigidbody* mine = c->attachedRigidbody();
-    for (Collider* other : Touching(*cb->object, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::SensorTrigger)) {
+    for (Collider* other : Touching(*cb->object, btBroadphaseProxy::AllFilter)) {
       if (other == c) continue;
       Rigidbody* theirs = other->attachedRigidbody();
       if (!mine && !theirs) continue;  // two static shapes never report each other
       if (mine && mine == theirs) continue;
-      now.insert({c, other});
+      // Two triggers meet once, whichever of them found the other.
+      now.insert(other->isTrigger && other < c ? Pair{other, c} : Pair{c, other});
     }
   }
   auto both = [&](Event::Kind k, const Pair& p) {
@@ -505,7 +506,10 @@ void PhysicsWorld::Impl::Deliver(const std::vector<Event>& events) {
   for (const Event& e : events) {
     Collider* self = e.self.get();
     Collider* other = e.other.get();
-    if (!self || !other) continue;
+    // A side switched off or disabled by an earlier callback of this step has left the world;
+    // a side to be destroyed hears nothing more (the other still hears about it).
+    if (!self || !other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) continue;
+    if (self->destroyAsked()) continue;
     // The collider's object hears it, and its body's object when that is another one.
     std::vector<GameObject*> targets{self->gameObject()};
     if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject())
@@ -516,7 +520,8 @@ void PhysicsWorld::Impl::Deliver(const std::vector<Event>& events) {
       for (auto& c : go->components()) comps.emplace_back(c.get());
       for (auto& ref : comps) {
         Component* c = ref.get();
-        if (!c || !e.other) continue;
+        if (!c || !e.other || !go->activeInHierarchy() || c->destroyAsked()) continue;
+        if (!self->isActiveAndEnabled() || !other->isActiveAndEnabled()) break;
         try {
           switch (e.kind) {
             case Event::TriggerEnter: c->OnTriggerEnter(*other); break;

@@ -27,7 +27,9 @@ Prefs::Prefs(fs::path dir, Log* log) : dir_(std::move(dir)), log_(log) {
     std::string first = err;
     if (fs::exists(backup_) && LoadFrom(backup_, err)) {
       Report("Prefs: " + first + "; using the previous copy " + backup_.string());
+      fs::copy_file(file_, dir_ / "prefs.json.damaged", fs::copy_options::overwrite_existing, ec);
       dirty_ = true;  // rewrite a sound file at the next flush
+      fileDamaged_ = true;
       return;
     }
     Report("Prefs: " + first + (fs::exists(backup_) ? "; the previous copy is damaged too: " + err : "") +
@@ -107,7 +109,7 @@ bool Prefs::Flush() {
   if (ok && ::fsync(fd) != 0) ok = false;
   if (fd >= 0) ::close(fd);
   std::error_code ec;
-  if (ok && fs::exists(file_)) {
+  if (ok && fs::exists(file_) && !fileDamaged_) {
     // Keep the previous copy: a hard link survives the rename of the new file over the old.
     fs::remove(backup_, ec);
     fs::create_hard_link(file_, backup_, ec);
@@ -124,6 +126,7 @@ bool Prefs::Flush() {
       ::close(dfd);
     }
     dirty_ = false;
+    fileDamaged_ = false;
     return true;
   }
   std::string msg = "Prefs: cannot write " + file_.string() + "; the settings stay in memory and are retried";

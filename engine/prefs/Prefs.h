@@ -39,6 +39,7 @@ class Prefs : public Module {
   std::filesystem::path dir_, file_, backup_;
   std::map<std::string, int> values_;
   bool dirty_ = false;
+  bool fileDamaged_ = false;  // prefs.json is the damaged one: it never becomes the kept copy
   std::string loadReport_;
   Log* log_;
 };

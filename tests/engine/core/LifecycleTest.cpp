@@ -36,9 +36,10 @@ TEST_F(Lifecycle, HooksRunInOrderAcrossFrames) {
 
   engine.Destroy(g);
   EXPECT_TRUE(Take().empty()) << "destruction waits for the end of the frame";
+  EXPECT_TRUE(g->GetComponent<Probe>()) << "a doomed object still answers";
   engine.Frame(0.02f);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable",
-                                              "a.OnDestroy"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}))
+      << "asked between frames, the destruction gives no more calls before it lands";
 }
 
 TEST_F(Lifecycle, InactiveObjectIsCreatedAtItsFirstActivation) {
@@ -171,6 +172,9 @@ TEST_F(Lifecycle, SendMessageReachesEveryReceiverAndReportsMissingOnes) {
   g->SendMessage("Nope", Arg{}, true);
   EXPECT_EQ(engine.log().ErrorCount(), errors + 1);
   g->SendMessage("Hit", Arg("text"), true);  // wrong argument kind: no receiver
+  EXPECT_EQ(engine.log().ErrorCount(), errors + 2);
+  g->SendMessage("Fire", Arg(3), true);  // a method without a parameter takes any message
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Fire", "b.Fire"}));
   EXPECT_EQ(engine.log().ErrorCount(), errors + 2);
 }
 

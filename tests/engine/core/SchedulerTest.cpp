@@ -197,6 +197,82 @@ TEST_F(Scheduling, MainThreadQueueRunsAtTheStartOfTheNextFrame) {
   EXPECT_EQ(p->fired, 1);
 }
 
+namespace {
+// Delayed calls that cancel themselves, and a zero-delay call asked for during Update.
+class Repeater : public Component {
+ public:
+  int ticks = 0;
+  int stopAfter = 1;
+  bool invokeInUpdate = false;
+  int updatesSeen = 0;
+  std::vector<int> updatesAtTick;  // how many Updates had run when each call came
+  void Tick() {
+    ++ticks;
+    updatesAtTick.push_back(updatesSeen);
+    if (ticks >= stopAfter) CancelInvoke("Tick");
+  }
+  void Update() override {
+    ++updatesSeen;
+    if (invokeInUpdate) {
+      invokeInUpdate = false;
+      Invoke("Tick", 0);
+    }
+  }
+  static void Bind(TypeBuilder<Repeater>& b) { b.Method("Tick", &Repeater::Tick); }
+};
+ISH_COMPONENT(Repeater)
+}  // namespace
+
+TEST_F(Scheduling, DelayedCallCancelledInItsOwnCallFreesItsSlot) {
+  auto* r = engine.CreateObject("R")->AddComponent<Repeater>();
+  for (int round = 0; round < 10000; ++round) {
+    r->ticks = 0;
+    r->InvokeRepeating("Tick", 0, 0.01);
+    engine.Frame();
+    ASSERT_EQ(r->ticks, 1) << "round " << round;
+  }
+  EXPECT_FALSE(r->IsInvoking());
+  EXPECT_EQ(engine.scheduler().PendingInvokes(), 0u);
+  EXPECT_EQ(engine.scheduler().InvokeSlotsInUse(), 0u);
+
+  // A plain zero-delay call cancelled inside itself fires once and leaves nothing behind.
+  r->ticks = 0;
+  r->Invoke("Tick", 0);
+  engine.Step(3);
+  EXPECT_EQ(r->ticks, 1);
+  EXPECT_EQ(engine.scheduler().InvokeSlotsInUse(), 0u);
+}
+
+// Asked during Update, a zero-delay call is due at once: it comes in the same frame's pass of
+// delayed calls, after the Updates, and only once.
+TEST_F(Scheduling, ZeroDelayCallAskedInUpdateComesAfterTheUpdatesOnce) {
+  auto* r = engine.CreateObject("R")->AddComponent<Repeater>();
+  r->stopAfter = 100;
+  engine.Frame();  // started
+  r->invokeInUpdate = true;
+  engine.Frame();
+  EXPECT_EQ(r->updatesAtTick, std::vector<int>{2}) << "in the frame of the Update that asked, after it";
+  engine.Step(3);
+  EXPECT_EQ(r->ticks, 1);
+  EXPECT_EQ(engine.scheduler().InvokeSlotsInUse(), 0u);
+}
+
+TEST_F(Scheduling, RoutinesStartedByNameOrValueStopByIdAndByName) {
+  RoutineId id = w->StartCoroutine("Frames");
+  ASSERT_TRUE(id) << "a start by name gives the routine's id";
+  w->StopCoroutine(id);
+  engine.Step(3);
+  EXPECT_EQ(w->steps, S{"f0"});
+
+  w->steps.clear();
+  w->StartCoroutine(w->Frames());
+  w->StartCoroutine(w->GameWait());
+  w->StopCoroutine("Frames");  // started from a value: still known by its function's name
+  engine.Step(3);
+  EXPECT_EQ(w->steps, (S{"f0", "begin"}));
+  EXPECT_EQ(engine.scheduler().RunningCount(), 1u) << "the other routine goes on";
+}
+
 TEST(RandomSource, SameSeedSameDrawsAndRangesHold) {
   Random a(42), b(42);
   for (int i = 0; i < 100; ++i) {

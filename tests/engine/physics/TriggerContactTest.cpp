@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "PhysicsFixture.h"
 
 namespace ish::test {
@@ -11,6 +13,19 @@ class ThrowsOnEnter : public Component {
   static void Bind(TypeBuilder<ThrowsOnEnter>&) {}
 };
 ISH_COMPONENT(ThrowsOnEnter)
+
+// Switches an object off, or disables its collider, when something enters.
+class SwitchesOff : public Component {
+ public:
+  GameObject* target = nullptr;
+  Collider* collider = nullptr;
+  void OnTriggerEnter(Collider&) override {
+    if (target) target->SetActive(false);
+    if (collider) collider->SetEnabled(false);
+  }
+  static void Bind(TypeBuilder<SwitchesOff>&) {}
+};
+ISH_COMPONENT(SwitchesOff)
 
 // A kinematic block slides through a static trigger gate, one step at a time.
 class TriggerTest : public PhysicsTest {
@@ -87,6 +102,71 @@ TEST_F(TriggerTest, TwoStaticShapesNeverReport) {
   Shape<BoxCollider>(wall);
   PhysicsStep();
   EXPECT_EQ(gateLog->Take(), Strings{});
+}
+
+// A missile (a trigger on a body) entering a trigger volume is reported on both sides; two
+// static triggers overlapping stay silent, and the pair is reported once.
+TEST_F(TriggerTest, ATriggerOnABodyReportsOtherTriggers) {
+  GameObject* head = Make("Head", {0, 0, 0});
+  Shape<SphereCollider>(head, true);
+  auto* headLog = head->AddComponent<ContactLog>();
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), Strings{}) << "two static triggers never report each other";
+  EXPECT_EQ(headLog->Take(), Strings{});
+
+  GameObject* missile = Make("Missile", {0, 0, 0});
+  Shape<SphereCollider>(missile, true)->radius = 0.2f;
+  missile->AddComponent<Rigidbody>()->isKinematic = true;
+  auto* missileLog = missile->AddComponent<ContactLog>();
+  PhysicsStep();
+  EXPECT_EQ(headLog->Take(), Strings{"enter Missile"});
+  EXPECT_EQ(gateLog->Take(), Strings{"enter Missile"});
+  Strings heard = missileLog->Take();
+  std::sort(heard.begin(), heard.end());
+  EXPECT_EQ(heard, (Strings{"enter Gate", "enter Head"})) << "each pair once";
+}
+
+// An earlier callback of the same step switching an object off, or disabling a collider,
+// means the later callbacks of that step do not reach it.
+TEST_F(TriggerTest, SwitchedOffInAnEarlierCallbackHearsNoMore) {
+  struct Case {
+    const char* what;
+    bool disableCollider;
+  };
+  for (Case c : {Case{"object off", false}, Case{"collider off", true}}) {
+    SCOPED_TRACE(c.what);
+    GameObject* second = Make(std::string("Second ") + c.what, {1.5f, 0, 0});
+    BoxCollider* secondShape = Shape<BoxCollider>(second, true);
+    secondShape->size = {2, 2, 2};
+    auto* secondLog = second->AddComponent<ContactLog>();
+    // Both the gate and the second gate see the block enter in one step; whoever hears it
+    // first switches the other off.
+    auto* off1 = gate->AddComponent<SwitchesOff>();
+    auto* off2 = second->AddComponent<SwitchesOff>();
+    if (c.disableCollider) {
+      off1->collider = secondShape;
+      off2->collider = gate->GetComponent<Collider>();
+    } else {
+      off1->target = second;
+      off2->target = gate;
+    }
+    block->transform().SetPosition({0.75f, 0, 0});
+    PhysicsStep();
+    size_t heard = gateLog->Take().size() + secondLog->Take().size();
+    EXPECT_EQ(heard, 1u) << "the one switched off first hears nothing";
+    Strings b = blockLog->Take();
+    EXPECT_EQ(b.size(), 1u) << "nor is the block told about it";
+    // Put the world back for the next case.
+    engine.Destroy(second);
+    engine.Destroy(off1);
+    block->transform().SetPosition({-5, 0, 0});
+    gate->SetActive(true);
+    gate->GetComponent<Collider>()->SetEnabled(true);
+    PhysicsStep();
+    PhysicsStep();
+    gateLog->Take();
+    blockLog->Take();
+  }
 }
 
 // A ball dropped from 5 m hits the ground at about sqrt(2 g h).

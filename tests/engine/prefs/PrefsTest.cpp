@@ -84,6 +84,27 @@ TEST_F(PrefsFiles, ADamagedFileIsReportedAndThePreviousCopyUsed) {
   EXPECT_EQ(Prefs(dir).GetInt("totalGolds"), 100) << "a sound file is written back";
 }
 
+TEST_F(PrefsFiles, TheGoodCopySurvivesARecoveryAndASecondDamage) {
+  {
+    Prefs p(dir);
+    p.SetInt("totalGolds", 100);
+    p.Flush();
+    p.SetInt("totalGolds", 200);
+    p.Flush();
+  }
+  Write(dir / "prefs.json", "{\"totalGolds\": 2");
+  {
+    Prefs p(dir);
+    ASSERT_EQ(p.GetInt("totalGolds"), 100);
+    p.SetInt("totalGolds", 300);
+    p.Flush();  // the damaged file must not become the kept copy
+  }
+  Write(dir / "prefs.json", "garbage");
+  Prefs p(dir);
+  EXPECT_EQ(p.GetInt("totalGolds"), 100) << p.loadReport();
+  EXPECT_TRUE(fs::exists(dir / "prefs.json.damaged"));
+}
+
 TEST_F(PrefsFiles, BothCopiesDamagedStartsFreshButKeepsTheEvidence) {
   fs::create_directories(dir);
   Write(dir / "prefs.json", "not json");
@@ -104,4 +125,25 @@ TEST_F(PrefsFiles, AStopBetweenTheRenamesFallsBackToThePreviousCopy) {
   }
   fs::remove(dir / "prefs.json");
   EXPECT_EQ(Prefs(dir).GetInt("totalGolds"), 700);
+}
+
+// A frame of many writes puts the file on disk once, at its end: the previous copy is still
+// the one from before the frame.
+TEST_F(PrefsFiles, ManyWritesInOneFrameAreOneSave) {
+  Engine engine{EngineConfig{.echoLog = false}};
+  Prefs& p = engine.AddModule<Prefs>(dir, &engine.log());
+  p.SetInt("mode", 1);
+  engine.Frame();
+  for (int i = 1; i <= 500; ++i) p.SetInt("totalGolds", i);
+  p.SetInt("mode", 2);
+  EXPECT_TRUE(p.dirty());
+  EXPECT_EQ(Prefs(dir).GetInt("totalGolds"), 0) << "nothing is written before the frame ends";
+  engine.Frame();
+  Prefs now(dir);
+  EXPECT_EQ(now.GetInt("totalGolds"), 500);
+  EXPECT_EQ(now.GetInt("mode"), 2);
+  std::ifstream bak(p.file().string() + ".bak");
+  std::string text((std::istreambuf_iterator<char>(bak)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("totalGolds"), std::string::npos) << "one save in the frame: the kept copy is the one before it";
+  EXPECT_NE(text.find("\"mode\""), std::string::npos);
 }
