@@ -338,6 +338,7 @@ CLIPS = {
     "Click": lambda: click(),
     "CardClick": lambda: click(1100, 0.1, 17),
     "Typing": typing,
+    "CounterTick": lambda: click(2600, 0.04, 23),
     "Punch": punch,
     "Kick": lambda: punch(18),
     "Footstep": footstep,
