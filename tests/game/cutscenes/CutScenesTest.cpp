@@ -8,6 +8,7 @@
 #include "game/cutscenes/CutScene1.h"
 #include "game/cutscenes/CutScene4.h"
 #include "game/cutscenes/CutScene5.h"
+#include "game/cutscenes/CutSceneCue.h"
 #include "tests/game/gameplay/GameplayWorld.h"
 
 using namespace ish;
@@ -128,6 +129,40 @@ TEST(CutScene1, NineShotsOfTwoSecondsShowNineSubtitlesInEighteenSeconds) {
   for (auto& shot : c->_Scene) EXPECT_FALSE(shot->activeSelf());
   EXPECT_FALSE(box->activeSelf());
   EXPECT_EQ(s.mg->CurrentEnemyArrayIterator, 1);
+}
+
+// Subtitles placed in shots: one as its camera comes on, one later in the shot, and a late
+// one in a shot cut short, which never shows.
+TEST(CutSceneCue, SaysItsLineWhenItsShotComesOnOrLaterAndNotAfterTheShotIsGone) {
+  Watch s;
+  GameManager& gm = *s.w.gm;
+  auto cue = [&](const char* name, float delay, const char* line) {
+    GameObject* shot = s.w.Obj(name, nullptr, false);
+    auto* c = shot->AddComponent<CutSceneCue>();
+    c->delay = delay;
+    BoundCall call;
+    call.target = gm.gameObject();
+    call.component = "GameManager";
+    call.method = "Cutscenemessage";
+    call.arg = Arg(line);
+    c->calls.calls.push_back(call);
+    return shot;
+  };
+  GameObject* wide = cue("Wide", 0, "At once");
+  GameObject* close = cue("Close", 1.5f, "Later");
+  GameObject* cut = cue("Cut", 2, "Never");
+  wide->SetActive(true);
+  EXPECT_EQ(gm.cutscenetext->text, "At once");
+  EXPECT_TRUE(gm.cutscenedialogue->activeSelf());
+  close->SetActive(true);
+  cut->SetActive(true);
+  s.w.engine.AdvanceGameSeconds(1.4);
+  EXPECT_EQ(gm.cutscenetext->text, "At once");
+  cut->SetActive(false);
+  s.w.engine.AdvanceGameSeconds(0.2);
+  EXPECT_EQ(gm.cutscenetext->text, "Later");
+  s.w.engine.AdvanceGameSeconds(1);
+  EXPECT_EQ(gm.cutscenetext->text, "Later") << "the cut shot took its cue with it";
 }
 
 TEST(CutScene5, HidesThePlayerForItsTimeThenCountsOnce) {

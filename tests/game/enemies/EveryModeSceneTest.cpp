@@ -1,0 +1,88 @@
+// Enemy robots fight in every mode of the shipped gameplay scene: the wave of each mode is made
+// of that mode's kinds, and a kill pays 500 and is replaced, except in the open world, where
+// it counts towards the task instead.
+#include <set>
+
+#include "ShippedScene.h"
+
+using namespace ish;
+using namespace ish::test;
+
+namespace {
+
+class EveryMode : public ShippedScene {
+ protected:
+  // Makes a robot notice the player, then kills it.
+  void Kill(GameObject* robot) {
+    StandNear(robot, 19);
+    Ok("step 3");
+    ASSERT_TRUE(robot->GetComponent<EnemyRobotShooter>()->isTarget) << robot->name;
+    Ok("call " + robot->Path() + " EnemyFireGroundedRobot ReduceEnemyHealth 5000");
+    Ok("step 1");
+  }
+  int Coins() { return Ok("pref totalGolds")["value"].get<int>(); }
+};
+
+TEST_F(EveryMode, EachModesWaveIsMadeOfItsKindsAndAKillPaysAndIsReplaced) {
+  struct Case {
+    int mode, tier;
+    size_t wave;
+    std::set<std::string> kinds;
+  };
+  const Case cases[] = {
+      {0, 0, 4, {"Grunt", "Gunner", "Brute"}},
+      {1, 0, 4, {"Grunt", "Gunner", "Brute"}},
+      {3, 0, 4, {"Striker", "Lancer"}},
+      {3, 1, 4, {"Warden", "Reaver"}},
+      {3, 2, 4, {"Titan", "Overlord"}},
+      {4, 0, 5, {"Grunt", "Gunner", "Brute"}},  // free mode's wave came at set-up; the box adds one
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " tier " + std::to_string(c.tier));
+    Ok("pref advanced " + std::to_string(c.tier));
+    Play(c.mode, 0);
+    Ok("pref totalGolds 0");
+    Ok("call /GameManager GameManager HideInfoPanel");
+    Advance(2.5);
+    std::vector<GameObject*> wave = LiveRobots();
+    ASSERT_EQ(wave.size(), c.wave);
+    for (GameObject* r : wave) EXPECT_TRUE(c.kinds.count(r->name)) << r->name;
+    EXPECT_EQ(Get("/GameManager", "GameManager", "num"), static_cast<int>(c.wave));
+
+    Kill(wave[0]);
+    EXPECT_EQ(Coins(), 500);
+    EXPECT_EQ(LiveRobots().size(), c.wave) << "replaced at once";
+    EXPECT_EQ(Get("/GameManager", "GameManager", "num"), static_cast<int>(c.wave));
+    EXPECT_EQ(Errors(), 0) << ErrorText();
+  }
+}
+
+TEST_F(EveryMode, OpenWorldKillsCountTowardsTheTaskAndPayNothing) {
+  Play(2, 0);
+  Ok("call /GameManager GameManager ShowLevel");
+  Ok("call /GameManager GameManager HideInfoPanel");
+  // The first stage is a walk to the depot; its robots come at the second.
+  GameObject* depot = engine().Find("/OpenWorldLevels/Task1/Stage0");
+  ASSERT_NE(depot, nullptr);
+  for (int s = 0; s < 40 && LiveRobots().empty(); ++s) {
+    Ok("step 2");
+    if (engine().time().timeScale == 0) {
+      Ok("press /HUD/MessagePrompt/OK");  // the task's tips wait for OK
+      continue;
+    }
+    Vec3 at = depot->transform().position();
+    Ok("place " + player()->Path() + " " + std::to_string(at.x) + " 0 " + std::to_string(at.z));
+    Advance(0.5);
+  }
+  std::vector<GameObject*> robots = LiveRobots();
+  ASSERT_FALSE(robots.empty()) << "the task's markers bring enemies";
+  int num = Get("/GameManager", "GameManager", "num");
+  int kills = Get("/GameManager", "GameManager", "robotdestroycounter");
+  Kill(robots[0]);
+  EXPECT_EQ(Coins(), 0);
+  EXPECT_EQ(Get("/GameManager", "GameManager", "robotdestroycounter"), kills + 1);
+  EXPECT_EQ(Get("/GameManager", "GameManager", "num"), num) << "the open world does not count down num";
+  EXPECT_EQ(Errors(), 0) << ErrorText();
+}
+
+}  // namespace
