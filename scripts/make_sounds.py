@@ -199,6 +199,58 @@ def transform(dur=1.3):
     return out
 
 
+def power(dur=0.9, seed=24):
+    """Charging up: a whine rising an octave and a half, then a bright burst."""
+    out, nz = [], Noise(seed)
+    total = n(dur)
+    phase = 0.0
+    for i in range(total):
+        t = i / RATE
+        f = 220 * 2 ** (1.5 * min(1.0, t / (dur * 0.7)))
+        phase += TAU * f / RATE
+        burst = nz.white() * math.exp(-max(0.0, t - dur * 0.7) * 12) * (t > dur * 0.7)
+        out.append((0.5 * math.sin(phase) + 0.25 * math.sin(2 * phase) + 0.4 * burst) * env(i, total, 0.05, 0.15))
+    return out
+
+
+def spin(dur=0.9, seed=25):
+    """Three quick swishes, as of arms swung round."""
+    out, nz = [], Noise(seed)
+    total = n(dur)
+    for i in range(total):
+        t = i / RATE
+        swish = math.sin(math.pi * ((t * 3.3) % 1.0)) ** 3
+        out.append(1.1 * nz.low(0.08 + 0.4 * swish) * swish * env(i, total, 0.01, 0.2))
+    return out
+
+
+def stomp(seed=26):
+    """A foot slammed down: a deep thump and the ground cracking after it."""
+    out, nz = [], Noise(seed)
+    total = n(0.9)
+    for i in range(total):
+        t = i / RATE
+        thump = math.sin(TAU * (38 + 60 * math.exp(-t * 20)) * t) * math.exp(-t * 6)
+        crack = nz.low(0.4) * math.exp(-t * 9) * (0.5 + 0.5 * math.sin(TAU * 13 * t) ** 2)
+        out.append(1.0 * thump + 0.5 * crack)
+    return out
+
+
+def tornado(dur=2.0, seed=27):
+    """A loop of wind whirling: noise swept up and down twice a second."""
+    out, nz = [], Noise(seed)
+    total = n(dur)
+    for i in range(total):
+        t = i / RATE
+        k = 0.06 + 0.1 * (0.5 + 0.5 * math.sin(TAU * 2 * t / dur * 2))
+        out.append(1.4 * nz.low(k) * (0.7 + 0.3 * math.sin(TAU * 4 * t / dur)))
+    fade = n(0.08)
+    for i in range(fade):
+        w = i / fade
+        out[i] = out[i] * w + out[total - fade + i] * (1 - w)
+    return out[: total - fade]
+
+
 def coins():
     out = []
     total = n(0.55)
@@ -356,6 +408,10 @@ CLIPS = {
     "Whoosh": whoosh,
     "Roar": roar,
     "Transform": transform,
+    "RobotPower": power,
+    "RobotSpin": spin,
+    "RobotStomp": stomp,
+    "RobotTornado": tornado,
     "CashCollect": coins,
     "LevelComplete": lambda: jingle([72, 76, 79, (72, 76, 79, 84)], 0.22),
     "LevelFailed": lambda: jingle([67, 66, 65, (55, 58, 62)], 0.3),

@@ -162,7 +162,7 @@ TEST_F(Mixer, EveryClipTheGameNamesIsListedAndPlaysFromItsFile) {
   player->loop = true;  // held on, so the check does not race a short clip's end
   for (const std::string& name : named) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(clips.Has(name)) << "not in audio/clips.json";
+    EXPECT_TRUE(clips.Has(name)) << "not in audio/clips.json: give it a sound in scripts/make_sounds.py and run it";
     player->clip = AudioClip{name};
     player->Play();
     Sync();
