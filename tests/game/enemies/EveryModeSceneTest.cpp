@@ -86,3 +86,35 @@ TEST_F(EveryMode, OpenWorldKillsCountTowardsTheTaskAndPayNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EveryMode, AFlyerComesWithTheDragonHoldsTheSkyAndShootsAFlyingPlayer) {
+  Play(0, 0);
+  Ok("call /GameManager GameManager HideInfoPanel");
+  Advance(2.5);
+  size_t ground = LiveRobots().size();
+  Ok("call /GameManager GameManager SpawnEnemyCarAi");
+  Ok("step 1");
+  std::vector<GameObject*> robots = LiveRobots();
+  ASSERT_EQ(robots.size(), ground + 1);
+  GameObject* flyer = nullptr;
+  for (GameObject* r : robots)
+    if (r->name.rfind("Flyer", 0) == 0) flyer = r;
+  ASSERT_NE(flyer, nullptr);
+  EXPECT_GT(flyer->transform().position().y, 30) << "spawned at an aerial point";
+
+  // A player on the ground far below is out of its range; one flying near it is shot.
+  Ok("set " + player()->Path() + " Rigidbody isKinematic true");  // holds the player in the air
+  Vec3 sky = flyer->transform().position() + Vec3{18, -4, 0};
+  Ok("place " + player()->Path() + " " + std::to_string(sky.x) + " " + std::to_string(sky.y) + " " + std::to_string(sky.z));
+  Advance(10);
+  EXPECT_TRUE(flyer->GetComponent<EnemyRobotShooter>()->isTarget);
+  EXPECT_LT(gm().playerHealth, 100) << "its aimed shots reach a player above or below its wings";
+  EXPECT_GT(flyer->transform().position().y, 30) << "it stays in the sky";
+  Kill(flyer);
+  EXPECT_EQ(Coins(), 500);
+  EXPECT_EQ(Errors(), 0) << ErrorText();
+}
+
+}  // namespace
