@@ -3,6 +3,9 @@
 // player would. The controllers' own per-step work is measured beside the physics step itself.
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <vector>
+
 #include "app/console/Console.h"
 #include "app/host/Host.h"
 #include "engine/core/Engine.h"
@@ -20,6 +23,7 @@ struct Driven {
   Host host{HostOptions{.saveDir = {}, .assets = {}}};
   console::Console console{host};
   std::vector<Component*> controllers;
+  std::vector<const char*> kinds;
 
   Driven() {
     for (const char* line : {"load GamePlay", "step 2", "active /PlayerForms/TrainRobot on", "active /PlayerForms/Car on",
@@ -28,11 +32,17 @@ struct Driven {
                              "input axis Vertical 1", "input key Space down", "advance 1"})
       console.Execute(line);
     Engine& e = host.engine();
-    for (auto* c : e.FindObjectsOfType<ThirdPersonUserControl>()) controllers.push_back(c);
-    for (auto* c : e.FindObjectsOfType<ThirdPersonCharacter>()) controllers.push_back(c);
-    for (auto* c : e.FindObjectsOfType<CarController>()) controllers.push_back(c);
-    for (auto* c : e.FindObjectsOfType<HeliController>()) controllers.push_back(c);
-    std::erase_if(controllers, [](Component* c) { return !c->gameObject()->activeInHierarchy(); });
+    auto take = [&](auto found, const char* kind) {
+      for (Component* c : found)
+        if (c->gameObject()->activeInHierarchy()) {
+          controllers.push_back(c);
+          kinds.push_back(kind);
+        }
+    };
+    take(e.FindObjectsOfType<ThirdPersonUserControl>(), "walk");
+    take(e.FindObjectsOfType<ThirdPersonCharacter>(), "walk");
+    take(e.FindObjectsOfType<CarController>(), "car");
+    take(e.FindObjectsOfType<HeliController>(), "heli");
   }
 };
 
@@ -43,12 +53,19 @@ void BM_GamePlayPhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePlayPhysicsStep);
 
-void BM_GamePlayControllersStep(benchmark::State& state) {
+// Every controller's step; then the walking robot, the car and the flying form alone.
+void ControllersStep(benchmark::State& state, const char* kind) {
   Driven d;
-  state.counters["controllers"] = double(d.controllers.size());
+  std::vector<Component*> run;
+  for (size_t i = 0; i < d.controllers.size(); ++i)
+    if (!kind || std::string(kind) == d.kinds[i]) run.push_back(d.controllers[i]);
+  state.counters["controllers"] = double(run.size());
   for (auto _ : state)
-    for (Component* c : d.controllers) c->FixedUpdate();
+    for (Component* c : run) c->FixedUpdate();
 }
-BENCHMARK(BM_GamePlayControllersStep);
+BENCHMARK_CAPTURE(ControllersStep, all, nullptr);
+BENCHMARK_CAPTURE(ControllersStep, walk, "walk");
+BENCHMARK_CAPTURE(ControllersStep, car, "car");
+BENCHMARK_CAPTURE(ControllersStep, heli, "heli");
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavBake.h"
+#include "engine/nav/NavFloor.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -70,17 +71,6 @@ NavGeometry Gather(Engine& engine, const std::vector<Ref<NavMeshObstacle>>& obst
 
 Vec3 ToV(const float* f) { return {f[0], f[1], f[2]}; }
 
-// The baked mesh floats up to a few cell heights above the real floor; points handed out are
-// put back on the static surface right under them.
-Vec3 OnFloor(Engine& engine, Vec3 p, float reach) {
-  auto* physics = engine.GetModule<PhysicsWorld>();
-  if (!physics) return p;
-  for (const RaycastHit& h : physics->RaycastAll(p + Vec3{0, reach, 0}, {0, -1, 0}, reach * 2)) {
-    if (h.collider->isTrigger || h.rigidbody) continue;
-    return h.point;
-  }
-  return p;
-}
 }  // namespace
 
 struct Navigation::Impl {
@@ -90,6 +80,7 @@ struct Navigation::Impl {
   uint64_t hash = 0;
   std::vector<Ref<NavMeshObstacle>> obstacles;
   std::vector<Bounds> bakedObstacles;
+  NavFloor floor;  // the baked triangles, for putting points back on the real surface
   bool baked = false;
 
   Impl() {
@@ -132,6 +123,7 @@ Navigation::Navigation(Engine& engine) : impl_(std::make_unique<Impl>()), engine
 Navigation::~Navigation() = default;
 
 bool Navigation::hasMesh() const { return impl_->query != nullptr; }
+dtNavMesh* Navigation::detourMesh() const { return impl_->mesh; }
 
 void Navigation::SceneLoaded(Engine& engine, Scene&) { Bake(engine); }
 
@@ -154,6 +146,7 @@ void Navigation::Bake(Engine& engine) {
   impl_->bakedObstacles = geo.blocked;
   uint64_t hash = geo.Hash(settings);
   if (hash == impl_->hash && impl_->query) return;
+  impl_->floor.Build(geo);
   std::vector<unsigned char> bytes;
   {
     std::lock_guard lock(CacheLock());
@@ -200,7 +193,7 @@ bool Navigation::SamplePosition(Vec3 p, Vec3& hit, float maxDistance) {
   dtPolyRef ref = 0;
   float nearest[3];
   if (dtStatusFailed(impl_->query->findNearestPoly(center, ext, &impl_->filter, &ref, nearest)) || !ref) return false;
-  Vec3 n = OnFloor(engine_, ToV(nearest), FloorReach());
+  Vec3 n = impl_->floor.Under(ToV(nearest), FloorReach());
   if (Distance(n, p) > maxDistance) return false;
   hit = n;
   return true;
@@ -236,7 +229,8 @@ std::vector<Vec3> Navigation::Path(Vec3 from, Vec3 to, bool partial) {
   int ncorners = 0;
   if (dtStatusFailed(q.findStraightPath(start, end, polys, npolys, straight, nullptr, nullptr, &ncorners, kMaxPolys)))
     return out;
-  for (int i = 0; i < ncorners; ++i) out.push_back(OnFloor(engine_, ToV(&straight[i * 3]), FloorReach()));
+  out.reserve(static_cast<size_t>(ncorners));
+  for (int i = 0; i < ncorners; ++i) out.push_back(impl_->floor.Under(ToV(&straight[i * 3]), FloorReach()));
   return out;
 }
 

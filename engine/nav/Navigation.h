@@ -8,6 +8,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Module.h"
 
+class dtNavMesh;
+
 namespace ish {
 
 class Engine;
@@ -38,6 +40,8 @@ class Navigation : public Module {
   // Nearest point of the mesh within maxDistance of p.
   bool SamplePosition(Vec3 p, Vec3& hit, float maxDistance);
   bool hasMesh() const;
+  // The Detour mesh in use (null without one), for side-by-side measurements.
+  dtNavMesh* detourMesh() const;
   // Bakes from the live scenes now (done by itself when a scene loads or an obstacle changes).
   void Bake(Engine& engine);
   // Enabled obstacles; the mesh is rebaked before the next query when one comes, goes or moves.

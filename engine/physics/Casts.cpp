@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/WorldImpl.h"
 
 namespace ish {
@@ -16,14 +17,35 @@ bool Below(const GameObject* g, const GameObject* root) {
   return false;
 }
 
+// Leaves out, before any shape test, the looking object's own shapes and standalone triggers:
+// a sweep that starts inside its own body would otherwise pay for a penetration test each time.
+bool Wanted(const btBroadphaseProxy* proxy, const GameObject* except) {
+  const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (!obj) return false;
+  if (obj->getUserIndex() == kUserBody) {
+    const auto* rec = static_cast<const BodyRecord*>(obj->getUserPointer());
+    return !(except && rec->rb && Below(rec->rb->gameObject(), except));
+  }
+  if (obj->getUserIndex() == kUserCollider) {
+    const Collider* c = static_cast<const ColliderBody*>(obj->getUserPointer())->collider;
+    return c && !c->isTrigger && !(except && Below(c->gameObject(), except));
+  }
+  return true;
+}
+
+struct Hit {
+  const btCollisionObject* obj;
+  int child;
+  btScalar fraction;
+  btVector3 normal, point;
+};
+
 struct SweepAll : btCollisionWorld::ConvexResultCallback {
-  struct Hit {
-    const btCollisionObject* obj;
-    int child;
-    btScalar fraction;
-    btVector3 normal, point;
-  };
+  const GameObject* except = nullptr;
   std::vector<Hit> hits;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return ConvexResultCallback::needsCollision(proxy) && Wanted(proxy, except);
+  }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
     btVector3 n = r.m_hitNormalLocal;
     if (!normalInWorld) n = r.m_hitCollisionObject->getWorldTransform().getBasis() * n;
@@ -32,33 +54,56 @@ struct SweepAll : btCollisionWorld::ConvexResultCallback {
     return m_closestHitFraction;  // keep looking: the caller filters
   }
 };
+
+struct RayAll : btCollisionWorld::RayResultCallback {
+  const GameObject* except = nullptr;
+  btVector3 from, to;
+  std::vector<Hit> hits;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return RayResultCallback::needsCollision(proxy) && Wanted(proxy, except);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    btVector3 n = r.m_hitNormalLocal;
+    if (!normalInWorld) n = r.m_collisionObject->getWorldTransform().getBasis() * n;
+    hits.push_back({r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1, r.m_hitFraction,
+                    n, from.lerp(to, r.m_hitFraction)});
+    return m_closestHitFraction;
+  }
+};
 }  // namespace
 
-bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float radius, float maxDistance,
-                const GameObject* except, RaycastHit& hit, int layerMask) {
+namespace {
+bool Cast(const PhysicsWorld& world, Vec3 origin, Vec3 direction, const btConvexShape* shape, float maxDistance,
+          const GameObject* except, RaycastHit& hit, int layerMask) {
   const Vec3 dir = direction.Normalized();
   if (dir == Vec3{} || !(maxDistance > 0)) return false;
   const float len = std::min(maxDistance, 100000.0f);
   auto keep = [&](const Collider* c) {
     return PhysicsWorld::Impl::Visible(c, LayerMask{layerMask}, false) && !(except && Below(c->gameObject(), except));
   };
-  if (radius <= 0) {
-    for (const RaycastHit& h : world.RaycastAll(origin, dir, len, layerMask))
-      if (keep(h.collider)) {
-        hit = h;
-        return true;
-      }
-    return false;
-  }
   PhysicsWorld::Impl& impl = world.impl();
-  btSphereShape sphere(radius);
-  SweepAll cb;
-  cb.m_collisionFilterGroup = PhysicsWorld::Impl::kQueryGroup;
-  cb.m_collisionFilterMask = btBroadphaseProxy::AllFilter;
-  const btTransform from(btQuaternion::getIdentity(), Bt(origin)), to(btQuaternion::getIdentity(), Bt(origin + dir * len));
-  impl.world->convexSweepTest(&sphere, from, to, cb);
-  std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
-  for (const auto& h : cb.hits) {
+  const Vec3 end = origin + dir * len;
+  std::vector<Hit> hits;
+  if (!shape) {
+    RayAll cb;
+    cb.except = except;
+    cb.from = Bt(origin);
+    cb.to = Bt(end);
+    cb.m_collisionFilterGroup = PhysicsWorld::Impl::kQueryGroup;
+    cb.m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+    impl.world->rayTest(cb.from, cb.to, cb);
+    hits = std::move(cb.hits);
+  } else {
+    SweepAll cb;
+    cb.except = except;
+    cb.m_collisionFilterGroup = PhysicsWorld::Impl::kQueryGroup;
+    cb.m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+    const btTransform from(btQuaternion::getIdentity(), Bt(origin)), to(btQuaternion::getIdentity(), Bt(end));
+    impl.world->convexSweepTest(shape, from, to, cb);
+    hits = std::move(cb.hits);
+  }
+  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.fraction < b.fraction; });
+  for (const Hit& h : hits) {
     Collider* c = impl.Lookup(h.obj, h.child);
     if (!keep(c)) continue;
     hit = {};
@@ -70,6 +115,22 @@ bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float ra
     return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float radius, float maxDistance,
+                const GameObject* except, RaycastHit& hit, int layerMask) {
+  if (radius <= 0) return Cast(world, origin, direction, nullptr, maxDistance, except, hit, layerMask);
+  const btSphereShape sphere(radius);
+  return Cast(world, origin, direction, &sphere, maxDistance, except, hit, layerMask);
+}
+
+bool CastCapsuleExcept(const PhysicsWorld& world, Vec3 centre, float halfSpan, float radius, Vec3 direction,
+                       float maxDistance, const GameObject* except, RaycastHit& hit, int layerMask) {
+  if (!(radius > 0)) return false;
+  const btCapsuleShape capsule(radius, std::max(0.0f, 2 * halfSpan));
+  return Cast(world, centre, direction, &capsule, maxDistance, except, hit, layerMask);
 }
 
 }  // namespace ish

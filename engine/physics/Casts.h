@@ -13,4 +13,9 @@ namespace ish {
 bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float radius, float maxDistance,
                 const GameObject* except, RaycastHit& hit, int layerMask = LayerMask::kEverything);
 
+// The same with an upright capsule whose two cap centres are `centre` -/+ halfSpan vertically.
+bool CastCapsuleExcept(const PhysicsWorld& world, Vec3 centre, float halfSpan, float radius, Vec3 direction,
+                       float maxDistance, const GameObject* except, RaycastHit& hit,
+                       int layerMask = LayerMask::kEverything);
+
 }  // namespace ish

@@ -41,6 +41,8 @@ struct ColliderBody {
   Vec3 lastPos;
   Quat lastRot;
   bool shapeDirty = false;
+  bool isMesh = false;          // a mesh collider (its shape is not read from the fields)
+  bool onBody = false;          // standalone under a body (a trigger or mesh following it)
 };
 
 struct BodyRecord {

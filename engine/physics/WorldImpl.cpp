@@ -63,7 +63,8 @@ void PhysicsWorld::Impl::BuildShape(ColliderBody& cb) {
   Vec3 s = Abs(c.transform().lossyScale());
   cb.builtScale = c.transform().lossyScale();
   cb.builtTrigger = c.isTrigger;
-  if (!dynamic_cast<const MeshCollider*>(&c)) cb.builtLocal = c.LocalBounds();
+  cb.isMesh = dynamic_cast<const MeshCollider*>(&c) != nullptr;
+  if (!cb.isMesh) cb.builtLocal = c.LocalBounds();
   cb.mesh.reset();
   if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
     Vec3 h = Abs(Scale(b->size, s)) * 0.5f;
@@ -130,13 +131,25 @@ void PhysicsWorld::Impl::MakeStandalone(ColliderBody& cb) {
   cb.object->setUserIndex(kUserCollider);
   ShapePose(*cb.collider, cb.lastPos, cb.lastRot);
   cb.object->setWorldTransform(Pose(cb.lastPos, cb.lastRot));
+  cb.onBody = cb.collider->attachedRigidbody() != nullptr;
   if (cb.collider->isTrigger) {
+    // Overlaps come from the world's own pairs: a trigger on a body pairs with everything, a
+    // still one with moving things only (two static shapes never report each other).
     cb.object->setCollisionFlags(cb.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    world->addCollisionObject(cb.object.get(), btBroadphaseProxy::SensorTrigger, kQueryGroup);
+    if (cb.onBody)
+      world->addCollisionObject(cb.object.get(), kBodyTriggerGroup, btBroadphaseProxy::AllFilter);
+    else
+      world->addCollisionObject(cb.object.get(), btBroadphaseProxy::SensorTrigger,
+                                btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::KinematicFilter |
+                                    btBroadphaseProxy::CharacterFilter | kBodyTriggerGroup | kBodyMeshGroup |
+                                    kQueryGroup);
   } else {
+    // A mesh on a body moves, but like a static shape it meets only dynamic bodies (and triggers).
     cb.object->setCollisionFlags(cb.object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
-    world->addCollisionObject(cb.object.get(), btBroadphaseProxy::StaticFilter,
-                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    const int still = btBroadphaseProxy::StaticFilter | kBodyMeshGroup;
+    world->addCollisionObject(cb.object.get(), cb.onBody ? kBodyMeshGroup : btBroadphaseProxy::StaticFilter,
+                              btBroadphaseProxy::AllFilter ^ still ^
+                                  (cb.onBody ? btBroadphaseProxy::KinematicFilter : 0));
   }
 }
 
@@ -166,7 +179,7 @@ void PhysicsWorld::Impl::RefreshEdited() {
   for (auto& [c, cb] : colliders) {
     if (c->isTrigger != cb->builtTrigger) {
       rehome.push_back(c);
-    } else if (!dynamic_cast<MeshCollider*>(c) && !SameBounds(c->LocalBounds(), cb->builtLocal)) {
+    } else if (!cb->isMesh && !SameBounds(c->LocalBounds(), cb->builtLocal)) {
       cb->shapeDirty = true;
       if (cb->owner) cb->owner->compoundDirty = true;
     }
@@ -230,11 +243,12 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
   for (Collider* c : held) AddCollider(*c);
 }
 
-// Colliders already in the world below a new body move onto it.
+// Colliders already in the world below a new body move onto it; triggers and meshes there
+// start following it.
 void PhysicsWorld::Impl::Rehome(Rigidbody& rb) {
   for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>()) {
     if (!c->body() || c->body()->owner || c->attachedRigidbody() != &rb) continue;
-    if (c->isTrigger || dynamic_cast<MeshCollider*>(c)) continue;
+    if ((c->isTrigger || c->body()->isMesh) && c->body()->onBody) continue;
     RemoveCollider(*c);
     AddCollider(*c);
   }
@@ -245,13 +259,20 @@ void PhysicsWorld::Impl::RebuildCompound(BodyRecord& rec) {
   Quat rbRot = rec.rb->transform().rotation();
   Vec3 rbPos = rec.rb->transform().position();
   Quat inv = rbRot.Normalized().Inverse();
+  bool single = rec.children.size() == 1;
   for (ColliderBody* cb : rec.children) {
     if (cb->shapeDirty || cb->collider->transform().lossyScale() != cb->builtScale) BuildShape(*cb);
     Vec3 p;
     Quat q;
     ShapePose(*cb->collider, p, q);
-    rec.compound->addChildShape(Pose(inv * (p - rbPos), inv * q), cb->shape.get());
+    Vec3 lp = inv * (p - rbPos);
+    Quat lq = inv * q;
+    single = single && lp.SqrMagnitude() < 1e-10f && std::fabs(std::fabs(lq.w) - 1) < 1e-6f;
+    rec.compound->addChildShape(Pose(lp, lq), cb->shape.get());
   }
+  // One shape right at the body's origin is the body's shape itself: Bullet's pair tests of
+  // a compound cost several times those of the plain shape.
+  rec.body->setCollisionShape(single ? rec.children[0]->shape.get() : static_cast<btCollisionShape*>(rec.compound.get()));
   rec.compoundDirty = false;
   ConfigureBody(rec);
   world->updateSingleAabb(rec.body.get());
@@ -265,7 +286,7 @@ void PhysicsWorld::Impl::ConfigureBody(BodyRecord& rec) {
   float mass = rb.isKinematic ? 0.0f : std::max(rb.mass, 1e-4f);
   btVector3 inertia(0, 0, 0);
   if (!rb.isKinematic) {
-    if (rec.compound->getNumChildShapes() > 0) rec.compound->calculateLocalInertia(mass, inertia);
+    if (rec.compound->getNumChildShapes() > 0) body.getCollisionShape()->calculateLocalInertia(mass, inertia);
     else inertia = btVector3(1, 1, 1) * (0.1f * mass);
   }
   body.setMassProps(mass, inertia);
@@ -274,7 +295,12 @@ void PhysicsWorld::Impl::ConfigureBody(BodyRecord& rec) {
   if (rb.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   body.setCollisionFlags(flags);
   body.setDamping(0, 0);  // drag is applied by us, per second
-  world->addRigidBody(&body);
+  // Kinematic bodies meet moving bodies and triggers; nothing static needs them.
+  if (rb.isKinematic)
+    world->addRigidBody(&body, btBroadphaseProxy::KinematicFilter,
+                        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ btBroadphaseProxy::KinematicFilter);
+  else
+    world->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   body.setActivationState(DISABLE_DEACTIVATION);
   rec.kinematicInWorld = rb.isKinematic;
   rec.massInWorld = rb.mass;
@@ -350,18 +376,18 @@ void PhysicsWorld::Impl::Step(float dt) {
   dt_ = dt > 0 ? dt : 0.02f;
   world->setGravity(Bt(owner_.gravity));
   RefreshEdited();
+  // Kinematic bodies go where code sent them first, so what follows them is met there too.
+  for (auto& [rb, rec] : bodies) PushBody(*rec);
   for (auto& [c, cb] : colliders)
     if (cb->object) FollowStandalone(*cb);
-  for (auto& [rb, rec] : bodies) PushBody(*rec);
   world->stepSimulation(dt_, 1, dt_);
   for (auto& [rb, rec] : bodies) ReadBack(*rec);
-  // Triggers riding on bodies follow them before overlaps are read.
+  // Triggers riding on bodies follow them, for the queries until the next step.
   for (auto& [c, cb] : colliders)
-    if (cb->object && cb->collider->attachedRigidbody()) FollowStandalone(*cb);
-  std::vector<Event> events;
-  DetectTriggers(events);
-  DetectContacts(events);
-  Deliver(events);
+    if (cb->object && cb->onBody) FollowStandalone(*cb);
+  events_.clear();
+  DetectPairs(events_);
+  Deliver(events_);
 }
 
 Collider* PhysicsWorld::Impl::Lookup(const btCollisionObject* obj, int child) const {
@@ -407,45 +433,46 @@ std::vector<Collider*> PhysicsWorld::Impl::Touching(const btCollisionObject& pro
   return out;
 }
 
-void PhysicsWorld::Impl::DetectTriggers(std::vector<Event>& events) {
-  std::set<Pair> now;
-  for (auto& [c, cb] : colliders) {
-    if (!cb->object || !c->isTrigger) continue;
-    Rigidbody* mine = c->attachedRigidbody();
-    for (Collider* other : Touching(*cb->object, btBroadphaseProxy::AllFilter)) {
-      if (other == c) continue;
-      Rigidbody* theirs = other->attachedRigidbody();
-      if (!mine && !theirs) continue;  // two static shapes never report each other
-      if (mine && mine == theirs) continue;
-      // Two triggers meet once, whichever of them found the other.
-      now.insert(other->isTrigger && other < c ? Pair{other, c} : Pair{c, other});
-    }
-  }
-  auto both = [&](Event::Kind k, const Pair& p) {
-    events.push_back({k, p.first, p.second, {}});
-    events.push_back({k, p.second, p.first, {}});
-  };
-  for (const Pair& p : now) both(triggers_.count(p) ? Event::TriggerStay : Event::TriggerEnter, p);
-  for (const Pair& p : triggers_)
-    if (!now.count(p)) both(Event::TriggerExit, p);
-  triggers_ = std::move(now);
-}
-
 Vec3 PhysicsWorld::Impl::VelocityOf(const Collider* c, Vec3 point) const {
-  Rigidbody* rb = c->attachedRigidbody();
+  Rigidbody* rb = BodyOf(c);
   if (!rb || !rb->record()) return {};
   const BodyRecord& rec = *rb->record();
   return rec.stepVelocity + Cross(rb->angularVelocity, point - rb->position());
 }
 
-void PhysicsWorld::Impl::DetectContacts(std::vector<Event>& events) {
+Rigidbody* PhysicsWorld::Impl::BodyOf(const Collider* c) {
+  const ColliderBody* cb = c->body();
+  if (cb && cb->owner) return cb->owner->rb;
+  return cb && !cb->onBody ? nullptr : c->attachedRigidbody();
+}
+
+// Trigger overlaps and contacts both come from the pairs the step's collision pass made: a
+// pair with a trigger on either side is an overlap, any other a contact.
+void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
+  std::set<Pair> overlaps;
   std::map<Pair, Contact> now;
   int n = dispatcher_.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
-    if (!o0->hasContactResponse() || !o1->hasContactResponse()) continue;
+    if (!o0->hasContactResponse() || !o1->hasContactResponse()) {
+      for (int k = 0; k < m->getNumContacts(); ++k) {
+        const btManifoldPoint& cp = m->getContactPoint(k);
+        if (cp.getDistance() > 0.005f) continue;
+        Collider* a = Lookup(o0, cp.m_index0);
+        Collider* b = Lookup(o1, cp.m_index1);
+        if (!a || !b || a == b) break;
+        if (!a->isTrigger || (b->isTrigger && b < a)) std::swap(a, b);  // the trigger first
+        Rigidbody* mine = BodyOf(a);
+        Rigidbody* theirs = BodyOf(b);
+        if (!mine && !theirs) break;  // two static shapes never report each other
+        if (mine && mine == theirs) break;
+        overlaps.insert({a, b});
+        break;
+      }
+      continue;
+    }
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& cp = m->getContactPoint(k);
       if (cp.getDistance() > 0.01f) continue;
@@ -466,11 +493,19 @@ void PhysicsWorld::Impl::DetectContacts(std::vector<Event>& events) {
       ct.pointsA.push_back({point, swap ? -nA : nA});
     }
   }
+  auto both = [&](Event::Kind k, const Pair& p) {
+    events.push_back({k, p.first, p.second, {}});
+    events.push_back({k, p.second, p.first, {}});
+  };
+  for (const Pair& p : overlaps) both(triggers_.count(p) ? Event::TriggerStay : Event::TriggerEnter, p);
+  for (const Pair& p : triggers_)
+    if (!overlaps.count(p)) both(Event::TriggerExit, p);
+  triggers_ = std::move(overlaps);
   auto make = [](Collider* other, Vec3 rel, const std::vector<ContactPoint>& pts, bool flip) {
     Collision col;
     col.collider = other;
     col.gameObject = other->gameObject();
-    col.rigidbody = other->attachedRigidbody();
+    col.rigidbody = BodyOf(other);
     col.relativeVelocity = flip ? -rel : rel;
     for (ContactPoint p : pts) col.contacts.push_back({p.point, flip ? -p.normal : p.normal});
     if (!col.contacts.empty()) {
@@ -512,7 +547,7 @@ void PhysicsWorld::Impl::Deliver(const std::vector<Event>& events) {
     if (self->destroyAsked()) continue;
     // The collider's object hears it, and its body's object when that is another one.
     std::vector<GameObject*> targets{self->gameObject()};
-    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject())
+    if (Rigidbody* rb = BodyOf(self); rb && rb->gameObject() != self->gameObject())
       targets.push_back(rb->gameObject());
     bool trigger = e.kind <= Event::TriggerExit;
     for (GameObject* go : targets) {

@@ -17,6 +17,10 @@ struct PhysicsWorld::Impl {
  public:
   // Bullet filter bit for queries: triggers answer queries but make no pairs in the world.
   static constexpr int kQueryGroup = 64;
+  // Filter bit of triggers that ride on a body (missiles): they pair with everything.
+  static constexpr int kBodyTriggerGroup = 128;
+  // Filter bit of mesh colliders that follow a body.
+  static constexpr int kBodyMeshGroup = 256;
 
   explicit Impl(PhysicsWorld& owner);
   ~Impl();
@@ -58,9 +62,10 @@ struct PhysicsWorld::Impl {
   void FollowStandalone(ColliderBody& cb);
   void RefreshEdited();
   void ReadBack(BodyRecord& rec);
-  void DetectTriggers(std::vector<Event>& events);
-  void DetectContacts(std::vector<Event>& events);
+  void DetectPairs(std::vector<Event>& events);
   void ForgetPairs(Collider* c);
+  // The body a collider moves with: its compound's, or the one above a following shape.
+  static Rigidbody* BodyOf(const Collider* c);
   void Deliver(const std::vector<Event>& events);
   void Rehome(Rigidbody& rb);
   Vec3 VelocityOf(const Collider* c, Vec3 point) const;
@@ -72,6 +77,7 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver_;
   std::set<Pair> triggers_;           // (trigger, other)
   std::map<Pair, Contact> contacts_;  // (lower address, higher address)
+  std::vector<Event> events_;  // kept between steps for its storage
   float dt_ = 0.02f;
 };
 

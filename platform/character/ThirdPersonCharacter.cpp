@@ -54,7 +54,9 @@ void ThirdPersonCharacter::OnDisable() {
 }
 
 bool ThirdPersonCharacter::Shape(Feet& f) const {
-  const auto* cap = GetComponent<CapsuleCollider>();
+  // Found once; a copy of this component (a copied object) finds its own.
+  if (!capsule_.get() || capsule_->gameObject() != gameObject()) capsule_ = GetComponent<CapsuleCollider>();
+  const CapsuleCollider* cap = capsule_.get();
   if (!cap) return false;
   const Vec3 s = transform().lossyScale();
   const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
@@ -111,29 +113,31 @@ Vec3 ThirdPersonCharacter::ClipAgainstWalls(const Feet& f, Vec3 velocity, float 
   PhysicsWorld* world = PhysicsOf(engine());
   const Vec3 flat = Flat(velocity);
   const float len = flat.Magnitude() * dt;
-  if (!world || len < 1e-5f) return velocity;
+  // A step shorter than a quarter of the body's radius cannot pass through anything: the
+  // contacts stop it. Faster than that, the sweep looks ahead.
+  if (!world || len < f.radius * 0.25f) return velocity;
   const Vec3 dir = flat / (len / dt);
   const float cosLimit = std::cos(slopeLimit * kDeg2Rad);
-  // Sweep the body's upper part (above the step height) along this step's motion.
+  // Sweep the body above the step height along this step's motion.
   const float r = f.radius * 0.95f;
-  const float lowest = stepHeight + r + 0.02f, highest = f.height - r;
-  for (float y : {std::min(lowest, highest), highest}) {
-    RaycastHit hit;
-    if (!CastExcept(*world, f.bottom + Vec3::Up() * y, dir, r, len + kSkin, gameObject(), hit)) continue;
-    if (hit.normal.y > cosLimit) continue;
-    Vec3 n = Flat(hit.normal).Normalized();
-    if (n == Vec3{}) continue;
-    // Keep what slides along the wall, and of the part toward it only what closes the gap.
-    const float into = -Dot(velocity, n);
-    if (into <= 0) continue;
-    const float allowed = std::max(0.0f, hit.distance - kSkin) / dt;
-    velocity += n * (into - std::min(into, allowed));
-  }
+  const float low = stepHeight + r + 0.02f, high = std::max(low, f.height - r);
+  RaycastHit hit;
+  if (!CastCapsuleExcept(*world, f.bottom + Vec3::Up() * ((low + high) / 2), (high - low) / 2, r, dir, len + kSkin,
+                         gameObject(), hit) ||
+      hit.normal.y > cosLimit)
+    return velocity;
+  const Vec3 n = Flat(hit.normal).Normalized();
+  // Keep what slides along the wall, and of the part toward it only what closes the gap.
+  const float into = -Dot(velocity, n);
+  if (n == Vec3{} || into <= 0) return velocity;
+  const float allowed = std::max(0.0f, hit.distance - kSkin) / dt;
+  velocity += n * (into - std::min(into, allowed));
   return velocity;
 }
 
 void ThirdPersonCharacter::FixedUpdate() {
-  auto* rb = GetComponent<Rigidbody>();
+  if (!body_.get() || body_->gameObject() != gameObject()) body_ = GetComponent<Rigidbody>();
+  Rigidbody* rb = body_.get();
   Feet f;
   if (!rb || rb->isKinematic || !Shape(f)) return;
   const float dt = engine().time().fixedDeltaTime;

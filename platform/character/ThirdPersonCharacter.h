@@ -48,6 +48,9 @@ class ThirdPersonCharacter : public Component {
   bool StepUp(const Feet& f, Vec3 dir, Rigidbody& rb);
   Vec3 ClipAgainstWalls(const Feet& f, Vec3 velocity, float dt) const;
 
+  // This object's body and capsule, found once.
+  mutable Ref<CapsuleCollider> capsule_;
+  Ref<Rigidbody> body_;
   Vec3 move_;
   bool jump_ = false;
   bool grounded_ = false;

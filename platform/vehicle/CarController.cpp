@@ -80,7 +80,9 @@ void CarController::Upright(Rigidbody& rb, float dt) {
 }
 
 void CarController::FixedUpdate() {
-  auto* rb = GetComponent<Rigidbody>();
+  // Found once; a copy of this component (a copied object) finds its own.
+  if (!body_.get() || body_->gameObject() != gameObject()) body_ = GetComponent<Rigidbody>();
+  Rigidbody* rb = body_.get();
   PhysicsWorld* world = PhysicsOf(engine());
   if (!rb || rb->isKinematic || !world) return;
   if (state_.size() != wheels.size()) Awake();

@@ -62,6 +62,7 @@ class CarController : public Component {
   void ReadInput(float& throttle, float& steer, bool& handBrake) const;
   void Upright(Rigidbody& rb, float dt);
 
+  Ref<Rigidbody> body_;
   std::vector<WheelState> state_;
   float speed_ = 0, steer_ = 0, upsideDownFor_ = 0;
   int grounded_ = 0;
