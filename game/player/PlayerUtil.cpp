@@ -7,6 +7,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
+#include "game/enemies/CityCarHold.h"
+#include "platform/controls/TouchInput.h"
+#include "platform/weapons/WeaponLauncher.h"
 
 namespace ish::player {
 
@@ -46,32 +49,7 @@ void StompAround(Component& who, Vec3 centre, float radius, float damage) {
   }
 }
 
-namespace {
-// The traffic package's wheel component names its engine-sound object `enginesound`; it is
-// found by that field so the cars of any traffic component qualify.
-GameObject* EngineSoundOf(GameObject& car) {
-  for (auto& c : car.components()) {
-    const TypeInfo* t = c->type();
-    const FieldInfo* f = nullptr;
-    for (const TypeInfo* k = t; k && !f; k = k->Base()) f = k->FindField("enginesound");
-    if (!f || !f->remap) continue;
-    Object* found = nullptr;
-    f->remap(t->self(c.get()), [&](Object* o) {
-      found = o;
-      return o;
-    });
-    if (auto* g = dynamic_cast<GameObject*>(found)) return g;
-  }
-  for (auto& child : car.children())
-    if (GameObject* g = EngineSoundOf(*child)) return g;
-  return nullptr;
-}
-}  // namespace
-
-void HoldCar(GameObject& car, bool hold) {
-  if (Rigidbody* rb = car.GetComponent<Rigidbody>()) rb->isKinematic = hold;
-  if (GameObject* sound = EngineSoundOf(car)) sound->SetActive(!hold);
-}
+void HoldCar(GameObject& car, bool hold) { HoldCityCar(car, hold); }
 
 void SetButtonsInteractable(const std::vector<Ref<GameObject>>& objs, bool on) {
   for (auto& o : objs)
@@ -95,6 +73,16 @@ void SetStickEnabled(const Ref<GameObject>& stick, bool on) {
       if (c->type() && c->type()->IsA("TouchWidget")) c->SetEnabled(on);
     for (auto& ch : o->children()) todo.push_back(ch.get());
   }
+}
+
+void Launch(const Ref<WeaponLauncher>& launcher) {
+  if (WeaponLauncher* l = launcher.get()) l->LaunchWeapon(0);
+}
+
+void FireTwinGuns(Engine& e, const Ref<WeaponLauncher>& a, const Ref<WeaponLauncher>& b) {
+  if (!InputOf(e).GetButton("FireMachineGuns")) return;
+  Launch(a);
+  Launch(b);
 }
 
 void PlayOnce(const Ref<AudioSource>& source, const AudioClip& clip) {

@@ -12,6 +12,8 @@ namespace ish {
 
 class AudioSource;
 class Button;
+class Engine;
+class WeaponLauncher;
 
 namespace player {
 
@@ -53,6 +55,11 @@ void SetButtonsInteractable(const std::vector<Ref<Button>>& buttons, bool on);
 // Gives the movement stick's touch controls back, or takes them away, so a form cannot be
 // steered while it attacks.
 void SetStickEnabled(const Ref<GameObject>& stick, bool on);
+
+// Launches weapon 0 of `launcher`, if it is set.
+void Launch(const Ref<WeaponLauncher>& launcher);
+// While the "FireMachineGuns" button is held: weapon 0 of `a`, then of `b`, this frame.
+void FireTwinGuns(Engine& e, const Ref<WeaponLauncher>& a, const Ref<WeaponLauncher>& b);
 
 // Plays `clip` once on `source`, if both are set.
 void PlayOnce(const Ref<AudioSource>& source, const AudioClip& clip);

@@ -1,6 +1,8 @@
 // Enemy robots in the shipped classic level 1: they wait, notice, chase, shoot, die and are
 // replaced, and the level is won or lost through them.
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "ShippedScene.h"
 
 using namespace ish;
@@ -124,6 +126,35 @@ TEST_F(ClassicLevel1, BeingShotDownOpensTheLoseScreen) {
   Ok("step 160");  // 2.5 s; the lose screen stops the clock, so frames rather than game time
   EXPECT_TRUE(ResultShown("LoseDialouge"));
   EXPECT_FALSE(ResultShown("WinDialouge"));
+}
+
+}  // namespace
+
+namespace {
+
+// Bars are panels in the city over each enemy, not overlays across the player's screen.
+TEST_F(ClassicLevel1, HealthBarsArePanelsOverTheEnemiesThatTheirFillStaysWithin) {
+  std::vector<GameObject*> enemies = LiveRobots();
+  Ok("call /GameManager GameManager SpawnEnemyCarAi");
+  Ok("step 1");
+  enemies = LiveRobots();  // with a flyer
+  enemies.push_back(engine().FindAllNamed("EnemyCar1").front());
+  for (GameObject* e : enemies) {
+    SCOPED_TRACE(e->name);
+    GameObject* bar = e->transform().Find("HealthBar") ? e->transform().Find("HealthBar")->gameObject() : nullptr;
+    ASSERT_NE(bar, nullptr);
+    auto* canvas = bar->GetComponent<Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->renderMode, CanvasRenderMode::WorldSpace);
+    Vec2 size = bar->GetComponent<RectTransform>()->sizeDelta;
+    EXPECT_LT(size.x, 5) << "metres across";
+    EXPECT_GT(bar->transform().position().y, e->transform().position().y + 2) << "above the enemy";
+    for (const char* part : {"Back", "Fill"}) {
+      UiRect r = bar->transform().Find(part)->gameObject()->GetComponent<RectTransform>()->CanvasRect(size);
+      EXPECT_NEAR(r.size.x, size.x, 1e-4) << part;
+      EXPECT_NEAR(r.size.y, size.y, 1e-4) << part;
+    }
+  }
 }
 
 }  // namespace

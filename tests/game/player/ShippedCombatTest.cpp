@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "game/player/PickUpVehicles.h"
+#include "platform/weapons/Weapon.h"
+#include "platform/weapons/WeaponLauncher.h"
 #include "tests/game/enemies/ShippedScene.h"
 
 using namespace ish;
@@ -32,6 +34,20 @@ class ShippedCombat : public ShippedScene {
     Ok("place " + path + " " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(at.z));
   }
   bool Shown(const std::string& path) { return Ok("obj " + path).value("activeInHierarchy", false); }
+  // Puts `form` `distance` from `enemy` along x, facing it (yaw -90 looks down -x).
+  void FormFacing(const std::string& form, GameObject* enemy, float distance) {
+    Vec3 at = enemy->transform().position() + Vec3{distance, 0, 0};
+    Ok("place " + form + " " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(at.z) + " -90");
+  }
+  void Notice(GameObject* enemy) { Ok("set " + enemy->Path() + " EnemyRobotShooter isTarget true"); }
+  // Noticing robots give chase; a robot held stays where the test put it.
+  void Hold(GameObject* enemy) { Ok("enable " + enemy->Path() + " NavMeshAgent off"); }
+  int Shots(const std::string& launcher) {
+    GameObject* g = engine().Find(launcher);
+    WeaponLauncher* l = g ? g->GetComponent<WeaponLauncher>() : nullptr;
+    Weapon* w = l && !l->weapons.empty() ? l->weapons[0].get() : nullptr;
+    return w ? w->ShotsFired() : -1;
+  }
 };
 
 TEST_F(ShippedCombat, TheStompButtonHitsNoticedRobotsWithinThirtyAndNoneBeyond) {
@@ -42,7 +58,8 @@ TEST_F(ShippedCombat, TheStompButtonHitsNoticedRobotsWithinThirtyAndNoneBeyond) 
   FaceFrom(near, 12);
   ASSERT_TRUE(near->GetComponent<EnemyRobotShooter>()->isTarget);
   // The far one has noticed too, so only the distance spares it.
-  Ok("set " + far->Path() + " EnemyRobotShooter isTarget true");
+  Notice(far);
+  Hold(far);
   Vec3 me = gm().robotPlayer->transform().position();
   Place(far->Path(), me + Vec3{0, 0, 33});
   Ok("step 1");
@@ -151,6 +168,64 @@ TEST_F(ShippedCombat, ACoinPickupPaysFiftyAndIsBackTenSecondsLater) {
   EXPECT_FALSE(Shown("/Pickups/Coins0"));
   Advance(0.2);
   EXPECT_TRUE(Shown("/Pickups/Coins0"));
+}
+
+TEST_F(ShippedCombat, TheAnimalFormsStompTakesAThousandWithinFifteenAtOnePointTwoSeconds) {
+  std::vector<GameObject*> robots = LiveRobots();
+  GameObject* near = robots[0];
+  GameObject* far = robots[1];
+  for (GameObject* r : {near, far}) {
+    Ok("set " + r->Path() + " EnemyFireGroundedRobot enemyHealth 5000");
+    Notice(r);
+    Hold(r);
+  }
+  Ok("call /GameManager GameManager Transformation 4");
+  Advance(1.6);
+  ASSERT_EQ(player()->name, "Elephant");
+  FormFacing("/PlayerForms/Elephant", near, 10);
+  Place(far->Path(), player()->transform().position() + Vec3{0, 0, 17});
+  Ok("step 1");
+  Ok("press /HUD/ElephantCanvas/Attack2");
+  Advance(1.1);
+  EXPECT_FLOAT_EQ(Health(near), 5000) << "not before the foot comes down";
+  Advance(0.15);
+  EXPECT_FLOAT_EQ(Health(near), 4000);
+  EXPECT_FLOAT_EQ(Health(far), 5000);
+  EXPECT_TRUE(Shown("/PlayerForms/Elephant/DustRing"));
+  EXPECT_EQ(Errors(), 0) << ErrorText();
+}
+
+TEST_F(ShippedCombat, HoldingFireShootsBothGunsInOneFrameAndTheRocketButtonOneRocket) {
+  const std::string guns = kRobot + "/Guns/";
+  Ok("step 1");
+  EXPECT_EQ(Shots(guns + "GunA"), 0);
+  Ok("input button FireMachineGuns down");
+  Ok("step 1");
+  EXPECT_EQ(Shots(guns + "GunA"), 1);
+  EXPECT_EQ(Shots(guns + "GunB"), 1);
+  Advance(1);
+  Ok("input button FireMachineGuns up");
+  EXPECT_GT(Shots(guns + "GunA"), 5) << "they keep firing while held";
+  EXPECT_EQ(Shots(guns + "Rockets"), 0);
+  Ok("press /HUD/PlayerCanvas/Rocket");
+  EXPECT_EQ(Shots(guns + "Rockets"), 1);
+  EXPECT_EQ(Errors(), 0) << ErrorText();
+}
+
+TEST_F(ShippedCombat, TheCarRammingANoticingRobotTakes150) {
+  GameObject* grunt = LiveRobots()[0];
+  Ok("set " + grunt->Path() + " EnemyFireGroundedRobot enemyHealth 5000");
+  Notice(grunt);
+  Hold(grunt);
+  Ok("call /GameManager GameManager Transformation 0");
+  Advance(1.6);
+  ASSERT_EQ(player()->name, "Car");
+  FormFacing("/PlayerForms/Car", grunt, 14);
+  Ok("input button Gas down");
+  float before = Health(grunt);
+  for (int i = 0; i < 40 && Health(grunt) == before; ++i) Ok("step 5");
+  Ok("input button Gas up");
+  EXPECT_FLOAT_EQ(Health(grunt), before - 150);
 }
 
 }  // namespace
