@@ -251,6 +251,52 @@ def tornado(dur=2.0, seed=27):
     return out[: total - fade]
 
 
+def trumpet(dur=1.1, seed=28):
+    """An elephant's call: a bright buzz that rises and wavers."""
+    out, nz = [], Noise(seed)
+    total = n(dur)
+    phase = 0.0
+    for i in range(total):
+        t = i / RATE
+        f = 380 + 260 * math.sin(math.pi * t / dur) + 25 * math.sin(TAU * 7 * t)
+        phase += TAU * f / RATE
+        saw = ((phase / TAU) % 1.0) * 2 - 1
+        out.append((0.6 * saw + 0.3 * math.sin(phase * 2) + 0.1 * nz.white()) * env(i, total, 0.06, 0.35))
+    return out
+
+
+def neigh(dur=1.0):
+    """A horse's call: a high voice shaken fast and falling."""
+    out = []
+    total = n(dur)
+    phase = 0.0
+    for i in range(total):
+        t = i / RATE
+        f = (900 - 450 * t / dur) * (1 + 0.08 * math.sin(TAU * 18 * t))
+        phase += TAU * f / RATE
+        out.append((0.6 * math.sin(phase) + 0.25 * math.sin(3 * phase)) * env(i, total, 0.04, 0.4))
+    return out
+
+
+def fire_breath(dur=1.2, seed=29):
+    out, nz = [], Noise(seed)
+    total = n(dur)
+    for i in range(total):
+        t = i / RATE
+        out.append((1.2 * nz.low(0.15) + 0.3 * nz.low(0.6) * math.sin(TAU * 9 * t) ** 2) * env(i, total, 0.08, 0.4))
+    return out
+
+
+def machine_gun(shots=10, dur=0.6, seed=30):
+    """A loop of rapid shots, evenly spaced so it repeats without a gap."""
+    buf = [0.0] * n(dur)
+    for k in range(shots):
+        shot = gun(seed + k)
+        part = shot[: n(dur / shots)]
+        mix_into(buf, part, k * dur / shots)
+    return buf[: n(dur)]
+
+
 def coins():
     out = []
     total = n(0.55)
@@ -409,6 +455,18 @@ CLIPS = {
     "Roar": roar,
     "Transform": transform,
     "RobotPower": power,
+    "DragonStep": lambda: [v for v in footstep(31)] + [0.0] * n(0.1),
+    "ElephantAttack": lambda: trumpet(0.8, 32),
+    "ElephantRoar": lambda: trumpet(1.4, 33),
+    "HorseAttack": lambda: punch(34),
+    "HorseRoar": neigh,
+    "LionAttack": lambda: whoosh(0.35, 35) + roar(0.5, 36),
+    "LionRoar": lambda: roar(1.6, 37),
+    "RideDragonAttack": fire_breath,
+    "RideDragonRoar": lambda: roar(1.8, 38),
+    "MachineGun": machine_gun,
+    "RocketLaunch": lambda: missile(39, 1.0),
+    "RocketBlast": lambda: explosion(40, 1.2),
     "RobotSpin": spin,
     "RobotStomp": stomp,
     "RobotTornado": tornado,
