@@ -1,0 +1,55 @@
+#pragma once
+// A city car (tagged "Car") that drives a lane from waypoint to waypoint at its own speed. It
+// looks ahead with a ray: whatever is in front (a car, the robot, a wall) makes it brake so it
+// stops `gap` metres short; at a junction whose lights are against it, it waits at the edge.
+// While its body is kinematic (someone holds it) it stands still.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+#include "platform/weapons/CheckedValues.h"
+
+namespace ish {
+
+class TrafficLane;
+
+class CityCar : public Component {
+ public:
+  enum class State { Driving, Following, Blocked, Waiting, Held, Parked };
+
+  Ref<TrafficLane> lane;                 ///< the lane it drives; none: it stands
+  int waypoint = 0;                      ///< the lane point it drives towards
+  PositiveFloat speed = 10.0f;           ///< cruising m/s (the lane's limit caps it); default 10
+  PositiveFloat acceleration = 4.0f;     ///< m/s²; default 4
+  PositiveFloat braking = 12.0f;         ///< m/s²; default 12
+  PositiveFloat gap = 4.0f;              ///< metres kept between its front and what is ahead; default 4
+  PositiveFloat sight = 16.0f;           ///< metres the ray looks ahead of its front; default 16
+  NonNegativeFloat front = 2.2f;         ///< metres from its origin to its front bumper; default 2.2
+  NonNegativeFloat eyeHeight = 0.8f;     ///< metres above its origin the ray runs; default 0.8
+  PositiveFloat reach = 2.5f;            ///< metres from a waypoint that count as there; default 2.5
+  PositiveFloat turnRate = 120.0f;       ///< degrees per second it can turn; default 120
+
+  // Puts the car on `l`, heading for waypoint `next`.
+  void Begin(TrafficLane* l, int next);
+  State state() const { return state_; }
+  std::string StateName() const;
+  float currentSpeed() const { return speedNow_; }
+  // What stopped it last (null: nothing ahead).
+  GameObject* obstacle() const { return obstacle_.get(); }
+
+  void OnEnable() override;
+  void FixedUpdate() override;
+
+  static void Bind(TypeBuilder<CityCar>& b);
+
+ private:
+  float LookAhead(float wanted);
+  float JunctionLimit(float wanted, Vec3 pos, Vec3 heading);
+  void Drive(float dt, Vec3 heading);
+
+  State state_ = State::Parked;
+  float speedNow_ = 0;
+  Ref<GameObject> obstacle_;
+};
+
+}  // namespace ish

@@ -1,0 +1,110 @@
+#include "platform/traffic/Pedestrian.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/Navigation.h"
+#include "platform/traffic/TrafficLane.h"
+#include "platform/weapons/Damage.h"
+#include "platform/weapons/TargetScan.h"
+
+namespace ish {
+
+namespace {
+constexpr double kThinkEvery = 0.2;  // seconds between looks around; a walker need not be quicker
+Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+}  // namespace
+
+void Pedestrian::Bind(TypeBuilder<Pedestrian>& b) {
+  b.Field("footpath", &Pedestrian::footpath)
+      .Field("waypoint", &Pedestrian::waypoint)
+      .Field("walkSpeed", &Pedestrian::walkSpeed)
+      .Field("runSpeed", &Pedestrian::runSpeed)
+      .Field("scatterRadius", &Pedestrian::scatterRadius)
+      .Field("scatterTime", &Pedestrian::scatterTime)
+      .Field("fleeDistance", &Pedestrian::fleeDistance)
+      .Field("scatterTags", &Pedestrian::scatterTags)
+      .Method("scattering", &Pedestrian::scattering)
+      .Method("threat", &Pedestrian::threat);
+}
+ISH_COMPONENT(Pedestrian)
+
+void Pedestrian::OnEnable() {
+  scattering_ = false;
+  threat_ = nullptr;
+  thinkAt_ = 0;
+}
+
+void Pedestrian::Begin(TrafficLane* path, int next) {
+  footpath = path;
+  waypoint = path ? std::clamp(next, 0, std::max(0, path->Count() - 1)) : 0;
+  scattering_ = false;
+  thinkAt_ = 0;
+  if (auto* agent = GetComponent<NavMeshAgent>()) {
+    agent->ResetPath();
+    WalkOn(*agent);
+  }
+}
+
+GameObject* Pedestrian::NearestThreat() const {
+  Vec3 pos = transform().position();
+  float best = scatterRadius * scatterRadius;
+  GameObject* found = nullptr;
+  for (GameObject* g : TaggedObjects(engine(), scatterTags)) {
+    if (IsOwnPart(g, gameObject())) continue;
+    float d2 = Flat(g->transform().position() - pos).SqrMagnitude();
+    if (d2 < best) best = d2, found = g;
+  }
+  return found;
+}
+
+void Pedestrian::WalkOn(NavMeshAgent& agent) {
+  agent.speed = walkSpeed;
+  TrafficLane* path = footpath.get();
+  if (!path || path->Count() == 0) {
+    agent.ResetPath();
+    return;
+  }
+  agent.SetDestination(path->Point(waypoint));
+}
+
+void Pedestrian::FixedUpdate() {
+  double now = time().time;
+  if (now < thinkAt_) return;
+  thinkAt_ = now + kThinkEvery;
+  auto* agent = GetComponent<NavMeshAgent>();
+  if (!agent) return;
+  if (GameObject* t = NearestThreat()) {
+    Vec3 away = Flat(transform().position() - t->transform().position());
+    if (away.SqrMagnitude() < 1e-6f) away = Flat(transform().forward()) * -1.0f;
+    Vec3 goal = transform().position() + away.Normalized() * fleeDistance;
+    Vec3 onMesh;
+    if (auto* nav = engine().GetModule<Navigation>(); nav && nav->SamplePosition(goal, onMesh, 4.0f)) goal = onMesh;
+    agent->speed = runSpeed;
+    agent->SetDestination(goal);
+    threat_ = t;
+    scattering_ = true;
+    calmAt_ = now + scatterTime;
+    return;
+  }
+  if (scattering_) {
+    if (now < calmAt_) return;
+    scattering_ = false;
+    threat_ = nullptr;
+    WalkOn(*agent);
+    return;
+  }
+  TrafficLane* path = footpath.get();
+  if (!path || path->Count() == 0) return;
+  bool arrived = Flat(path->Point(waypoint) - transform().position()).Magnitude() < 1.5f;
+  if (arrived) {
+    int next = path->Next(waypoint);
+    waypoint = next < 0 ? 0 : next;
+    WalkOn(*agent);
+  } else if (!agent->hasPath()) {
+    WalkOn(*agent);
+  }
+}
+
+}  // namespace ish

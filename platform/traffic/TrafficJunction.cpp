@@ -1,0 +1,58 @@
+#include "platform/traffic/TrafficJunction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/core/Engine.h"
+
+namespace ish {
+
+namespace {
+std::map<const Engine*, std::vector<TrafficJunction*>>& Junctions() {
+  static std::map<const Engine*, std::vector<TrafficJunction*>> r;
+  return r;
+}
+}  // namespace
+
+void TrafficJunction::Bind(TypeBuilder<TrafficJunction>& b) {
+  b.Field("radius", &TrafficJunction::radius)
+      .Field("greenTime", &TrafficJunction::greenTime)
+      .Field("clearTime", &TrafficJunction::clearTime)
+      .Field("offset", &TrafficJunction::offset)
+      .Method("Phase", &TrafficJunction::Phase);
+}
+ISH_COMPONENT(TrafficJunction)
+
+void TrafficJunction::OnEnable() { Junctions()[&engine()].push_back(this); }
+
+void TrafficJunction::OnDisable() {
+  auto& v = Junctions()[&engine()];
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  if (v.empty()) Junctions().erase(&engine());
+}
+
+const std::vector<TrafficJunction*>& TrafficJunction::Live(const Engine& engine) {
+  static const std::vector<TrafficJunction*> none;
+  auto it = Junctions().find(&engine);
+  return it == Junctions().end() ? none : it->second;
+}
+
+int TrafficJunction::Phase() const {
+  const double cycle = 2.0 * (greenTime + clearTime);
+  double t = std::fmod(time().time + offset, cycle);
+  if (t < 0) t += cycle;
+  if (t < greenTime) return 0;
+  if (t < greenTime + clearTime) return -1;
+  if (t < 2.0 * greenTime + clearTime) return 1;
+  return -1;
+}
+
+bool TrafficJunction::Open(Vec3 heading) const {
+  int p = Phase();
+  if (p < 0) return false;
+  bool alongX = std::fabs(heading.x) >= std::fabs(heading.z);
+  return alongX == (p == 0);
+}
+
+}  // namespace ish

@@ -1,0 +1,42 @@
+#include "platform/traffic/TrafficWheels.h"
+
+#include "engine/audio/AudioSource.h"
+
+namespace ish {
+
+void TrafficWheels::Bind(TypeBuilder<TrafficWheels>& b) {
+  b.Field("enginesound", &TrafficWheels::enginesound)
+      .Field("wheels", &TrafficWheels::wheels)
+      .Field("radius", &TrafficWheels::radius)
+      .Method("driving", &TrafficWheels::driving);
+}
+ISH_COMPONENT(TrafficWheels)
+
+void TrafficWheels::Roll(float speed, float dt) {
+  const bool drive = speed > 0.5f;
+  const float degrees = speed * dt / radius * kRad2Deg;
+  if (degrees > 0)
+    for (auto& w : wheels)
+      if (GameObject* g = w.get()) g->transform().Rotate({degrees, 0, 0});
+  Sound(drive, speed);
+  driving_ = drive;
+}
+
+void TrafficWheels::Sound(bool on, float speed) {
+  GameObject* g = enginesound.get();
+  AudioSource* src = g ? g->GetComponent<AudioSource>() : nullptr;
+  if (!src) return;
+  if (on && g->activeInHierarchy()) {
+    src->pitch = 0.8f + 0.04f * speed;  // the engine note rises with speed
+    if (!src->isPlaying()) src->Play();
+  } else if (src->isPlaying()) {
+    src->Stop();
+  }
+}
+
+void TrafficWheels::OnDisable() {
+  Sound(false, 0);
+  driving_ = false;
+}
+
+}  // namespace ish

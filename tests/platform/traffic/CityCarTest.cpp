@@ -1,0 +1,118 @@
+#include "TrafficFixture.h"
+
+namespace ish::test {
+namespace {
+
+TEST_F(TrafficTest, ACarDrivesItsLaneAtItsOwnSpeedUnderTheLimitWithItsEngineSounding) {
+  struct Case {
+    float speed, limit, expect;
+  } const cases[] = {{8, 12, 8}, {15, 10, 10}};
+  float z = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    TrafficLane* lane = Lane({{-100, 0, z}, {0, 0, z}, {100, 0, z}}, false, c.limit);
+    CityCar* car = Car(lane, {-90, 0, z}, 1, c.speed);
+    EXPECT_FALSE(EngineSounding(car));
+    Seconds(4);
+    EXPECT_NEAR(car->currentSpeed(), c.expect, 0.05f);
+    EXPECT_EQ(car->StateName(), "driving");
+    EXPECT_TRUE(EngineSounding(car));
+    Seconds(10);
+    EXPECT_EQ(car->waypoint, 2);  // passed the middle point
+    EXPECT_NEAR(car->transform().position().z, z, 0.3f);
+    z += 20;
+  }
+}
+
+TEST_F(TrafficTest, ACarStopsShortOfTheRobotInTheRoadGoesSilentAndDrivesOnWhenItLeaves) {
+  TrafficLane* lane = Lane({{-100, 0, 0}, {100, 0, 0}});
+  CityCar* car = Car(lane, {-60, 0, 0}, 1, 12);
+  GameObject* robot = Obstacle({-20, 0, 0});
+  Seconds(8);
+  float front = car->transform().position().x + car->front;
+  float robotNear = robot->transform().position().x - 0.75f;
+  EXPECT_NEAR(car->currentSpeed(), 0.0f, 1e-3f);
+  EXPECT_EQ(car->StateName(), "blocked");
+  EXPECT_EQ(car->obstacle(), robot);
+  EXPECT_GT(robotNear - front, car->gap - 0.6f);
+  EXPECT_LT(robotNear - front, car->gap + 1.0f);
+  EXPECT_FALSE(EngineSounding(car));
+  robot->SetActive(false);
+  Seconds(2);
+  EXPECT_GT(car->currentSpeed(), 4.0f);
+  EXPECT_TRUE(EngineSounding(car));
+}
+
+TEST_F(TrafficTest, AFasterCarKeepsItsGapBehindASlowerOne) {
+  TrafficLane* lane = Lane({{-200, 0, 0}, {200, 0, 0}});
+  CityCar* slow = Car(lane, {-150, 0, 0}, 1, 5);
+  CityCar* fast = Car(lane, {-175, 0, 0}, 1, 12);
+  float closest = 1e9f;
+  bool followed = false;
+  for (int i = 0; i < 60 * 20; ++i) {
+    engine.Frame();
+    float bumperGap = (slow->transform().position().x - 2.1f) - (fast->transform().position().x + fast->front);
+    closest = std::min(closest, bumperGap);
+    followed = followed || fast->StateName() == "following";
+  }
+  EXPECT_TRUE(followed);
+  EXPECT_GT(closest, fast->gap - 1.0f);
+  EXPECT_NEAR(fast->currentSpeed(), 5.0f, 0.5f);  // settled to the speed of the car ahead
+}
+
+TEST_F(TrafficTest, ACarWaitsAtARedJunctionEdgeAndCrossesOnGreen) {
+  auto* j = engine.CreateObject("Junction")->AddComponent<TrafficJunction>();
+  j->radius = 8;
+  j->greenTime = 6;
+  j->clearTime = 1;
+  j->offset = 7;  // the z-axis phase comes first: cars along x must wait
+  ASSERT_EQ(j->Phase(), 1);
+  TrafficLane* lane = Lane({{-60, 0, 0}, {60, 0, 0}});
+  CityCar* car = Car(lane, {-30, 0, 0}, 1, 10);
+  Seconds(5.5);
+  EXPECT_EQ(car->StateName(), "waiting");
+  EXPECT_NEAR(car->currentSpeed(), 0.0f, 0.05f);
+  float x = car->transform().position().x;
+  EXPECT_LT(x, -j->radius);
+  EXPECT_GT(x, -j->radius - 2.0f);
+  Seconds(3);  // the x phase is on from 7 s
+  EXPECT_GT(car->transform().position().x, -j->radius + 1);
+  EXPECT_NE(car->StateName(), "waiting");
+}
+
+TEST_F(TrafficTest, AHeldCarStandsStillUntilItsBodyIsFreeAgain) {
+  TrafficLane* lane = Lane({{-100, 0, 0}, {100, 0, 0}});
+  CityCar* car = Car(lane, {-80, 0, 0}, 1, 10);
+  Seconds(3);
+  auto* rb = car->GetComponent<Rigidbody>();
+  rb->isKinematic = true;
+  Seconds(0.1);
+  float x = car->transform().position().x;
+  Seconds(2);
+  EXPECT_EQ(car->StateName(), "held");
+  EXPECT_NEAR(car->transform().position().x, x, 1e-3f);
+  EXPECT_FALSE(EngineSounding(car));
+  rb->isKinematic = false;
+  Seconds(2);
+  EXPECT_GT(car->transform().position().x, x + 5);
+}
+
+TEST_F(TrafficTest, ALoopingLaneTurnsTheCarRoundItsCorners) {
+  TrafficLane* lane = Lane({{-30, 0, -30}, {30, 0, -30}, {30, 0, 30}, {-30, 0, 30}}, true, 10);
+  CityCar* car = Car(lane, {-20, 0, -30}, 1, 8);
+  std::set<int> visited;
+  float worst = 0;
+  for (int i = 0; i < 60 * 40; ++i) {
+    engine.Frame();
+    visited.insert(car->waypoint);
+    Vec3 p = car->transform().position();
+    // Distance outside the lane's square, so a car that wanders off shows.
+    float out = std::max({std::fabs(p.x) - 30.0f, std::fabs(p.z) - 30.0f, 0.0f});
+    worst = std::max(worst, out);
+  }
+  EXPECT_EQ(visited.size(), 4u);
+  EXPECT_LT(worst, 4.0f);
+}
+
+}  // namespace
+}  // namespace ish::test
