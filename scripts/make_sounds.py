@@ -455,6 +455,8 @@ CLIPS = {
     "Roar": roar,
     "Transform": transform,
     "RobotPower": power,
+    "StepHeavy": lambda: [v for v in footstep(41)] + [0.0] * n(0.05),
+    "CityCarEngine": lambda: engine_hum(62, 2.0, 42),
     "DragonStep": lambda: [v for v in footstep(31)] + [0.0] * n(0.1),
     "ElephantAttack": lambda: trumpet(0.8, 32),
     "ElephantRoar": lambda: trumpet(1.4, 33),
