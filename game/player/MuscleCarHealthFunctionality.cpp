@@ -30,6 +30,7 @@ void MuscleCarHealthFunctionality::Bind(TypeBuilder<MuscleCarHealthFunctionality
       .Field("HighPitch", &MuscleCarHealthFunctionality::HighPitch)
       .Field("DestroyedCar", &MuscleCarHealthFunctionality::DestroyedCar)
       .Method("ReduceEnemyHealth", &MuscleCarHealthFunctionality::ReduceEnemyHealth)
+      .Method("ApplyDamage", &MuscleCarHealthFunctionality::ApplyDamage)
       .Method("PlayExplosionSound", &MuscleCarHealthFunctionality::PlayExplosionSound)
       .Method("KillEnemy", &MuscleCarHealthFunctionality::KillEnemy);
 }
@@ -37,6 +38,8 @@ void MuscleCarHealthFunctionality::Bind(TypeBuilder<MuscleCarHealthFunctionality
 void MuscleCarHealthFunctionality::Awake() {
   if (!gameObject()->CompareTag("Vehicle")) audioSource = GetComponent<AudioSource>();
 }
+
+void MuscleCarHealthFunctionality::ApplyDamage(const DamageRecord& d) { ReduceEnemyHealth(static_cast<float>(d.Damage)); }
 
 void MuscleCarHealthFunctionality::ReduceEnemyHealth(float damage) {
   if (Dead) return;

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "platform/weapons/Damage.h"
 
 namespace ish {
 
@@ -30,6 +31,9 @@ class MuscleCarHealthFunctionality : public Component {
   void Awake() override;
 
   void ReduceEnemyHealth(float damage);
+  // The player's shots, rockets and blasts reach the health through the weapon system's
+  // "ApplyDamage" message.
+  void ApplyDamage(const DamageRecord& d);
   void PlayExplosionSound();
   void KillEnemy();
 

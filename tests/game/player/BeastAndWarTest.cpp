@@ -16,6 +16,7 @@
 #include "game/player/TireRotation.h"
 #include "game/player/TurtleAttack.h"
 #include "game/player/WolfController.h"
+#include "platform/weapons/Damage.h"
 
 using namespace ish;
 
@@ -205,7 +206,8 @@ TEST(MuscleCarHealthFunctionality, ExactlyZeroKillsAndTheDeadIgnoreMore) {
   World w;
   auto [g, h] = MakeDestructible(w, "Enemy", 300);
   Ref<GameObject> alive = g;
-  h->ReduceEnemyHealth(100);
+  SendDamage(*g, DamageRecord{.Damage = 100, .Owner = {}});  // a shot of the weapon system
+  EXPECT_FLOAT_EQ(h->EnemyHealth, 200);
   EXPECT_FALSE(h->Dead);
   EXPECT_TRUE(h->HealthCanvas->activeSelf());
   h->ReduceEnemyHealth(200);

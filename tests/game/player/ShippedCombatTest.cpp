@@ -212,6 +212,23 @@ TEST_F(ShippedCombat, HoldingFireShootsBothGunsInOneFrameAndTheRocketButtonOneRo
   EXPECT_EQ(Errors(), 0) << ErrorText();
 }
 
+TEST_F(ShippedCombat, MachineGunShotsHurtANoticingRobotInFront) {
+  GameObject* grunt = LiveRobots()[0];
+  Ok("set " + grunt->Path() + " EnemyFireGroundedRobot enemyHealth 5000");
+  Notice(grunt);
+  Hold(grunt);
+  FaceFrom(grunt, 15);
+  Ok("input button FireMachineGuns down");
+  Advance(1);
+  Ok("input button FireMachineGuns up");
+  Advance(0.5);  // the last shots arrive
+  float lost = 5000 - Health(grunt);
+  EXPECT_GT(lost, 0);
+  int shots = Shots(kRobot + "/Guns/GunA") + Shots(kRobot + "/Guns/GunB");
+  EXPECT_LE(lost, 20.0f * shots) << "no shot counts twice";
+  EXPECT_EQ(Errors(), 0) << ErrorText();
+}
+
 TEST_F(ShippedCombat, TheCarRammingANoticingRobotTakes150) {
   GameObject* grunt = LiveRobots()[0];
   Ok("set " + grunt->Path() + " EnemyFireGroundedRobot enemyHealth 5000");
@@ -226,6 +243,31 @@ TEST_F(ShippedCombat, TheCarRammingANoticingRobotTakes150) {
   for (int i = 0; i < 40 && Health(grunt) == before; ++i) Ok("step 5");
   Ok("input button Gas up");
   EXPECT_FLOAT_EQ(Health(grunt), before - 150);
+}
+
+// A later level, where war vehicles and a gun tower hold the streets.
+class ShippedWarLevel : public ShippedScene {
+ protected:
+  void SetUp() override {
+    Play(0, 10);
+    Ok("step 2");
+  }
+};
+
+TEST_F(ShippedWarLevel, RocketsTurnAWarVehicleIntoItsWreck) {
+  GameObject* live = engine().FindPath("/Levels/Level11/WarVehicle");
+  ASSERT_TRUE(live && live->activeInHierarchy()) << "the level's own war vehicle is out";
+  Ref<GameObject> tank = live;
+  Vec3 at = tank->transform().position() + Vec3{25, 0, 0};
+  Ok("place " + kRobot + " " + std::to_string(at.x) + " 0 " + std::to_string(at.z) + " -90");
+  Ok("step 2");
+  for (int i = 0; i < 8 && tank.get(); ++i) {
+    Ok("call " + kRobot + " RobotGuns FireRocketLauncher");
+    Advance(0.7);
+  }
+  EXPECT_FALSE(tank.get()) << "a dead war vehicle is removed at once";
+  EXPECT_EQ(engine().FindAllNamed("WarVehicleWreck").size(), 1u);
+  EXPECT_EQ(Errors(), 0) << ErrorText();
 }
 
 }  // namespace
