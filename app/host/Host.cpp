@@ -44,7 +44,8 @@ Host::Host(HostOptions options)
   analytics_ = &engine_.AddModule<Analytics>(options_.saveDir);
   toasts_ = &engine_.AddModule<ToastSink>(&engine_.log());
   engine_.AddModule<PhysicsWorld>(engine_);
-  engine_.AddModule<Navigation>(engine_);  // after physics: it bakes from the static colliders
+  auto& nav = engine_.AddModule<Navigation>(engine_);  // after physics: it bakes from the static colliders
+  if (!options_.saveDir.empty()) nav.cacheDir = options_.saveDir / "navcache";
   engine_.AddModule<UrlOpener>();
   engine_.AddModule<ads::AdNetworks>(engine_);
   // Assets come from the same data folder as the scenes, whichever it is.

@@ -3,12 +3,14 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavBake.h"
+#include "engine/nav/NavBakeFile.h"
 #include "engine/nav/NavFloor.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
@@ -153,9 +155,23 @@ void Navigation::Bake(Engine& engine) {
     auto it = BakeCache().find(hash);
     if (it != BakeCache().end()) bytes = it->second;
   }
-  if (bytes.empty()) {
+  bool kept = !bytes.empty();  // from this process or the disk: loaded only if sound
+  if (bytes.empty() && !cacheDir.empty()) {
+    std::string why;
+    bytes = NavBakeFile(cacheDir).Read(hash, why);
+    if (bytes.empty() && why != "none") engine.log().Warn("Navigation: {}; baking again", why);
+    kept = !bytes.empty();
+  }
+  if (kept && !impl_->Load(bytes)) {
+    engine.log().Warn("Navigation: a kept bake could not be loaded; baking again");
+    bytes.clear();
+    kept = false;
+  }
+  if (!kept) {
     std::string error;
+    auto t0 = std::chrono::steady_clock::now();
     bytes = BakeNavData(geo, settings, error);
+    lastBakeSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     ++bakeCount_;
     if (bytes.empty()) {
       impl_->Free();
@@ -164,12 +180,28 @@ void Navigation::Bake(Engine& engine) {
       if (!geo.tris.empty()) engine.log().Warn("Navigation: bake failed: {}", error);
       return;
     }
+    if (!cacheDir.empty()) {
+      std::string why;
+      if (!NavBakeFile(cacheDir).Write(hash, bytes, why)) engine.log().Warn("Navigation: bake not kept: {}", why);
+    }
+    if (!impl_->Load(bytes)) {
+      impl_->hash = 0;
+      ++generation_;
+      engine.log().Error("Navigation: the baked mesh could not be loaded");
+      return;
+    }
+  }
+  {
     std::lock_guard lock(CacheLock());
     BakeCache()[hash] = bytes;
   }
   impl_->hash = hash;
   ++generation_;
-  if (!impl_->Load(bytes)) engine.log().Error("Navigation: the baked mesh could not be loaded");
+}
+
+void Navigation::ForgetProcessBakes() {
+  std::lock_guard lock(CacheLock());
+  BakeCache().clear();
 }
 
 void Navigation::EnsureBaked() {

@@ -2,6 +2,7 @@
 // The navigation module: bakes a walkable mesh from the scene's static colliders when a scene
 // loads (again when obstacles change), and answers path queries.
 //   auto* nav = engine().GetModule<Navigation>();
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,9 @@ class Navigation : public Module {
   ~Navigation() override;
 
   NavBakeSettings settings;
+  // Where bakes are kept between runs, keyed by what they were baked from (empty: in memory
+  // only). A damaged or foreign file there is ignored and baked again.
+  std::filesystem::path cacheDir;
 
   // Corners from start to end, the start first; empty when either end is off the mesh or no
   // route joins them.
@@ -49,6 +53,9 @@ class Navigation : public Module {
   void RemoveObstacle(NavMeshObstacle& o);
   void MarkDirty() { dirty_ = true; }
   int bakeCount() const { return bakeCount_; }  ///< bakes that ran (cache hits excluded)
+  double lastBakeSeconds() const { return lastBakeSeconds_; }  ///< how long the last bake that ran took
+  // Bakes are shared by every engine of the process; a measurement of a cold start clears them.
+  static void ForgetProcessBakes();
   int generation() const { return generation_; }  ///< changes whenever another mesh is in use
 
   void SceneLoaded(Engine& engine, Scene& scene) override;
@@ -62,6 +69,7 @@ class Navigation : public Module {
   Engine& engine_;
   bool dirty_ = false;
   int bakeCount_ = 0;
+  double lastBakeSeconds_ = 0;
   int generation_ = 0;
 };
 

@@ -75,6 +75,8 @@ void AdDelivery::AdvanceTo(double t) {
   if (mode_ != DeliveryMode::Simulated) return;
   std::unique_lock lock(mutex_);
   if (t > target_) target_ = t;
+  // Nothing due and nothing running: the thread sleeps on (this is every frame of a game).
+  if (stop_ || (!busy_ && !HasDueLocked(target_))) return;
   wake_.notify_all();
   idle_.wait(lock, [&] { return stop_ || (!busy_ && !HasDueLocked(target_)); });
 }

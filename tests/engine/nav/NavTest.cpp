@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/data/DataStore.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -128,6 +131,70 @@ TEST(Navigation, AgentOffTheMeshIsPlacedOnceAMeshIsBaked) {
   EXPECT_TRUE(agent->isOnNavMesh());
   EXPECT_NEAR(walker->transform().position().y, 0, 0.05f);  // put down on the floor
   EXPECT_TRUE(agent->SetDestination({3, 0, 3}));
+}
+
+// A bake is kept on disk by what it was baked from: the next cold start loads it instead of
+// baking, and a damaged or foreign file is never trusted.
+TEST(NavigationBakeCache, KeptOnDiskUsedColdAndRebuiltWhenDamaged) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(::testing::TempDir()) / "ish_navcache_test";
+  fs::remove_all(dir);
+  DataStore store{fs::path(ISH_SOURCE_DIR) / "data"};
+  struct Run {
+    int bakes;
+    size_t warnings;
+    bool path;
+  };
+  auto coldStart = [&] {
+    Navigation::ForgetProcessBakes();
+    Engine engine{EngineConfig{.echoLog = false}};
+    engine.AddModule<PhysicsWorld>(engine);
+    auto& nav = engine.AddModule<Navigation>(engine);
+    nav.cacheDir = dir;
+    EXPECT_EQ(store.Attach(engine), "");
+    EXPECT_EQ(engine.LoadSceneNow("TestWorld"), "");
+    size_t warnings = 0;
+    for (const LogLine& l : engine.log().Lines()) warnings += l.level == LogLevel::Warning;
+    return Run{nav.bakeCount(), warnings, nav.CalculatePath({-8, 0, 0}, {8, 0, 0}).size() >= 3};
+  };
+  Run first = coldStart();
+  EXPECT_EQ(first.bakes, 1);
+  EXPECT_TRUE(first.path);
+  std::vector<fs::path> files;
+  for (auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 1u) << "one file per bake, nothing half-written left";
+
+  Run warm = coldStart();
+  EXPECT_EQ(warm.bakes, 0) << "loaded from disk";
+  EXPECT_EQ(warm.warnings, 0u);
+  EXPECT_TRUE(warm.path);
+
+  struct Damage {
+    const char* what;
+    std::function<void(const fs::path&)> apply;
+  };
+  std::vector<Damage> damages = {
+      {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
+      {"a byte flipped", [](const fs::path& f) {
+         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+         auto at = static_cast<std::streamoff>(fs::file_size(f) - 7);
+         io.seekg(at);
+         char c = static_cast<char>(io.get());
+         io.seekp(at);
+         io.put(static_cast<char>(~c));
+       }},
+      {"emptied", [](const fs::path& f) { std::ofstream(f, std::ios::trunc); }},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    d.apply(files[0]);
+    Run after = coldStart();
+    EXPECT_EQ(after.bakes, 1) << "baked again";
+    EXPECT_EQ(after.warnings, 1u);
+    EXPECT_TRUE(after.path);
+    EXPECT_EQ(coldStart().bakes, 0) << "and the sound bake is kept again";
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace
