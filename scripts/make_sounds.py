@@ -455,6 +455,7 @@ CLIPS = {
     "Roar": roar,
     "Transform": transform,
     "RobotPower": power,
+    "WolfBite": lambda: punch(46)[: n(0.12)] + roar(0.35, 47),
     "StepSoft": lambda: [0.5 * v for v in footstep(43)][: n(0.16)],
     "TankBlast": lambda: explosion(44, 1.4),
     "TowerBlast": lambda: explosion(45, 1.8),
