@@ -61,7 +61,8 @@ bool ThirdPersonCharacter::Shape(Feet& f) const {
   const Vec3 s = transform().lossyScale();
   const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
   f.radius = cap->radius * scale;
-  f.height = std::max(cap->height * std::abs(s.y), 2 * f.radius);
+  // A capsule lying along x or z (a beast's body) stands as tall as it is thick.
+  f.height = cap->direction == 1 ? std::max(cap->height * std::abs(s.y), 2 * f.radius) : 2 * f.radius;
   const Vec3 centre = transform().TransformPoint(cap->center);
   f.bottom = centre - Vec3::Up() * (f.height / 2);
   return true;

@@ -13,6 +13,7 @@ void HoldButton::Bind(TypeBuilder<HoldButton>& b) {
   b.Base<TouchWidget>()
       .Field("button", &HoldButton::button)
       .Field("key", &HoldButton::key)
+      .Field("hotKey", &HoldButton::hotKey)
       .Field("onPress", &HoldButton::onPress)
       .Field("onRelease", &HoldButton::onRelease)
       .Method("SetPressed", &HoldButton::SetPressed)
@@ -59,8 +60,19 @@ void HoldButton::LetGo(TouchInput& in) {
   const bool was = pressed();
   fingers_.clear();
   byCode_ = false;
+  byKey_ = false;
   TouchWidget::LetGo(in);
   if (was) onRelease.Invoke();
+}
+
+void HoldButton::Update() {
+  if (hotKey.empty()) return;
+  TouchInput& in = InputOf(engine());
+  const bool down = in.GetKey(hotKey);
+  if (down == byKey_) return;
+  const bool was = pressed();
+  byKey_ = down;
+  Changed(in, was);
 }
 
 }  // namespace ish

@@ -1,5 +1,6 @@
 #include "platform/flight/HeliController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -48,6 +49,13 @@ void HeliController::RotateAboutItself(float force) {
   if (std::isfinite(force)) spin_ += force;
 }
 
+void HeliController::OnEnable() {
+  // Switched on in the air (a flying train appearing, a dragon taking off) it starts at hover
+  // instead of dropping while the engine winds up.
+  const float g = PhysicsOf(engine()) ? -PhysicsOf(engine())->gravity.y : 9.81f;
+  if (hoverAssist) engineForce = std::max(engineForce, std::min(g, maxEngineForce));
+}
+
 void HeliController::OnDisable() {
   spin_ = 0;
   lean_ = {};
@@ -63,17 +71,19 @@ void HeliController::FixedUpdate() {
   const HeliKeyPanel* panel = controlPanel.get();
   auto held = [&](const std::string HeliKeyPanel::*key) { return panel && panel->Held(panel->*key); };
 
+  const float g = PhysicsOf(engine()) ? -PhysicsOf(engine())->gravity.y : 9.81f;
   const float step = engineForceRate * dt;
   if (held(&HeliKeyPanel::climbKey)) engineForce += step;
   else if (held(&HeliKeyPanel::descendKey)) engineForce -= step;
   else if (hoverAssist) {
     // The force that holds the height, less what it takes to stop the climb or fall.
-    const float g = PhysicsOf(engine()) ? -PhysicsOf(engine())->gravity.y : 9.81f;
     const float hold = g - rb->velocity.y * 2.0f;
     engineForce += Clamp(hold - engineForce, -step, step);
   }
   engineForce = Clamp(engineForce, 0, maxEngineForce);
-  rb->AddForce(Vec3::Up() * (engineForce * rb->mass));
+  // The engine works against gravity: a body that has none of its own (a flying dragon)
+  // gets it here, so the same engine force hovers it.
+  rb->AddForce(Vec3::Up() * ((engineForce - (rb->useGravity ? 0 : g)) * rb->mass));
 
   const Transform& t = rb->transform();
   const Vec3 f = t.forward(), r = t.right();

@@ -39,6 +39,7 @@ class HeliController : public Component {
   // Spins the helicopter about its own vertical axis (a knock from a hit), degrees per second.
   void RotateAboutItself(float force);
 
+  void OnEnable() override;
   void OnDisable() override;
   void FixedUpdate() override;
   void Update() override;

@@ -11,6 +11,7 @@
 #include "app/console/Console.h"
 #include "app/host/Host.h"
 #include "engine/core/Engine.h"
+#include "engine/render/LineRenderer.h"
 #include "game/enemies/EnemyRobotShooter.h"
 #include "game/gameplay/GameManager.h"
 
@@ -55,6 +56,36 @@ class OpenWorldTask : public ::testing::TestWithParam<TaskCase> {
   std::string Player() { return GameManager::instance->activePlayer->Path(); }
   int Stage() { return Get(task, "LevelStatistics", "CurrentCheckpoint").get<int>(); }
   std::string Kills() { return Get("/HUD/GeneralUI/KillCounter/EnemyDestroyer", "Text", "text").get<std::string>(); }
+
+  // Walks the player with the stick towards wherever `next` points, reading the stick as the
+  // player does (relative to the camera), until `arrived` or `seconds` of game time pass. A
+  // player held up (a city car stopped in the way) steps aside for a moment, as anyone would.
+  template <class Next, class Arrived>
+  void Walk(Next next, Arrived arrived, double seconds) {
+    auto at = [] { return GameManager::instance->activePlayer->transform().position(); };
+    Vec3 last = at();
+    double aside = 0;
+    for (double t = 0; t < seconds && !arrived(); t += 0.1) {
+      Vec3 d = next() - at();
+      d.y = 0;
+      Vec3 f = GameManager::instance->mainCamera->transform().forward();
+      f.y = 0;
+      if (d.SqrMagnitude() < 1e-4f || f.SqrMagnitude() < 1e-6f) break;
+      d = d.Normalized();
+      f = f.Normalized();
+      if (aside > 0) {
+        d = Cross(Vec3::Up(), d);
+        aside -= 0.1;
+      }
+      const Vec3 r = Cross(Vec3::Up(), f);
+      Ok("input axis Horizontal " + std::to_string(Dot(d, r)));
+      Ok("input axis Vertical " + std::to_string(Dot(d, f)));
+      Advance(0.1);
+      if (Distance(at(), last) < 0.05f && aside <= 0) aside = 1.0;
+      last = at();
+    }
+    Ok("input clear");
+  }
 
   std::vector<GameObject*> LiveRobots() {
     std::vector<GameObject*> out;
@@ -130,8 +161,12 @@ TEST_P(OpenWorldTask, PlaysFromTheCallToTheNextTask) {
   const bool drawn = Ok("obj /GuidingLine")["enabled"][0].get<bool>();
   EXPECT_EQ(drawn, c.line);
   if (c.line) EXPECT_GE(Get("/GuidingLine", "LineRenderer", "positions").size(), 2u) << "the line reaches round the blocks";
-  Place(At(dest));
-  Ok("step 3");
+  // Walk there: along the line's next corner where there is a line, straight on where not.
+  const std::vector<float> d = At(dest);
+  const Vec3 goal{d[0], d[1], d[2]};
+  auto* line = host.engine().Find("/GuidingLine")->GetComponent<LineRenderer>();
+  Walk([&] { return c.line && line->positions.size() >= 2 ? line->positions[1] : goal; }, [&] { return Stage() > 0; },
+       60);
   EXPECT_EQ(Stage(), 1) << "arriving counts";
   EXPECT_FALSE(Ok("obj /GuidingLine")["enabled"][0].get<bool>()) << "and the line is gone";
   EXPECT_FALSE(Shown(dest));

@@ -36,14 +36,14 @@ class Forms : public ::testing::Test {
     Ok("place /PlayerForms/TrainRobot 0 0.1 -60 0");  // an open street
     Ok("advance 0.5");
   }
-  // Holds forward (and climb, for flyers) and checks the form went forward and the camera came along.
-  void DrivesAndIsFollowed(const std::string& form, const std::string& camera, float atLeast, bool climb = false) {
+  // Holds forward (and the climb key, for flyers) and checks the form went forward and the camera came along.
+  void DrivesAndIsFollowed(const std::string& form, const std::string& camera, float atLeast, const char* climb = nullptr) {
     SCOPED_TRACE(form);
     ASSERT_TRUE(Ok("obj " + form)["activeInHierarchy"].get<bool>());
     ASSERT_TRUE(Ok("obj " + camera)["activeInHierarchy"].get<bool>());
     const Vec3 start = Position(form), heading = Forward(form);
     Ok("input axis Vertical 1");
-    if (climb) Ok("input key Space down");
+    if (climb) Ok(std::string("input key ") + climb + " down");
     Ok("advance 3");
     Ok("input clear");
     const Vec3 moved = Position(form) - start;
@@ -66,13 +66,13 @@ TEST_F(Forms, TheRobotAndEachFormOfATransformationMoveAndAreFollowed) {
     const char* form;
     const char* camera;
     float atLeast;
-    bool climb;
+    const char* climb;
   };
-  for (const Case& c : {Case{0, 1, "/PlayerForms/Car", "/Cameras/VehicleCamera", 8, false},
-                        Case{2, 3, "/PlayerForms/Ufo", "/Cameras/UfoCamera", 4, true},
-                        Case{4, 5, "/PlayerForms/Elephant", "/Cameras/ElephantCamera", 8, false},
-                        Case{7, 8, "/PlayerForms/Bike", "/Cameras/BikeCamera", 8, false},
-                        Case{9, 10, "/PlayerForms/Train0", "/Cameras/VehicleCamera", 5, false}}) {
+  for (const Case& c : {Case{0, 1, "/PlayerForms/Car", "/Cameras/VehicleCamera", 8, nullptr},
+                        Case{2, 3, "/PlayerForms/Ufo", "/Cameras/UfoCamera", 4, "R"},  // the climb button's key
+                        Case{4, 5, "/PlayerForms/Elephant", "/Cameras/ElephantCamera", 8, nullptr},
+                        Case{7, 8, "/PlayerForms/Bike", "/Cameras/BikeCamera", 8, nullptr},
+                        Case{9, 10, "/PlayerForms/Train0", "/Cameras/VehicleCamera", 5, nullptr}}) {
     Ok("place /PlayerForms/TrainRobot 0 0.1 -60 0");
     Ok("advance 0.2");
     Ok("call /GameManager GameManager Transformation " + std::to_string(c.to));
@@ -102,13 +102,13 @@ TEST_F(Forms, BoardedFormsMoveWithTheirCameras) {
     const char* form;
     const char* camera;
     float atLeast;
-    bool climb;
+    const char* climb;
   };
-  for (const Case& c : {Case{"/PlayerForms/Wolf", "/Cameras/WolfCamera", 10, false},
-                        Case{"/PlayerForms/Lion", "/Cameras/LionCamera", 10, false},
-                        Case{"/PlayerForms/Horse", "/Cameras/HorseCamera", 10, false},
-                        Case{"/PlayerForms/OneTyreBike", "/Cameras/OneTyreBikeCamera", 8, false},
-                        Case{"/PlayerForms/Jet", "/Cameras/JetCamera", 8, true}}) {
+  for (const Case& c : {Case{"/PlayerForms/Wolf", "/Cameras/WolfCamera", 10, nullptr},
+                        Case{"/PlayerForms/Lion", "/Cameras/LionCamera", 10, nullptr},
+                        Case{"/PlayerForms/Horse", "/Cameras/HorseCamera", 10, nullptr},
+                        Case{"/PlayerForms/OneTyreBike", "/Cameras/OneTyreBikeCamera", 8, nullptr},
+                        Case{"/PlayerForms/Jet", "/Cameras/JetCamera", 8, "Space"}}) {
     const Vec3 at = Position("/PlayerForms/TrainRobot");
     Ok("active /PlayerForms/TrainRobot off");
     Ok("active /Cameras/MainCamera off");
