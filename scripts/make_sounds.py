@@ -297,6 +297,17 @@ def machine_gun(shots=10, dur=0.6, seed=30):
     return buf[: n(dur)]
 
 
+def wings(dur=1.2, seed=54):
+    """Great wings beating: a low whoomph twice a second, as a loop."""
+    out, nz = [], Noise(seed)
+    total = n(dur)
+    for i in range(total):
+        t = i / RATE
+        beat = math.sin(math.pi * ((t * 2 / dur * 1.2) % 1.0)) ** 4
+        out.append(1.3 * nz.low(0.04 + 0.08 * beat) * (0.15 + beat))
+    return out
+
+
 def coins():
     out = []
     total = n(0.55)
@@ -455,6 +466,13 @@ CLIPS = {
     "Roar": roar,
     "Transform": transform,
     "RobotPower": power,
+    "dragon_wings": wings,
+    "dragon_roar": lambda: roar(1.8, 48),
+    "dragon_step": lambda: [v for v in footstep(49)] + [0.0] * n(0.1),
+    "heli_engine": lambda: rotor(2.0, 50),
+    "jet_engine": lambda: jet(2.0, 51),
+    "train_idle": lambda: engine_hum(30, 2.0, 52),
+    "train_jets": lambda: jet(2.0, 53),
     "WolfBite": lambda: punch(46)[: n(0.12)] + roar(0.35, 47),
     "StepSoft": lambda: [0.5 * v for v in footstep(43)][: n(0.16)],
     "TankBlast": lambda: explosion(44, 1.4),
