@@ -2,8 +2,11 @@
 // (headless play with a summary), play (the game in a window).
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 
+#include "app/bot/BotRun.h"
+#include "app/bot/RunMap.h"
 #include "app/console/Console.h"
 #include "app/host/Host.h"
 #include "app/host/Runner.h"
@@ -60,9 +63,32 @@ int main(int argc, char** argv) {
                                                    "(default: the game's data folder)");
 
   CLI::App* run = app.add_subcommand(
-      "run", "Plays the game headless from its first scene and prints a summary; exits 1 when a scene fails to load");
+      "run", "Plays the game headless from its first scene and prints a summary; exits 1 when a scene fails to load. "
+                 "With --bot a bot plays the chosen levels through the menus and exits 1 unless it won them all");
   run->add_option("--seconds", seconds, "seconds of game time to play (default 10)")->check(CLI::Range(0.0, 86400.0));
   AddCommonOptions(*run, runOpts, runSave, runAssets);
+  bool bot = false;
+  std::string botMode = "classic", botLevels, botRecord, botReplay, botSummary;
+  int botLevel = 1;
+  ish::BotPlan plan;
+  run->add_flag("--bot", bot, "a bot plays from the main menu through the real menus and levels");
+  run->add_option("--mode", botMode, "with --bot: classic, tank, open, advanced, free or air (or 0 to 5; default classic)");
+  run->add_option("--level", botLevel, "with --bot: the one level (task) to play, from 1")->check(CLI::Range(1, 999));
+  run->add_option("--levels", botLevels, "with --bot: levels A-B to play one after another (e.g. 1-20)");
+  run->add_option("--tier", plan.tier, "with --bot --mode advanced: the tier, 0 to 2")->check(CLI::Range(0, 2));
+  run->add_option("--card", plan.card, "with --bot --mode air: the air card, 0 to 2")->check(CLI::Range(0, 2));
+  run->add_option("--record", botRecord, "with --bot: write every input change to FILE, to replay the run");
+  run->add_option("--replay", botReplay, "plays a recorded run again and checks it ends in the same state");
+  run->add_option("--summary", botSummary, "with --bot: write the run's summary and tracks as JSON (for `ironshift map`)");
+
+  std::string mapRun, mapOut, mapAssets;
+  ish::MapOptions mapOpts;
+  CLI::App* map = app.add_subcommand("map", "Draws a bot run (its --summary file) over a top-down picture of the level");
+  map->add_option("RUN", mapRun, "the run's summary JSON")->required();
+  map->add_option("--out", mapOut, "the PNG to write")->required();
+  map->add_option("--size", mapOpts.size, "pixels along the longer side (default 1024)")->check(CLI::Range(64, 8192));
+  map->add_option("--level", mapOpts.level, "draw only this entry of the run's levels (from 0; default all)");
+  map->add_option("--assets", mapAssets, "folder holding scenes/ and templates/ (default: the game's data folder)");
 
   HostOptions playOpts;
   std::string playSave, playAssets, screenshot;
@@ -118,9 +144,75 @@ int main(int argc, char** argv) {
     std::printf("validate: %zu file(s) checked, %zu bad\n", r.filesChecked, r.errors.size());
     return r.ok() ? 0 : 1;
   }
+  if (*map) {
+    std::ifstream in(mapRun);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    ish::RunSummary summary;
+    std::string err = !in ? mapRun + ": cannot open" : j.is_discarded() ? mapRun + ": not JSON" : ish::RunSummary::FromJson(j, summary);
+    if (!err.empty() && err.find(mapRun) == std::string::npos) err = mapRun + ": " + err;
+    if (err.empty()) {
+      HostOptions o;
+      if (!mapAssets.empty()) o.assets = mapAssets;
+      ish::Host host(o);
+      err = ish::DrawRunMap(host, summary, mapOut, mapOpts);
+    }
+    if (!err.empty()) {
+      std::fprintf(stderr, "ironshift map: %s\n", err.c_str());
+      return 1;
+    }
+    std::printf("map: wrote %s\n", mapOut.c_str());
+    return 0;
+  }
+  if (!botReplay.empty()) {
+    ish::RunRecord rec;
+    if (std::string err = ish::RunRecord::Load(botReplay, rec); !err.empty()) {
+      std::fprintf(stderr, "ironshift run --replay: %s\n", err.c_str());
+      return 1;
+    }
+    HostOptions o;  // settings in memory: the recording carries the ones it started from
+    if (!runAssets.empty()) o.assets = runAssets;
+    ish::ReplayResult r = ish::Replay(rec, o);
+    if (!r.error.empty()) {
+      std::fprintf(stderr, "ironshift run --replay: %s\n", r.error.c_str());
+      return 1;
+    }
+    std::printf("replay: %llu frames, end state %s (%s)\n", static_cast<unsigned long long>(rec.frames),
+                r.end.digest.c_str(), r.same ? "the same as recorded" : ("recorded " + r.expected).c_str());
+    return r.same ? 0 : 1;
+  }
   Resolve(runOpts, runSave, runAssets);
   ClampFrameDt(runOpts, "run");
   ish::Host host(runOpts);
+  if (bot) {
+    if (!ish::ParseFamily(botMode, plan.family)) {
+      std::fprintf(stderr, "ironshift run: --mode must be classic, tank, open, advanced, free or air (or 0 to 5), not \"%s\"\n",
+                   botMode.c_str());
+      return 2;
+    }
+    plan.first = plan.last = botLevel;
+    if (!botLevels.empty()) {
+      int a = 0, b = 0;
+      char dash = 0, extra = 0;
+      if (std::sscanf(botLevels.c_str(), "%d%c%d%c", &a, &dash, &b, &extra) != 3 || dash != '-' || a < 1 || b < a || b > 999) {
+        std::fprintf(stderr, "ironshift run: --levels must be A-B with 1 <= A <= B, not \"%s\"\n", botLevels.c_str());
+        return 2;
+      }
+      plan.first = a, plan.last = b;
+    }
+    plan.seed = runOpts.seed;
+    ish::BotRunOptions bo;
+    bo.plan = plan;
+    bo.seconds = run->count("--seconds") ? seconds : 0;
+    bo.record = botRecord;
+    bo.summary = botSummary;
+    ish::BotRunResult r = ish::RunBot(host, bo);
+    std::fputs(r.summary.Format().c_str(), stdout);
+    if (!r.error.empty()) {
+      std::fprintf(stderr, "ironshift run --bot: %s\n", r.error.c_str());
+      return 1;
+    }
+    return r.summary.AllWon() ? 0 : 1;
+  }
   ish::RunReport r = ish::RunHeadless(host, seconds);
   std::fputs(ish::FormatReport(r).c_str(), stdout);
   return r.ok() ? 0 : 1;

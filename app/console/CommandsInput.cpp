@@ -27,19 +27,24 @@ Reply Input(Session& s, const Args& a) {
   if (what == "clear") {
     if (a.size() != 1) return Reply::Fail("usage: input clear");
     in.Clear();
+    s.Note({0, InputOp::Kind::Clear, "", 0});
     return Answer(s, {});
   }
   if (what == "axis") {
     if (a.size() != 3) return Reply::Fail("usage: input axis NAME VALUE");
     std::optional<double> v = ParseNumber(a[2]);
     if (!v) return Reply::Fail("input: axis value must be a number, not \"" + a[2] + "\"");
-    return Answer(s, in.SetAxis(a[1], static_cast<float>(*v)));
+    std::string err = in.SetAxis(a[1], static_cast<float>(*v));
+    if (err.empty()) s.Note({0, InputOp::Kind::Axis, a[1], static_cast<float>(*v)});
+    return Answer(s, err);
   }
   if (what == "button" || what == "key") {
     if (a.size() != 3) return Reply::Fail("usage: input " + what + (what == "key" ? " CODE" : " NAME") + " down|up");
     std::optional<bool> down = DownUp(a[2]);
     if (!down) return Reply::Fail("input: say down or up, not \"" + a[2] + "\"");
-    return Answer(s, what == "key" ? in.SetKey(a[1], *down) : in.SetButton(a[1], *down));
+    std::string err = what == "key" ? in.SetKey(a[1], *down) : in.SetButton(a[1], *down);
+    if (err.empty()) s.Note({0, what == "key" ? InputOp::Kind::Key : InputOp::Kind::Button, a[1], *down ? 1.0f : 0.0f});
+    return Answer(s, err);
   }
   if (what == "pointer") {
     if (a.size() != 5) return Reply::Fail("usage: input pointer ID X Y down|move|up");
@@ -52,7 +57,15 @@ Reply Input(Session& s, const Args& a) {
     else if (a[4] == "move") phase = PointerPhase::Move;
     else if (a[4] == "up") phase = PointerPhase::Up;
     else return Reply::Fail("input: say down, move or up, not \"" + a[4] + "\"");
-    return Answer(s, in.Pointer(s.engine(), static_cast<int>(*id), {float(*x), float(*y)}, phase));
+    std::string err = in.Pointer(s.engine(), static_cast<int>(*id), {float(*x), float(*y)}, phase);
+    if (err.empty()) {
+      InputOp op{0, InputOp::Kind::Pointer, a[4], 0};
+      op.pointer = static_cast<int>(*id);
+      op.x = float(*x);
+      op.y = float(*y);
+      s.Note(op);
+    }
+    return Answer(s, err);
   }
   return Reply::Fail("input: unknown \"" + what + "\" (axis, button, key, pointer, clear)");
 }

@@ -19,6 +19,7 @@ Reply Press(Session& s, const Args& a) {
   Button* b = g->GetComponent<Button>();
   if (!b) return Reply::Fail("press: " + g->Path() + " has no Button");
   if (!b->Press()) return Reply::Fail(Refusal(*g, *b));
+  s.Note({0, InputOp::Kind::Press, g->Path(), 0});
   return Reply::Ok({{"path", g->Path()}});
 }
 

@@ -32,6 +32,12 @@ Json Session::TimeState() {
   return j;
 }
 
+void Session::Note(InputOp op) {
+  if (!recording_) return;
+  op.frame = engine().time().frameCount - recording_->frame0;
+  recording_->record.ops.push_back(std::move(op));
+}
+
 GameObject* ConsoleRefs::ResolveObject(const std::string& ref, std::string& err) {
   if (ref.starts_with("/")) {
     GameObject* g = host_.engine().FindPath(ref);

@@ -1,8 +1,10 @@
 #pragma once
 // What the console's commands work on: the running game, and the lookups they share.
+#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "app/bot/RunRecord.h"
 #include "app/console/Command.h"
 #include "app/host/Host.h"
 
@@ -24,9 +26,21 @@ class Session {
   // frame, time, realtime, timescale.
   Json TimeState();
 
+  // A recording under way (`record FILE`): the input changes of the commands, by frame.
+  struct Recording {
+    std::filesystem::path file;
+    RunRecord record;
+    uint64_t frame0 = 0;
+    size_t events0 = 0;  ///< analytics events sent before it began
+  };
+  std::optional<Recording>& recording() { return recording_; }
+  // Keeps an input change the session just made, when a recording is under way.
+  void Note(InputOp op);
+
  private:
   Host& host_;
   bool quitting_ = false;
+  std::optional<Recording> recording_;
 };
 
 // Resolves references written in console commands: "/path" through every loaded scene,

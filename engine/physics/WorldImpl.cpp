@@ -448,9 +448,16 @@ Rigidbody* PhysicsWorld::Impl::BodyOf(const Collider* c) {
 
 // Trigger overlaps and contacts both come from the pairs the step's collision pass made: a
 // pair with a trigger on either side is an overlap, any other a contact.
+namespace {
+bool SlotLess(const Object* a, const Object* b) { return a->slot() != b->slot() ? a->slot() < b->slot() : a < b; }
+}  // namespace
+
+bool PhysicsWorld::Impl::SlotOrder::operator()(const Collider* a, const Collider* b) const { return SlotLess(a, b); }
+bool PhysicsWorld::Impl::SlotOrder::operator()(const Rigidbody* a, const Rigidbody* b) const { return SlotLess(a, b); }
+
 void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
-  std::set<Pair> overlaps;
-  std::map<Pair, Contact> now;
+  std::set<Pair, PairOrder> overlaps;
+  std::map<Pair, Contact, PairOrder> now;
   int n = dispatcher_.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -463,7 +470,7 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
         Collider* a = Lookup(o0, cp.m_index0);
         Collider* b = Lookup(o1, cp.m_index1);
         if (!a || !b || a == b) break;
-        if (!a->isTrigger || (b->isTrigger && b < a)) std::swap(a, b);  // the trigger first
+        if (!a->isTrigger || (b->isTrigger && Before(b, a))) std::swap(a, b);  // the trigger first
         Rigidbody* mine = BodyOf(a);
         Rigidbody* theirs = BodyOf(b);
         if (!mine && !theirs) break;  // two static shapes never report each other
@@ -482,7 +489,7 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
       // Normal on B points from B to A; each side is told the normal pointing at itself.
       Vec3 point = V(cp.getPositionWorldOnB());
       Vec3 nA = V(cp.m_normalWorldOnB);
-      bool swap = b < a;
+      bool swap = Before(b, a);
       Pair key = swap ? Pair{b, a} : Pair{a, b};
       Contact& ct = now[key];
       if (ct.pointsA.empty()) {

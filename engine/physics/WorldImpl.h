@@ -38,8 +38,14 @@ struct PhysicsWorld::Impl {
   // Colliders whose shapes touch `probe` (which need not be in the world).
   std::vector<Collider*> Touching(const btCollisionObject& probe, int mask) const;
 
-  std::unordered_map<Collider*, std::unique_ptr<ColliderBody>> colliders;
-  std::unordered_map<Rigidbody*, std::unique_ptr<BodyRecord>> bodies;
+  // Walked by handle slot, never by address: the same game adds, moves and rebuilds its bodies
+  // in the same order in every run, so a replay repeats it to the bit.
+  struct SlotOrder {
+    bool operator()(const Collider* a, const Collider* b) const;
+    bool operator()(const Rigidbody* a, const Rigidbody* b) const;
+  };
+  std::map<Collider*, std::unique_ptr<ColliderBody>, SlotOrder> colliders;
+  std::map<Rigidbody*, std::unique_ptr<BodyRecord>, SlotOrder> bodies;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
 
  private:
@@ -53,6 +59,14 @@ struct PhysicsWorld::Impl {
     std::vector<ContactPoint> pointsA;
   };
   using Pair = std::pair<Collider*, Collider*>;
+  // Pairs by handle slot too, so touches are reported in the same order in every run.
+  static bool Before(const Collider* a, const Collider* b) { return SlotOrder{}(a, b); }
+  struct PairOrder {
+    bool operator()(const Pair& x, const Pair& y) const {
+      if (x.first != y.first) return Before(x.first, y.first);
+      return x.second != y.second && Before(x.second, y.second);
+    }
+  };
 
   void BuildShape(ColliderBody& cb);
   void Home(ColliderBody& cb);
@@ -75,8 +89,8 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
-  std::set<Pair> triggers_;           // (trigger, other)
-  std::map<Pair, Contact> contacts_;  // (lower address, higher address)
+  std::set<Pair, PairOrder> triggers_;           // (trigger, other)
+  std::map<Pair, Contact, PairOrder> contacts_;  // (older, newer)
   std::vector<Event> events_;  // kept between steps for its storage
   float dt_ = 0.02f;
 };

@@ -92,6 +92,10 @@ void Prefs::SetInt(const std::string& key, int value) {
   dirty_ = true;
 }
 
+void Prefs::DeleteKey(const std::string& key) {
+  if (values_.erase(key)) dirty_ = true;
+}
+
 bool Prefs::Flush() {
   if (!dirty_ || file_.empty()) return true;
   Json j = Json::object();

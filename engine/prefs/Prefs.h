@@ -19,6 +19,7 @@ class Prefs : public Module {
 
   int GetInt(const std::string& key, int fallback = 0) const;
   void SetInt(const std::string& key, int value);
+  void DeleteKey(const std::string& key);
   bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
   const std::map<std::string, int>& All() const { return values_; }
   bool dirty() const { return dirty_; }

@@ -4,6 +4,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/ui/Image.h"
 #include "game/gameplay/UIManager.h"
+#include "platform/weapons/PoolManager.h"
 
 namespace ish {
 
@@ -32,10 +33,10 @@ void CarDamageAi::ReduceEnemyHealth(float damage) {
   if (health > 0) return;
   Vec3 at = transform().position();
   int r = engine().random().Range(0, 7);
-  if (!blast.empty() && blast[0]) engine().Instantiate(blast[0].get(), at + Vec3{0, 1.5f, 0}, Quat{});
+  if (!blast.empty() && blast[0]) PoolManager::Spawn(engine(), blast[0].get(), at + Vec3{0, 1.5f, 0}, Quat{});
   else engine().log().Error("CarDamageAi on {}: blast needs one template", gameObject()->Path());
   if (r < static_cast<int>(Effectblast.size()) && Effectblast[r])
-    engine().Instantiate(Effectblast[r].get(), at + Vec3{0, 4, -2}, Quat{});
+    PoolManager::Spawn(engine(), Effectblast[r].get(), at + Vec3{0, 4, -2}, Quat{});
   else
     engine().log().Error("CarDamageAi on {}: Effectblast needs seven templates", gameObject()->Path());
   if (dead) return;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Singleton.h"
 #include "game/gameplay/UIManager.h"
+#include "platform/weapons/PoolManager.h"
 
 namespace ish {
 
@@ -20,7 +21,7 @@ void CarDamageNew::ReduceEnemyHealth(float damage) {
   health -= damage;
   if (health > 0) return;
   Vec3 at = transform().position();
-  if (GameObject* b = blast.get()) engine().Instantiate(b, at + Vec3{0, 1, 0}, Quat{});
+  if (GameObject* b = blast.get()) PoolManager::Spawn(engine(), b, at + Vec3{0, 1, 0}, Quat{});
   if (dead) return;
   if (UIManager* ui = Need(UIManager::instance, *this, "UIManager")) ui->AddToReward(50, false);
   dead = true;

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "platform/weapons/PoolManager.h"
 
 namespace ish {
 
@@ -17,7 +18,16 @@ void DestroyBlastEnemies::Bind(TypeBuilder<DestroyBlastEnemies>& b) {
       .Method("Destroy", &DestroyBlastEnemies::Destroy);
 }
 
-void DestroyBlastEnemies::Awake() {
+// The push waits for the first physics step of the blast's life: a copy a pool makes and puts
+// away at once never throws anything.
+void DestroyBlastEnemies::OnEnable() {
+  pending_ = true;
+  Invoke("Destroy", 3);
+}
+
+void DestroyBlastEnemies::FixedUpdate() {
+  if (!pending_) return;
+  pending_ = false;
   Vec3 at = transform().position();
   if (PhysicsWorld* physics = engine().GetModule<PhysicsWorld>()) {
     std::set<Rigidbody*> pushed;  // a body of several colliders is pushed once
@@ -25,9 +35,10 @@ void DestroyBlastEnemies::Awake() {
       if (Rigidbody* rb = c->attachedRigidbody(); rb && pushed.insert(rb).second)
         rb->AddExplosionForce(power, at, radius, 3);
   }
-  engine().Destroy(gameObject(), 3);
 }
 
-void DestroyBlastEnemies::Destroy() { engine().Destroy(gameObject()); }
+void DestroyBlastEnemies::OnDisable() { CancelInvoke(); }
+
+void DestroyBlastEnemies::Destroy() { PoolManager::Despawn(gameObject()); }
 
 }  // namespace ish

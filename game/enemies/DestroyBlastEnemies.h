@@ -10,10 +10,15 @@ class DestroyBlastEnemies : public Component {
   float radius = 5;   ///< world units; default 5
   float power = 10;   ///< explosion force; default 10
 
-  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void FixedUpdate() override;
   void Destroy();
 
   static void Bind(TypeBuilder<DestroyBlastEnemies>& b);
+
+ private:
+  bool pending_ = false;  // the push is still to come
 };
 
 }  // namespace ish

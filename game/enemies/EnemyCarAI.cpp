@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "game/enemies/LookAtConstraint.h"
 #include "game/gameplay/GameManager.h"
+#include "platform/weapons/PoolManager.h"
 
 namespace ish {
 
@@ -74,7 +75,7 @@ void EnemyCarAI::OnTriggerStay(Collider& other) {
   if (!CanFire) return;
   if (Animator* gun = GunAnimator.get()) gun->SetTrigger("FireGun");
   if (GameObject* muzzle = EnemyMissileLocation.get(); muzzle && EnemyMissile)
-    engine().Instantiate(EnemyMissile.get(), muzzle->transform().position(), muzzle->transform().rotation());
+    PoolManager::Spawn(engine(), EnemyMissile.get(), muzzle->transform().position(), muzzle->transform().rotation());
   else
     engine().log().Error("EnemyCarAI on {}: EnemyMissile and EnemyMissileLocation must be set", gameObject()->Path());
   if (AudioSource* src = GetComponent<AudioSource>(); src && !raysound.name.empty()) src->PlayOneShot(raysound);

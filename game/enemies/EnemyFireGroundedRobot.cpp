@@ -10,6 +10,7 @@
 #include "game/gameplay/StoredProgress.h"
 #include "game/gameplay/UIManager.h"
 #include "platform/minimap/Minimap.h"
+#include "platform/weapons/PoolManager.h"
 
 namespace ish {
 
@@ -52,7 +53,7 @@ void EnemyFireGroundedRobot::ReduceEnemyHealth(float damage) {
   ShowFill();
   if (enemyHealth > 0) return;
   Vec3 at = transform().position();
-  if (GameObject* b = blast.get()) engine().Instantiate(b, at + Vec3{0, 8, 0}, Quat{});
+  if (GameObject* b = blast.get()) PoolManager::Spawn(engine(), b, at + Vec3{0, 8, 0}, Quat{});
   if (dead) return;
   if (camelRun && camelPrefab) engine().Instantiate(camelPrefab.get(), at, transform().rotation());
   GameManager* gm = Need(GameManager::instance, *this, "GameManager");

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gameplay/GameManager.h"
+#include "platform/weapons/PoolManager.h"
 
 namespace ish {
 
@@ -14,21 +15,29 @@ void EnemyMissileObject::Bind(TypeBuilder<EnemyMissileObject>& b) {
   b.Field("Lifetime", &EnemyMissileObject::Lifetime)
       .Field("Speed", &EnemyMissileObject::Speed)
       .Field("PlayerDamageCounter", &EnemyMissileObject::PlayerDamageCounter)
-      .Field("HitParticles", &EnemyMissileObject::HitParticles);
+      .Field("HitParticles", &EnemyMissileObject::HitParticles)
+      .Method("Finish", &EnemyMissileObject::Finish);
 }
 
-void EnemyMissileObject::Awake() {
+// Every launch, the first and each one out of the pool, starts a fresh flight.
+void EnemyMissileObject::OnEnable() {
+  once = false;
   if (Rigidbody* rb = GetComponent<Rigidbody>()) rb->AddForce(transform().forward() * Speed, ForceMode::Impulse);
-  engine().Destroy(gameObject(), Lifetime);
+  Invoke("Finish", Lifetime);
 }
+
+void EnemyMissileObject::OnDisable() { CancelInvoke(); }
+
+void EnemyMissileObject::Finish() { PoolManager::Despawn(gameObject()); }
 
 void EnemyMissileObject::Hit(GameObject& player, float above, bool hurts) {
   once = true;
   if (hurts)
     if (GameManager* gm = Need(GameManager::instance, *this, "GameManager")) gm->ReducePlayerHealth(1.5f);
   if (GameObject* fx = HitParticles.get())
-    engine().Instantiate(fx, player.transform().position() + Vec3{0, above, 0}, player.transform().rotation());
-  engine().Destroy(gameObject(), 0.1);
+    PoolManager::Spawn(engine(), fx, player.transform().position() + Vec3{0, above, 0}, player.transform().rotation());
+  CancelInvoke("Finish");
+  Invoke("Finish", 0.1);
 }
 
 void EnemyMissileObject::OnTriggerEnter(Collider& other) {

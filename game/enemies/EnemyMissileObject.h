@@ -12,7 +12,9 @@ class EnemyMissileObject : public Component {
   float PlayerDamageCounter = 0;
   Ref<GameObject> HitParticles;    ///< effect spawned at the hit
 
-  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Finish();  ///< gone: back to its pool, or destroyed
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerStay(Collider& other) override;
   void OnTriggerExit(Collider& other) override;

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gameplay/GameManager.h"
+#include "platform/weapons/PoolManager.h"
 
 namespace ish {
 
@@ -18,26 +19,36 @@ void EnemyMissileObject_1::Bind(TypeBuilder<EnemyMissileObject_1>& b) {
       .Method("delaydestroy", &EnemyMissileObject_1::delaydestroy);
 }
 
-void EnemyMissileObject_1::Awake() {
+void EnemyMissileObject_1::OnEnable() {
+  hitFrame_ = -1;
   if (Rigidbody* rb = GetComponent<Rigidbody>()) rb->AddForce(transform().forward() * Speed, ForceMode::Impulse);
   Invoke("delaydestroy", Lifetime);
 }
 
-void EnemyMissileObject_1::delaydestroy() { engine().Destroy(gameObject()); }
+void EnemyMissileObject_1::OnDisable() { CancelInvoke(); }
+
+void EnemyMissileObject_1::delaydestroy() { PoolManager::Despawn(gameObject()); }
 
 void EnemyMissileObject_1::OnTriggerEnter(Collider& other) {
+  // Spent at the end of the frame of its first hit: every player collider it entered in that
+  // frame counts, none after.
+  if (hitFrame_ >= 0 && hitFrame_ != engine().frameIndex()) return;
   GameObject* o = other.gameObject();
   float damage = 0;
   if (o->CompareTag("Player")) {
     damage = 3.5f;
-    if (GameObject* b = blast.get()) engine().Instantiate(b, transform().position() + Vec3{0, 0.1f, 0}, Quat{});
+    if (GameObject* b = blast.get()) PoolManager::Spawn(engine(), b, transform().position() + Vec3{0, 0.1f, 0}, Quat{});
   } else if (o->CompareTag("head")) {
     damage = 0.1f;
   } else {
     return;  // scenery and other enemies: the missile flies on
   }
   if (GameManager* gm = Need(GameManager::instance, *this, "GameManager")) gm->ReducePlayerHealth(damage);
-  engine().Destroy(gameObject());
+  if (hitFrame_ < 0) {
+    hitFrame_ = engine().frameIndex();
+    CancelInvoke("delaydestroy");
+    Invoke("delaydestroy", 0);
+  }
 }
 
 }  // namespace ish

@@ -1,6 +1,8 @@
 #pragma once
 // The heavier enemy missile: flies straight, passes through scenery, and hurts the player
 // hard on the body or lightly on the head volume.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 
@@ -13,11 +15,15 @@ class EnemyMissileObject_1 : public Component {
   bool once = false;
   Ref<GameObject> blast;     ///< explosion spawned when the player's body is hit
 
-  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnTriggerEnter(Collider& other) override;
   void delaydestroy();
 
   static void Bind(TypeBuilder<EnemyMissileObject_1>& b);
+
+ private:
+  int64_t hitFrame_ = -1;  // frame of the first hit; -1 in flight
 };
 
 }  // namespace ish

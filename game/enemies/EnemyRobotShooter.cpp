@@ -8,6 +8,7 @@
 #include "game/enemies/EnemyFireGroundedRobot.h"
 #include "game/enemies/EnemyRobotMover.h"
 #include "game/gameplay/GameManager.h"
+#include "platform/weapons/PoolManager.h"
 
 namespace ish {
 
@@ -187,7 +188,7 @@ void EnemyRobotShooter::Fire(const Ref<GameObject>& muzzle) {
     engine().log().Error("EnemyRobotShooter on {}: a shot needs bulletParticle and its muzzle", gameObject()->Path());
     return;
   }
-  GameObject* b = engine().Instantiate(shot, m->transform().position(), m->transform().rotation());
+  GameObject* b = PoolManager::Spawn(engine(), shot, m->transform().position(), m->transform().rotation());
   if (Rigidbody* rb = b ? b->GetComponent<Rigidbody>() : nullptr) rb->velocity = m->transform().forward() * bulletSpeed;
 }
 

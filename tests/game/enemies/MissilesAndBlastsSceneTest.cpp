@@ -24,7 +24,7 @@ class EnemyShots : public ShippedScene {
   GameObject* CarMissile() { return engine().FindAllNamed("EnemyCar1").front()->GetComponent<EnemyCarAI>()->EnemyMissile.get(); }
   int Live(const std::string& name) {
     int n = 0;
-    for (GameObject* g : engine().FindAllNamed(name)) n += g->activeInHierarchy() && g->parent() == nullptr ? 1 : 0;
+    for (GameObject* g : engine().FindAllNamed(name)) n += g->activeInHierarchy() ? 1 : 0;  // pooled copies live under the pool
     return n;
   }
   // A shot launched from `from` towards `to` (its own launch gives it its speed).
@@ -87,7 +87,7 @@ TEST_F(EnemyShots, ABlastThrowsTheBodiesInItsRadiusAndNothingBeyondThenGoes) {
   ASSERT_NE(tmpl, nullptr);
   GameObject* b = engine().Instantiate(tmpl, Vec3{0, 1, -97}, Quat{});
   std::string name = b->name;
-  Ok("step 1");
+  Ok("step 2");  // its push comes with the first physics step
   auto speed = [](GameObject* g) { return g->GetComponent<Rigidbody>()->velocity.Magnitude(); };
   EXPECT_GT(speed(player()), 1) << "the player is thrown";
   EXPECT_GT(speed(cars[0]), 0.5f) << "a car inside is thrown";

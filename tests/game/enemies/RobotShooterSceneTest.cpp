@@ -26,7 +26,7 @@ class ClassicLevel1 : public ShippedScene {
   }
   int Count(const std::string& name) {
     int n = 0;
-    for (GameObject* g : engine().FindAllNamed(name)) n += g->parent() == nullptr ? 1 : 0;
+    for (GameObject* g : engine().FindAllNamed(name)) n += g->activeInHierarchy() ? 1 : 0;  // in play, pooled or not
     return n;
   }
 };
@@ -155,6 +155,31 @@ TEST_F(ClassicLevel1, HealthBarsArePanelsOverTheEnemiesThatTheirFillStaysWithin)
       EXPECT_NEAR(r.size.y, size.y, 1e-4) << part;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClassicLevel1, ALongFightReusesTheSameShotsFromThePool) {
+  GameObject* grunt = Grunt();
+  ASSERT_NE(grunt, nullptr);
+  GameObject* shot = grunt->GetComponent<EnemyRobotShooter>()->bulletParticle.get();
+  ASSERT_NE(shot, nullptr);
+  size_t made = engine().FindAllNamed(shot->name).size();
+  Ok("set /GameManager GameManager playerHealth 100000");  // outlives the fight
+  StandNear(grunt, 12);
+  size_t most = 0, inFlight = 0;
+  for (int i = 0; i < 160; ++i) {
+    Ok("step 15");
+    std::vector<GameObject*> all = engine().FindAllNamed(shot->name);
+    most = std::max(most, all.size());
+    for (GameObject* g : all) inFlight += g->activeInHierarchy() ? 1 : 0;
+  }
+  EXPECT_LT(gm().playerHealth, 100000) << "it fired";
+  EXPECT_GT(inFlight, 0u) << "shots were seen in the air";
+  EXPECT_EQ(most, made) << "no shot made beyond the pool's";
+  EXPECT_EQ(Errors(), 0) << ErrorText();
 }
 
 }  // namespace
