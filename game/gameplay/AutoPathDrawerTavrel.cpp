@@ -43,8 +43,16 @@ void AutoPathDrawerTavrel::Awake() {
 }
 
 void AutoPathDrawerTavrel::Start() {
-  if (levelNo >= 0 && levelNo < static_cast<int>(locPosition.size())) destinationPos = locPosition[levelNo];
-  else engine().log().Error("AutoPathDrawerTavrel: {}: locPosition has no entry for task {}", gameObject()->Path(), levelNo);
+  if (levelNo >= 0 && levelNo < static_cast<int>(locPosition.size())) {
+    destinationPos = locPosition[levelNo];
+  } else if (!locPosition.empty()) {
+    // Past the last task the game plays the first one again; the line leads where it does.
+    engine().log().Warn("AutoPathDrawerTavrel: {}: no destination for task {}; leading to the first task's",
+                           gameObject()->Path(), levelNo);
+    destinationPos = locPosition.front();
+  } else {
+    engine().log().Error("AutoPathDrawerTavrel: {}: locPosition is empty", gameObject()->Path());
+  }
   if (!pathLine) pathLine = GetComponent<LineRenderer>();
   path.clear();
   // The line's own copy, so scrolling one line leaves others that share its look alone.

@@ -66,6 +66,14 @@ TEST(AutoPathDrawerTavrel, LineRunsFromThePlayerToTheTasksDestinationAroundTheBl
   EXPECT_EQ(w.line->positionCount(), 0);
 }
 
+TEST(AutoPathDrawerTavrel, PastTheLastTaskTheLineLeadsToTheFirstTasksDestination) {
+  LineWorld w(3);  // one past the three destinations, as after finishing the last task
+  EXPECT_EQ(w.drawer->destinationPos.get(), w.dest[0]);
+  EXPECT_EQ(w.engine.log().ErrorCount(), 0u);
+  w.engine.AdvanceGameSeconds(0.1);
+  EXPECT_GE(w.line->positionCount(), 2);
+}
+
 TEST(AutoPathDrawerTavrel, TilingApproachesHalfTheWholeDistanceAndTheTextureFlowsOnGameTime) {
   LineWorld w(0);
   const Vec2 start = w.mat().mainTextureOffset;

@@ -60,6 +60,16 @@ class Forms : public ::testing::Test {
 
 TEST_F(Forms, TheRobotAndEachFormOfATransformationMoveAndAreFollowed) {
   Play(0);
+  // Walking tells the robot's animation how fast it goes and that it is on the ground.
+  Ok("input axis Vertical 1");
+  Ok("advance 0.5");
+  EXPECT_GT(Ok("call /PlayerForms/TrainRobot Animator GetFloat Speed")["result"].get<float>(), 5.0f);
+  EXPECT_TRUE(Ok("call /PlayerForms/TrainRobot Animator GetBool Grounded")["result"].get<bool>());
+  Ok("input clear");
+  Ok("advance 0.5");
+  EXPECT_LT(Ok("call /PlayerForms/TrainRobot Animator GetFloat Speed")["result"].get<float>(), 0.5f);
+  Ok("place /PlayerForms/TrainRobot 0 0.1 -60 0");
+  Ok("advance 0.3");
   DrivesAndIsFollowed("/PlayerForms/TrainRobot", "/Cameras/MainCamera", 10);
   struct Case {
     int to, back;
