@@ -507,11 +507,78 @@ CLIPS = {
 }
 
 
+# A clip the data names that has no sound of its own above gets one of its kind, told by its name.
+KINDS = [
+    (("step", "walk", "foot"), lambda k: footstep(k)),
+    (("roar", "growl", "call"), lambda k: roar(1.4, k)),
+    (("breath", "fire", "flame"), lambda k: fire_breath(1.2, k)),
+    (("wing", "flap"), lambda k: wings(1.2, k)),
+    (("engine", "idle", "motor", "hum"), lambda k: engine_hum(40 + k % 40, 2.0, k)),
+    (("jet", "thrust"), lambda k: jet(2.0, k)),
+    (("rotor", "heli"), lambda k: rotor(2.0, k)),
+    (("blast", "explo", "boom"), lambda k: explosion(k, 1.4)),
+    (("gun", "shot", "fire"), lambda k: gun(k)),
+    (("missile", "rocket", "launch"), lambda k: missile(k, 0.9)),
+    (("laser", "beam"), lambda k: laser()),
+    (("punch", "hit", "kick", "bite", "attack", "smash", "stomp"), lambda k: punch(k)),
+    (("whoosh", "swing", "spin", "dash"), lambda k: whoosh(0.5, k)),
+    (("coin", "cash", "pickup"), lambda k: coins()),
+    (("transform", "morph"), lambda k: transform()),
+    (("voice", "cheer"), lambda k: voice([("a", 0.2), ("e", 0.3)], 150, k)),
+    (("music",), lambda k: music(4, 120)),
+]
+
+
+def named_in_data(data):
+    """Clip names the scenes and templates use: values of clip and sound fields, and
+    {"name", "length"} records."""
+    names = set()
+
+    def add(v):
+        if isinstance(v, str) and v and v[0] not in "#/." and " " not in v:
+            names.add(v)
+        elif isinstance(v, dict) and isinstance(v.get("name"), str) and set(v) <= {"name", "length"}:
+            names.add(v["name"])
+
+    def walk(o):
+        if isinstance(o, dict):
+            if set(o) == {"name", "length"} and isinstance(o["name"], str):
+                names.add(o["name"])
+            for k, v in o.items():
+                if any(w in k.lower() for w in ("clip", "sound")):
+                    for x in (v if isinstance(v, list) else [v]):
+                        add(x)
+                walk(v)
+        elif isinstance(o, list):
+            for x in o:
+                walk(x)
+
+    for sub in ("scenes", "templates"):
+        for root, _, files in os.walk(os.path.join(data, sub)):
+            for f in files:
+                if f.endswith(".json"):
+                    with open(os.path.join(root, f)) as fh:
+                        walk(json.load(fh))
+    return names
+
+
+def of_its_kind(name):
+    low = name.lower()
+    seed = sum(ord(c) for c in name)
+    for words, make in KINDS:
+        if any(w in low for w in words):
+            return lambda: make(seed)
+    return lambda: click(900 + seed % 1500, 0.1, seed)
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data")
     folder = os.path.join(data, "audio")
     os.makedirs(folder, exist_ok=True)
-    lengths = {name: write(folder, name, make()) for name, make in CLIPS.items()}
+    clips = dict(CLIPS)
+    for name in sorted(named_in_data(data) - set(clips)):
+        clips[name] = of_its_kind(name)
+    lengths = {name: write(folder, name, make()) for name, make in clips.items()}
     with open(os.path.join(folder, "clips.json"), "w") as f:
         f.write('{ "clips": {\n')
         f.write(",\n".join(f'  "{k}": {v}' for k, v in lengths.items()))
