@@ -1,6 +1,7 @@
 // Destructible traffic and laser gates of the shipped city (classic level 1): what each kind
 // of traffic pays, how pooled traffic comes back, and who the lasers kill.
 #include "game/enemies/EnemyFireGroundedRobot.h"
+#include "platform/traffic/TrafficManager.h"
 #include "platform/weapons/Damage.h"
 #include "platform/weapons/DamageReceiver.h"
 #include "ShippedScene.h"
@@ -109,6 +110,31 @@ TEST_F(CityTraffic, LasersKillRobotsThatHuntThePlayerAndTrafficButSpareUnawareRo
   EXPECT_FALSE(cars.front()->activeSelf());
   EXPECT_EQ(Coins() - coins, 550);
   EXPECT_EQ(Errors(), 0) << ErrorText();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CityTraffic, CityVansDriveTheCityPayAHundredWhenShotAndAreReplaced) {
+  GameObject* van = nullptr;
+  for (int s = 0; s < 20 && !van; ++s) {
+    std::vector<GameObject*> vans = Active("CityVan");
+    if (!vans.empty()) van = vans.front();
+    else Advance(0.5);
+  }
+  ASSERT_NE(van, nullptr) << "the city's traffic includes vans";
+  Vec3 was = van->transform().position();
+  Advance(2);
+  EXPECT_GT(Distance(van->transform().position(), was), 3) << "it drives";
+  int coins = Coins();
+  SendDamage(*van, DamageRecord{150, player()});
+  EXPECT_EQ(Coins() - coins, 100);
+  EXPECT_FALSE(van->activeSelf());
+  Advance(2);
+  EXPECT_EQ(Errors(), 0) << ErrorText();
+  auto* traffic = engine().Find("/CityTraffic")->GetComponent<TrafficManager>();
+  EXPECT_EQ(traffic->LiveCars(), traffic->carCount) << "the traffic tops up again";
 }
 
 }  // namespace

@@ -119,8 +119,9 @@ TEST_F(ShippedCombat, WalkingToTheBikeOffersEnterAndExitLeavesTheRobotAtItsMarke
   Place(kRobot, {20, 0, 11});
   Ok("step 2");
   ASSERT_TRUE(Shown("/HUD/EnterButton"));
-  Ok("press /HUD/EnterButton");
-  Ok("step 1");
+  Ok("input key E down");  // the enter button's key; the exit button shares it
+  Ok("step 2");
+  Ok("input key E up");
   EXPECT_EQ(gm().activePlayer.get(), gm().bikeplayer.get());
   EXPECT_TRUE(Shown("/PlayerForms/Bike"));
   EXPECT_FALSE(Shown(kRobot));
@@ -243,6 +244,64 @@ TEST_F(ShippedCombat, TheCarRammingANoticingRobotTakes150) {
   for (int i = 0; i < 40 && Health(grunt) == before; ++i) Ok("step 5");
   Ok("input button Gas up");
   EXPECT_FLOAT_EQ(Health(grunt), before - 150);
+}
+
+TEST_F(ShippedCombat, MarkersAtTheParkedFormsWakeWhileTheRobotIsNear) {
+  struct Case {
+    Vec3 at;
+    std::string path, component;
+  };
+  const Case cases[] = {
+      {{-30, 0, -12}, "/PickupVehicles/ParkedDragon/Lair", "AudioSource"},
+      {{30, 0, -12}, "/PickupVehicles/ParkedHorse/Stable", "AudioSource"},
+      {{0, 0, 46}, "/PickupVehicles/ParkedJet/Runway/Lights", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto awake = [&] {
+      if (c.component.empty()) return Shown(c.path);
+      Json o = Ok("obj " + c.path);
+      for (size_t i = 0; i < o["components"].size(); ++i)
+        if (o["components"][i] == c.component) return o["enabled"][i].get<bool>();
+      return false;
+    };
+    EXPECT_FALSE(awake());
+    Place(kRobot, c.at);
+    Ok("step 2");
+    EXPECT_TRUE(awake());
+    Place(kRobot, {0, 0, 0});
+    Ok("step 2");
+    EXPECT_FALSE(awake());
+  }
+}
+
+TEST_F(ShippedCombat, PauseTakesTheRocketsHomingAwayAndResumeGivesItBack) {
+  const std::string rockets = kRobot + "/Guns/Rockets";
+  EXPECT_TRUE(Get(rockets, "WeaponLauncher", "homing").get<bool>());
+  Ok("call /GamePlayResults UIManager Pause");
+  EXPECT_FALSE(Get(rockets, "WeaponLauncher", "homing").get<bool>());
+  Ok("call /GamePlayResults UIManager Resume");
+  EXPECT_TRUE(Get(rockets, "WeaponLauncher", "homing").get<bool>());
+}
+
+TEST_F(ShippedCombat, KeysStandInForTheFightButtonsOncePerPress) {
+  GameObject* grunt = LiveRobots()[0];
+  Ok("set " + grunt->Path() + " EnemyFireGroundedRobot enemyHealth 5000");
+  Notice(grunt);
+  Hold(grunt);
+  FaceFrom(grunt, 3);
+  Ok("input key J down");  // punch
+  Advance(0.7);
+  EXPECT_FLOAT_EQ(Health(grunt), 4750) << "a held key is one press";
+  Ok("input key J up");
+  Ok("input key K down");  // stomp
+  Ok("step 1");
+  Ok("input key K up");
+  Ok("input key K down");  // again at once: the power buttons are locked
+  Ok("step 1");
+  Ok("input key K up");
+  Advance(1.2);
+  EXPECT_FLOAT_EQ(Health(grunt), 3750);
 }
 
 // A later level, where war vehicles and a gun tower hold the streets.
