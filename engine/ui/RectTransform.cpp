@@ -21,6 +21,11 @@ UiRect RectTransform::RectIn(const UiRect& parent) const {
   Vec2 span = hi - lo;
   Vec2 size = span + sizeDelta;
   Vec2 pivotAt{lo.x + span.x * pivot.x + anchoredPosition.x, lo.y + span.y * pivot.y + anchoredPosition.y};
+  // The object's own scale shrinks or grows it about its pivot (a pulsing button).
+  if (const GameObject* me = gameObject()) {
+    const Vec3 k = me->transform().localScale;
+    size = {size.x * k.x, size.y * k.y};
+  }
   return {{pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y}, size};
 }
 

@@ -127,6 +127,15 @@ TEST_F(Hud, LayoutFollowsAnchorsPivotAndParents) {
   EXPECT_EQ(text->fontSize, 32);
 }
 
+TEST_F(Hud, AnElementsScaleShrinksItAboutItsPivot) {
+  const Vec2 screen{1920, 1080};
+  GameObject* pause = Obj("/HUD/Pause");
+  pause->transform().localScale = {0.5f, 2, 1};
+  // The corner button's pivot is its top-right corner (1900, 1060): half as wide, twice as
+  // tall, still hanging from that corner.
+  ExpectRect(pause->GetComponent<RectTransform>()->ScreenRect(screen), {1840, 820}, {60, 240});
+}
+
 TEST_F(Hud, CanvasScalesTheDesignToOtherScreens) {
   auto* pause = Obj("/HUD/Pause")->GetComponent<RectTransform>();
   auto* panel = Obj("/HUD/Panel")->GetComponent<RectTransform>();
