@@ -24,6 +24,7 @@ constexpr double kSampleEvery = 0.5;   // game seconds between track points
 constexpr float kMeleeRange = 3.5f;    // where the robot stops walking and hits
 constexpr float kGunRange = 45.0f;     // where guns are worth firing
 constexpr double kResultPause = 1.5;   // a person reads the result before pressing on
+constexpr double kLevelCap = 600;      // game seconds: a level or task the bot cannot end in this is given up
 
 bool Shown(const GameObject* g) { return g && g->activeInHierarchy(); }
 
@@ -243,8 +244,18 @@ void Bot::EndLevel(const std::string& result, const std::string& why) {
   inLevel_ = false;
 }
 
+std::string Bot::OnScreen() const {
+  // The buttons a player could press now: what the screen offers when the bot is stuck.
+  std::string out;
+  host_.engine().ForEachObject([&](GameObject& g) {
+    Button* b = g.GetComponent<Button>();
+    if (b && b->CanPress() && out.size() < 600) out += (out.empty() ? "" : ", ") + g.Path();
+  });
+  return out.empty() ? "no button can be pressed" : "buttons on screen: " + out;
+}
+
 void Bot::Stop(const std::string& why) {
-  if (inLevel_ && !resultSeen_) EndLevel("unfinished", why);
+  if (inLevel_ && !resultSeen_) EndLevel("unfinished", why + "; " + OnScreen());
   if (summary_.stopped.empty() && !done_) summary_.stopped = why;
   done_ = true;
   ReleaseAll();
@@ -270,8 +281,19 @@ void Bot::Play() {
     PressWhenReady(host_.engine().FindPath(call->Path() + "/Answer"), 0.5);
     return;
   }
+  if (host_.engine().time().timeScale == 0) {
+    // A prompt that holds the game: read it, then press what lets play go on.
+    ReleaseAll();
+    GameObject* ok = nullptr;
+    host_.engine().ForEachObject([&](GameObject& g) {
+      if (ok || !(g.name == "OK" || g.name == "Ok" || g.name == "Continue" || g.name == "Close" || g.name == "Skip")) return;
+      if (Button* b = g.GetComponent<Button>(); b && b->CanPress()) ok = &g;
+    });
+    if (ok) PressWhenReady(ok, 1.0);
+    return;
+  }
   GameObject* player = gm->activePlayer.get();
-  if (!player || !player->activeInHierarchy() || host_.engine().time().timeScale == 0) {
+  if (!player || !player->activeInHierarchy()) {
     ReleaseAll();  // a cut-scene, a transformation or a paused moment: watch
     return;
   }
@@ -287,7 +309,7 @@ void Bot::PlayResult() {
     return;
   }
   if (won) {
-    if (plan_.family == BotFamily::OpenWorld) {  // the next task comes by itself
+    if (plan_.family == BotFamily::OpenWorld || plan_.family == BotFamily::Air) {  // the next task comes by itself
       ++level_;
       attempt_ = 1;
       pressedOn_ = true;
@@ -314,6 +336,11 @@ void Bot::PlayResult() {
 
 void Bot::AfterFrame() {
   if (done_ || !inLevel_) return;
+  if (!resultSeen_ && GameNow() - levelStart_ > kLevelCap) {
+    Stop(fmt::format("{} {} {} has no result after {:.0f} s of play", FamilyName(plan_.family),
+                     plan_.family == BotFamily::OpenWorld ? "task" : "level", level_, kLevelCap));
+    return;
+  }
   UIManager* ui = UIManager::instance.get();
   GameManager* gm = GameManager::instance.get();
   if (!ui || !gm) return;
@@ -475,6 +502,13 @@ void Bot::Steer(GameObject& player, Vec3 toward, float throttle) {
       fwd = Vec3{f.x, 0, f.z} / Flat(f);
       right = Cross(Vec3::Up(), fwd);
     }
+  }
+  // Facing away, ease off so the form turns on the spot instead of circling its goal.
+  const Vec3 facing = player.transform().forward();
+  if (Flat(facing) > 1e-3f) {
+    const float align = Dot(Vec3{facing.x, 0, facing.z} / Flat(facing), d);
+    const float near = std::clamp(len / 12.0f, 0.35f, 1.0f);
+    throttle *= std::clamp(align, 0.25f, 1.0f) * near;
   }
   Axis("Horizontal", Dot(d, right) * throttle);
   Axis("Vertical", Dot(d, fwd) * throttle);

@@ -46,6 +46,8 @@ class Bot {
   std::string ProgressLine() const;
   // Ends the level under way as unfinished (the run's time ran out).
   void Stop(const std::string& why);
+  // The buttons a player could press now.
+  std::string OnScreen() const;
 
  private:
   struct Enemy {

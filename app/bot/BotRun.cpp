@@ -75,7 +75,7 @@ BotRunResult RunBot(Host& host, const BotRunOptions& o) {
       bot.Stop("the game quit");
       break;
     }
-    if (e.time().unscaledTime - real0 > limit * 4 + 60) {
+    if (e.time().unscaledTime - real0 > limit * 2 + 60) {
       bot.Stop("game time stood still");
       break;
     }

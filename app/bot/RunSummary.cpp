@@ -97,6 +97,10 @@ std::string RunSummary::Format() const {
       kills[kind] += n;
     }
     coins += l.coins;
+    if (l.result == "locked") {
+      line(fmt::format("  {} level {}: locked ({})", l.mode, l.level, l.why));
+      continue;
+    }
     line(fmt::format("  {} level {}{}: {} in {:.1f} s, {} coins{}{}", l.mode, l.level,
                      l.attempt > 1 ? fmt::format(" (try {})", l.attempt) : "", l.result, l.seconds, l.coins,
                      k.empty() ? "" : ", kills: " + k, l.why.empty() ? "" : " (" + l.why + ")"));
