@@ -304,6 +304,37 @@ TEST_F(ShippedCombat, KeysStandInForTheFightButtonsOncePerPress) {
   EXPECT_FLOAT_EQ(Health(grunt), 3750);
 }
 
+TEST_F(ShippedCombat, PunchesAndStompsOnCarsTakeWhatEachKindOfCarFeels) {
+  struct Case {
+    std::string path, component, field;
+    float afterPunch, afterStomp;
+  };
+  // An enemy car feels the fist but not the stomp; a traffic car feels both.
+  const Case cases[] = {
+      {"/EnemyCars/EnemyCar1", "CarDamageAi", "health", 4800, 4800},
+      {"/TrafficCar", "DamageManager", "HP", 4900, 3900},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Ok("active " + c.path + " on");
+    for (const char* driver : {"NavMeshAgent", "EnemyCarAI"})
+      if (Ok("obj " + c.path)["components"].dump().find(driver) != std::string::npos)
+        Ok("enable " + c.path + " " + driver + " off");
+    Ok("set " + c.path + " " + c.component + " " + c.field + " 5000");
+    GameObject* car = engine().FindPath(c.path);
+    ASSERT_NE(car, nullptr);
+    FaceFrom(car, 3.6f);
+    auto value = [&] { return Get(c.path, c.component, c.field).get<float>(); };
+    Ok("press /HUD/PlayerCanvas/Punch");
+    Advance(0.7);
+    EXPECT_FLOAT_EQ(value(), c.afterPunch);
+    Ok("press /HUD/PlayerCanvas/Stomp");
+    Advance(2.1);  // the stomp lands and the buttons come back
+    EXPECT_FLOAT_EQ(value(), c.afterStomp);
+  }
+  EXPECT_EQ(Errors(), 0) << ErrorText();
+}
+
 // A later level, where war vehicles and a gun tower hold the streets.
 class ShippedWarLevel : public ShippedScene {
  protected:
