@@ -17,6 +17,7 @@
 #include "game/gameplay/StoredProgress.h"
 #include "game/gameplay/TimerUI.h"
 #include "game/gameplay/UIManager.h"
+#include "platform/weapons/WeaponLauncher.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/minimap/Minimap.h"
 
@@ -259,4 +260,29 @@ TEST(GamePlayScene, EachRobotsButtonsNameTheFormsItBecomes) {
   }
 }
 
+}  // namespace
+
+namespace {
+TEST(GamePlayScene, PausingStopsTheRocketsHomingAndResumingStartsItAgain) {
+  RealScene s;
+  ASSERT_EQ(s.Load(0, 0), "");
+  UIManager* ui = UIManager::instance.get();
+  ASSERT_NE(ui, nullptr);
+  ASSERT_FALSE(ui->missile.empty());
+  auto homing = [&] {
+    int on = 0, all = 0;
+    for (auto& m : ui->missile)
+      for (WeaponLauncher* l : m->GetComponentsInChildren<WeaponLauncher>(true)) {
+        ++all;
+        on += l->Homing();
+      }
+    return std::pair{on, all};
+  };
+  ASSERT_GT(homing().second, 0) << "the rocket launchers are listed";
+  EXPECT_EQ(homing().first, homing().second);
+  ui->Pause();
+  EXPECT_EQ(homing().first, 0);
+  ui->Resume();
+  EXPECT_EQ(homing().first, homing().second);
+}
 }  // namespace
