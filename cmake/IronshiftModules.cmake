@@ -1,7 +1,10 @@
 # One static library per module folder; every .cpp in the folder (not below) belongs to it.
 # Components register themselves with static registrars, so modules are linked whole.
 
-set(ISH_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
+set(ISH_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND ISH_WARNINGS -Wshadow=local)
+endif()
 
 function(ish_common_options target)
   target_compile_options(${target} PRIVATE ${ISH_WARNINGS})
@@ -11,6 +14,15 @@ function(ish_common_options target)
   if(ISH_TSAN)
     target_compile_options(${target} PRIVATE -fsanitize=thread)
     target_link_options(${target} PUBLIC -fsanitize=thread)
+  endif()
+  if(ISH_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                                             -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+  if(ISH_FUZZ)
+    # Coverage for the fuzzer in every module; only the fuzz programs link its main.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
 endfunction()
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/console/Session.h"
+#include "engine/data/JsonText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -60,6 +61,9 @@ Json ReadField(Session& s, const Target& t, const FieldInfo& f, Json* ref) {
   return out;
 }
 
+// A long value quoted in an answer: its start is enough to know it again.
+std::string Shortened(const std::string& s) { return s.size() <= 80 ? s : s.substr(0, 80) + "..."; }
+
 std::string FieldNames(const TypeInfo& t) {
   std::string s;
   for (const TypeInfo* b = &t; b; b = b->Base())
@@ -100,10 +104,10 @@ Reply Set(Session& s, const Args& a) {
   const FieldInfo* f = FindTargetField(s, a, t, err);
   if (!f) return Reply::Fail(err);
   std::string raw = a.RawFrom(3);
-  Json value = Json::parse(raw, nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) {
+  Json value;
+  if (std::string why = ParseJsonText(raw, value, "value", /*comments=*/false); !why.empty()) {
     // A lone word is taken as a string, so paths and names need no JSON quotes.
-    if (a.size() != 4) return Reply::Fail("set: the value is not JSON: " + raw);
+    if (a.size() != 4) return Reply::Fail("set: the value is not JSON: " + Shortened(raw) + " (" + why + ")");
     value = a[3];
   }
   ConsoleRefs refs(s.host(), t.component->gameObject());

@@ -16,6 +16,8 @@ Reply Pref(Session& s, const Args& a) {
   }
   const std::string& key = a[0];
   if (key.empty()) return Reply::Fail("pref: KEY is empty");
+  // A key that could never be stored is refused, read or write, rather than answered as 0.
+  if (std::string why = Prefs::CheckKey(key); !why.empty()) return Reply::Fail("pref: " + why);
   if (a.size() == 2) {
     std::optional<long long> v = ParseInt(a[1]);
     if (!v || *v < INT_MIN || *v > INT_MAX) return Reply::Fail("pref: VALUE is a 32-bit whole number, not " + a[1]);

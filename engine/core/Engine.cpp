@@ -555,7 +555,12 @@ std::string Engine::Prepare(const std::string& name, std::unique_ptr<Scene>& out
   out = std::make_unique<Scene>(name, SceneKind::Staging);
   auto it = std::find(buildList_.begin(), buildList_.end(), name);
   out->buildIndex_ = it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
-  std::string err = loader_(name, *out);
+  std::string err;
+  try {
+    err = loader_(name, *out);
+  } catch (const std::exception& e) {
+    err = "LoadScene: " + name + ": " + e.what();  // the half-built scene goes the usual way
+  }
   if (!err.empty()) {
     DiscardStaging(*out);
     out.reset();
@@ -564,8 +569,15 @@ std::string Engine::Prepare(const std::string& name, std::unique_ptr<Scene>& out
 }
 
 void Engine::DiscardStaging(Scene& s) {
-  // Nothing in a staging scene ever ran; tearing it down calls no hook.
-  UnloadScene(s);
+  // Nothing in a staging scene ever ran; tearing it down calls no hook. Taken whole rather
+  // than root by root, so a large refused file costs no more than it took to build.
+  std::vector<std::unique_ptr<GameObject>> roots;
+  roots.swap(s.roots_);
+  for (auto& g : roots) Teardown(*g);
+  roots.clear();
+  // Between frames nothing walks the per-frame lists: leave them as they were before the load.
+  if (!inFrame_)
+    for (int p = 0; p < 3; ++p) CompactPhase(p);
 }
 
 void Engine::UnloadScene(Scene& s) {

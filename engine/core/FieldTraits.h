@@ -2,9 +2,11 @@
 // How each kind of field value is read from and written to scene data (JSON).
 // Included by Reflection.h.
 #include <cmath>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -46,10 +48,25 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
   static std::string Name() { return "int"; }
   static Json ToJson(const T& v, const RefContext*) { return v; }
   static std::string FromJson(T& v, const Json& j, RefContext&) {
-    if (j.is_number_integer()) { v = static_cast<T>(j.get<long long>()); return {}; }
+    // Whole numbers only, and only those the field can hold: a wrapped value is a wrong value.
+    if (j.is_number_unsigned()) {
+      const auto u = j.get<unsigned long long>();
+      if (!std::in_range<T>(u)) return detail::WrongType("int in range", j);
+      v = static_cast<T>(u);
+      return {};
+    }
+    if (j.is_number_integer()) {
+      const auto x = j.get<long long>();
+      if (!std::in_range<T>(x)) return detail::WrongType("int in range", j);
+      v = static_cast<T>(x);
+      return {};
+    }
     if (j.is_number_float()) {
       double d = j.get<double>();
-      if (std::floor(d) == d) { v = static_cast<T>(d); return {}; }
+      if (std::floor(d) == d && std::fabs(d) < 9007199254740992.0 && std::in_range<T>(static_cast<long long>(d))) {
+        v = static_cast<T>(static_cast<long long>(d));
+        return {};
+      }
     }
     return detail::WrongType("int", j);
   }
@@ -74,7 +91,10 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static Json ToJson(const T& v, const RefContext*) { return v; }
   static std::string FromJson(T& v, const Json& j, RefContext&) {
     if (!j.is_number()) return detail::WrongType("number", j);
-    v = static_cast<T>(j.get<double>());
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+      return detail::WrongType("number in range", j);
+    v = static_cast<T>(d);
     return {};
   }
 };

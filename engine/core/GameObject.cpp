@@ -77,18 +77,25 @@ void GameObject::SendMessage(const std::string& method, const Arg& arg, bool req
 }
 
 std::string GameObject::Path() const {
-  std::string seg = name;
-  const auto& siblings = parent_ ? parent_->children_ : scene_->roots();
-  int k = 0;
-  bool shared = false;
-  for (auto& s : siblings) {
-    if (s.get() == this) break;
-    if (s->name == name) ++k;
+  // Leaf to root without recursion: objects may be nested arbitrarily deep at run time.
+  std::vector<std::string> segs;
+  for (const GameObject* g = this; g; g = g->parent_) {
+    std::string seg = g->name;
+    const auto& siblings = g->parent_ ? g->parent_->children_ : g->scene_->roots();
+    int k = 0;
+    bool shared = false;
+    for (auto& s : siblings) {
+      if (s.get() == g) break;
+      if (s->name == g->name) ++k;
+    }
+    for (auto& s : siblings)
+      if (s.get() != g && s->name == g->name) shared = true;
+    if (shared && k > 0) seg += "[" + std::to_string(k) + "]";
+    segs.push_back(std::move(seg));
   }
-  for (auto& s : siblings)
-    if (s.get() != this && s->name == name) shared = true;
-  if (shared && k > 0) seg += "[" + std::to_string(k) + "]";
-  return (parent_ ? parent_->Path() : std::string()) + "/" + seg;
+  std::string out;
+  for (auto it = segs.rbegin(); it != segs.rend(); ++it) out += "/" + *it;
+  return out;
 }
 
 GameObject* Scene::FindRoot(const std::string& n) const {

@@ -1,5 +1,7 @@
 #include "engine/core/Reflection.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/BoundCall.h"
@@ -126,7 +128,10 @@ std::string JsonTypeName(const Json& j) {
 }
 
 std::string WrongType(const std::string& want, const Json& got) {
-  return "expected " + want + ", got " + JsonTypeName(got) + " " + got.dump();
+  // Bounded, and safe for any string a console line may carry.
+  std::string text = got.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (text.size() > 80) text = text.substr(0, 80) + "...";
+  return "expected " + want + ", got " + JsonTypeName(got) + " " + text;
 }
 
 std::vector<Component*> ComponentsOf(GameObject* go) {
@@ -163,8 +168,10 @@ GameObject* RemapObject(GameObject* go, const RemapFn& fn) { return static_cast<
 std::string FloatsFromJson(float* out, int n, const Json& j, const char* what) {
   if (!j.is_array() || static_cast<int>(j.size()) != n) return WrongType(what, j);
   for (int i = 0; i < n; ++i) {
-    if (!j[static_cast<size_t>(i)].is_number()) return WrongType(what, j);
-    out[i] = j[static_cast<size_t>(i)].get<float>();
+    const Json& e = j[static_cast<size_t>(i)];
+    if (!e.is_number() || !std::isfinite(e.get<double>()) || std::fabs(e.get<double>()) > FLT_MAX)
+      return WrongType(what, j);
+    out[i] = e.get<float>();
   }
   return {};
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/data/JsonText.h"
 #include "engine/data/SceneBuilder.h"
 
 namespace ish {
@@ -14,25 +15,36 @@ namespace fs = std::filesystem;
 DataStore::DataStore(fs::path root) : root_(std::move(root)) {}
 
 std::string DataStore::ReadJson(const fs::path& file, Json& out) {
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) return file.string() + ": is a folder, not a file";
   std::ifstream in(file, std::ios::binary);
   if (!in) return file.string() + ": cannot be read";
   std::stringstream ss;
   ss << in.rdbuf();
-  std::string text = ss.str();
-  try {
-    out = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
-    return file.string() + ":" + std::to_string(line) + ":" + std::to_string(col) + ": JSON syntax error: " + e.what();
-  }
+  return ParseJsonText(ss.str(), out, file.string());
+}
+
+std::string DataStore::CycleText(const std::vector<std::string>& chain, const std::string& name) {
+  std::string s = "template cycle: ";
+  for (auto it = std::find(chain.begin(), chain.end(), name); it != chain.end(); ++it) s += *it + " -> ";
+  return s + name;
+}
+
+std::string DataStore::CheckScene(const Json& doc, const std::string& name, const std::string& file) {
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+    return file + ": a scene file is {\"scene\": NAME, \"objects\": [...]}";
+  if (doc.contains("scene") && (!doc["scene"].is_string() || doc["scene"].get<std::string>() != name))
+    return file + ": scene: the file says " + JsonExcerpt(doc["scene"]) + ", its name is \"" + name + "\"";
+  return {};
+}
+
+std::string DataStore::CheckTemplate(const Json& doc, const std::string& name, const std::string& file) {
+  if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object())
+    return file + ": a template file is {\"template\": NAME, \"object\": {...}}";
+  for (auto& [k, _] : doc.items())
+    if (k != "template" && k != "object" && k != "comment") return file + ": unknown key " + k;
+  if (doc.contains("template") && (!doc["template"].is_string() || doc["template"].get<std::string>() != name))
+    return file + ": template: the file says " + JsonExcerpt(doc["template"]) + ", its name is \"" + name + "\"";
   return {};
 }
 
@@ -49,7 +61,8 @@ std::string DataStore::Attach(Engine& engine) {
 std::vector<std::string> DataStore::BuildList(std::string& err) const {
   fs::path p = root_ / "scenes" / "build.json";
   std::vector<std::string> out;
-  if (!fs::exists(p)) return out;
+  std::error_code ec;
+  if (!fs::exists(p, ec)) return out;
   Json j;
   err = ReadJson(p, j);
   if (!err.empty()) return out;
@@ -59,7 +72,7 @@ std::vector<std::string> DataStore::BuildList(std::string& err) const {
   }
   for (auto& e : j) {
     if (!e.is_string()) {
-      err = p.string() + ": every entry is a scene name (string), got " + e.dump();
+      err = p.string() + ": every entry is a scene name (string), got " + JsonExcerpt(e);
       return {};
     }
     out.push_back(e.get<std::string>());
@@ -90,12 +103,12 @@ bool SafeName(const std::string& n) {
 std::string DataStore::LoadScene(Engine& engine, const std::string& name, Scene& staging) {
   if (!SafeName(name)) return "LoadScene: \"" + name + "\" is not a scene name";
   fs::path p = ScenePath(name);
-  if (!fs::exists(p)) return "LoadScene: no scene named \"" + name + "\" (" + p.string() + ")";
+  std::error_code ec;
+  if (!fs::exists(p, ec)) return "LoadScene: no scene named \"" + name + "\" (" + p.string() + ")";
   Json doc;
   std::string err = ReadJson(p, doc);
+  if (err.empty()) err = CheckScene(doc, name, p.string());
   if (!err.empty()) return err;
-  if (doc.contains("scene") && doc["scene"] != name)
-    return p.string() + ": scene: the file says " + doc["scene"].dump() + ", its name is \"" + name + "\"";
   SceneBuilder b(engine, *this, staging, p.string());
   return b.BuildScene(doc);
 }
@@ -108,12 +121,12 @@ std::string DataStore::LoadTemplateJson(const std::string& name, const Json*& ou
   }
   if (!SafeName(name)) return "\"" + name + "\" is not a template name";
   fs::path p = TemplatePath(name);
-  if (!fs::exists(p)) return "no template named \"" + name + "\" (" + p.string() + ")";
+  std::error_code ec;
+  if (!fs::exists(p, ec)) return "no template named \"" + name + "\" (" + p.string() + ")";
   Json doc;
   std::string err = ReadJson(p, doc);
+  if (err.empty()) err = CheckTemplate(doc, name, p.string());
   if (!err.empty()) return err;
-  if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object())
-    return p.string() + ": a template file is {\"template\": NAME, \"object\": {...}}";
   out = &(templateJson_[name] = std::move(doc));
   return {};
 }
@@ -121,13 +134,22 @@ std::string DataStore::LoadTemplateJson(const std::string& name, const Json*& ou
 GameObject* DataStore::Template(Engine& engine, const std::string& name, std::string& err) {
   auto it = templates_.find(name);
   if (it != templates_.end() && it->second) return it->second.get();
+  if (std::find(building_.begin(), building_.end(), name) != building_.end()) {
+    err = CycleText(building_, name);
+    return nullptr;
+  }
+  if (building_.size() >= static_cast<size_t>(kMaxTemplateNesting)) {
+    err = "templates nested deeper than " + std::to_string(kMaxTemplateNesting) + " (at " + name + ")";
+    return nullptr;
+  }
   const Json* doc = nullptr;
   err = LoadTemplateJson(name, doc);
   if (!err.empty()) return nullptr;
-  templates_[name] = nullptr;  // guards against a template that names itself
+  building_.push_back(name);
   SceneBuilder b(engine, *this, engine.assets(), TemplatePath(name).string());
   GameObject* root = nullptr;
   err = b.BuildTemplate(*doc, root);
+  building_.pop_back();
   if (!err.empty()) {
     if (root) engine.Destroy(root);
     return nullptr;
@@ -136,17 +158,35 @@ GameObject* DataStore::Template(Engine& engine, const std::string& name, std::st
   return root;
 }
 
+void DataStore::Forget(Engine& engine, const std::string& name) {
+  templateJson_.erase(name);
+  auto it = templates_.find(name);
+  if (it == templates_.end()) return;
+  if (it->second) engine.Destroy(it->second.get());
+  templates_.erase(it);
+}
+
 std::string DataStore::ValidateFile(Engine& engine, const fs::path& file) {
   Json doc;
   std::string err = ReadJson(file, doc);
   if (!err.empty()) return err;
+  // Checked as a load would take it: by the folder it lies in, else by what it holds.
+  const std::string dir = file.parent_path().filename().string();
+  const std::string name = file.stem().string();
+  const bool isTemplate = dir == "templates" || (dir != "scenes" && doc.is_object() && doc.contains("object"));
   Scene staging("validate", SceneKind::Staging);
   SceneBuilder b(engine, *this, staging, file.string());
-  if (doc.is_object() && doc.contains("object")) {
-    GameObject* root = nullptr;
-    err = b.BuildTemplate(doc, root);
+  if (isTemplate) {
+    err = CheckTemplate(doc, name, file.string());
+    if (err.empty()) {
+      building_.push_back(name);
+      GameObject* root = nullptr;
+      err = b.BuildTemplate(doc, root);
+      building_.pop_back();
+    }
   } else {
-    err = b.BuildScene(doc);
+    err = CheckScene(doc, name, file.string());
+    if (err.empty()) err = b.BuildScene(doc);
   }
   engine.DiscardStaging(staging);
   return err;

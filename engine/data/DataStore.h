@@ -26,6 +26,8 @@ class DataStore {
   std::string ValidateFile(Engine& engine, const std::filesystem::path& file);
   // The template's root object in the engine's asset scene (loaded once).
   GameObject* Template(Engine& engine, const std::string& name, std::string& err);
+  // Forgets what was read and built of template `name`, so its file is read afresh next time.
+  void Forget(Engine& engine, const std::string& name);
 
   std::vector<std::string> SceneNames() const;
   std::vector<std::string> BuildList(std::string& err) const;
@@ -35,15 +37,21 @@ class DataStore {
     return root_ / "templates" / (name + ".json");
   }
 
-  // Reads a JSON file; a syntax error names the file, line and column.
+  // Reads a JSON file; a syntax error names the file, line and column. Never throws.
   static std::string ReadJson(const std::filesystem::path& file, Json& out);
+  // "template cycle: A -> B -> A" for `name` met again on `chain`.
+  static std::string CycleText(const std::vector<std::string>& chain, const std::string& name);
 
  private:
   std::string LoadTemplateJson(const std::string& name, const Json*& out);
+  // The checks of a whole file that a load and validate share (its shape and its name).
+  static std::string CheckScene(const Json& doc, const std::string& name, const std::string& file);
+  static std::string CheckTemplate(const Json& doc, const std::string& name, const std::string& file);
 
   std::filesystem::path root_;
   std::map<std::string, Json> templateJson_;
   std::map<std::string, Ref<GameObject>> templates_;
+  std::vector<std::string> building_;  // templates being built, outermost first
   friend class SceneBuilder;
 };
 

@@ -1,9 +1,12 @@
 #include "engine/data/SceneBuilder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <exception>
 #include <set>
 
 #include "engine/core/ObjectPath.h"
+#include "engine/data/JsonText.h"
 
 namespace ish {
 
@@ -12,14 +15,52 @@ const std::set<std::string> kObjectKeys = {"name",  "id",       "tag",   "layer"
                                            "euler", "scale",    "components", "children", "template",
                                            "fields", "overrides", "comment"};
 
-std::string ReadVec(const Json& j, Vec3& v, const char* key) {
+// The entry's name for messages: its own, else its template's, else "?".
+std::string NameOf(const Json& j) {
+  for (const char* key : {"name", "template"}) {
+    auto it = j.find(key);
+    if (it != j.end() && it->is_string()) return it->get<std::string>();
+  }
+  return "?";
+}
+
+std::string ReadVec(const Json& j, Vec3& v, const char* key, double limit) {
   if (!j.contains(key)) return {};
   const Json& a = j[key];
   if (!a.is_array() || a.size() != 3 || !a[0].is_number() || !a[1].is_number() || !a[2].is_number())
-    return std::string(key) + ": expected [x, y, z], got " + a.dump();
-  v = {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
+    return std::string(key) + ": expected [x, y, z], got " + JsonExcerpt(a);
+  double d[3];
+  for (size_t i = 0; i < 3; ++i) {
+    d[i] = a[i].get<double>();
+    if (!std::isfinite(d[i]) || std::fabs(d[i]) > limit)
+      return std::string(key) + ": " + JsonExcerpt(a) + " is beyond " + JsonExcerpt(limit) + " on an axis";
+  }
+  v = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2])};
   return {};
 }
+
+// Keeps a name on the chain of templates being built for as long as it is in scope.
+struct ChainEntry {
+  std::vector<std::string>& chain;
+  ChainEntry(std::vector<std::string>& c, const std::string& name) : chain(c) { chain.push_back(name); }
+  ~ChainEntry() { chain.pop_back(); }
+};
+
+// Puts another chain in place for as long as it is in scope.
+struct ChainSwap {
+  std::vector<std::string>& chain;
+  std::vector<std::string> saved;
+  ChainSwap(std::vector<std::string>& c, const std::vector<std::string>& with) : chain(c), saved(std::move(c)) {
+    chain = with;
+  }
+  ~ChainSwap() { chain = std::move(saved); }
+};
+
+struct Deeper {
+  int& depth;
+  explicit Deeper(int& d) : depth(d) { ++depth; }
+  ~Deeper() { --depth; }
+};
 }  // namespace
 
 // Resolves references for one scope (a file, or one template instance inside it).
@@ -82,47 +123,70 @@ std::string SceneBuilder::At(const GameObject* g, const std::string& field) cons
   return s;
 }
 
+std::string SceneBuilder::Below(const GameObject* parent, const Json& j) const {
+  return file_ + ": " + (parent ? parent->Path() : std::string()) + "/" + (j.is_object() ? NameOf(j) : "?");
+}
+
+std::string SceneBuilder::Guarded(const std::function<std::string()>& build) {
+  try {
+    return build();
+  } catch (const std::exception& e) {
+    // A reader that should have refused the value threw instead; the load is refused all the same.
+    return At(current_) + ": " + e.what();
+  }
+}
+
+GameObject* SceneBuilder::Create(const std::string& name, GameObject* parent) {
+  if (++objects_ > kMaxSceneObjects) return nullptr;
+  GameObject* g = engine_.CreateObjectIn(target_, name, parent);
+  current_ = g;
+  return g;
+}
+
 std::string SceneBuilder::BuildScene(const Json& doc) {
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
     return file_ + ": a scene file is {\"scene\": NAME, \"objects\": [...]}";
   for (auto& [k, _] : doc.items())
     if (k != "scene" && k != "objects" && k != "comment") return file_ + ": unknown key " + k;
-  auto scope = std::make_shared<Scope>();
-  scope->file = file_;
-  std::vector<std::string> stack;
-  for (const Json& o : doc["objects"]) {
-    std::string err = BuildObject(o, nullptr, scope, stack, nullptr);
-    if (!err.empty()) return err;
-  }
-  return ApplyFields();
+  return Guarded([&] {
+    auto scope = std::make_shared<Scope>();
+    scope->file = file_;
+    for (const Json& o : doc["objects"]) {
+      std::string err = BuildObject(o, nullptr, scope, nullptr);
+      if (!err.empty()) return err;
+    }
+    return ApplyFields();
+  });
 }
 
 std::string SceneBuilder::BuildTemplate(const Json& doc, GameObject*& root) {
   root = nullptr;
   if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object())
     return file_ + ": a template file is {\"template\": NAME, \"object\": {...}}";
-  auto scope = std::make_shared<Scope>();
-  scope->file = file_;
-  std::vector<std::string> stack;
-  if (doc.contains("template") && doc["template"].is_string()) stack.push_back(doc["template"].get<std::string>());
-  std::string err = BuildObject(doc["object"], nullptr, scope, stack, &root);
-  if (err.empty()) err = ApplyFields();
-  return err;
+  return Guarded([&] {
+    auto scope = std::make_shared<Scope>();
+    scope->file = file_;
+    std::string err = BuildObject(doc["object"], nullptr, scope, &root);
+    if (err.empty()) err = ApplyFields();
+    return err;
+  });
 }
 
 std::string SceneBuilder::BuildObject(const Json& j, GameObject* parent, const std::shared_ptr<Scope>& scope,
-                                      std::vector<std::string>& stack, GameObject** out) {
-  std::string where = parent ? parent->Path() : std::string();
-  if (!j.is_object()) return file_ + ": " + where + ": an object entry must be a JSON object, got " + j.dump();
+                                      GameObject** out) {
+  if (!j.is_object()) return Below(parent, j) + ": an object entry must be a JSON object, got " + JsonExcerpt(j);
   for (auto& [k, _] : j.items())
-    if (!kObjectKeys.count(k)) return file_ + ": " + where + "/" + j.value("name", std::string("?")) + ": unknown key " + k;
-  if (j.contains("template")) return BuildInstance(j, parent, scope, stack, out);
+    if (!kObjectKeys.count(k)) return Below(parent, j) + ": unknown key " + k;
+  if (depth_ >= kMaxObjectDepth)
+    return At(parent, "children") + ": nested deeper than " + std::to_string(kMaxObjectDepth) + " objects";
+  if (j.contains("template")) return BuildInstance(j, parent, scope, out);
+  Deeper deeper(depth_);
   if (!j.contains("name") || !j["name"].is_string())
-    return file_ + ": " + where + ": every object needs a \"name\" (string)";
+    return file_ + ": " + (parent ? parent->Path() : std::string()) + ": every object needs a \"name\" (string)";
   if (j.contains("fields") || j.contains("overrides"))
-    return file_ + ": " + where + "/" + j["name"].get<std::string>() +
-           ": \"fields\" and \"overrides\" belong to template instances";
-  GameObject* g = engine_.CreateObjectIn(target_, j["name"].get<std::string>(), parent);
+    return Below(parent, j) + ": \"fields\" and \"overrides\" belong to template instances";
+  GameObject* g = Create(j["name"].get<std::string>(), parent);
+  if (!g) return Below(parent, j) + ": the file builds more than " + std::to_string(kMaxSceneObjects) + " objects";
   if (!scope->root) scope->root = g;
   if (out) *out = g;
   std::string err = ApplyCommon(j, *g, scope);
@@ -131,36 +195,42 @@ std::string SceneBuilder::BuildObject(const Json& j, GameObject* parent, const s
     err = AddComponents(j["components"], *g, scope);
     if (!err.empty()) return err;
   }
-  if (j.contains("children")) {
-    if (!j["children"].is_array()) return At(g, "children") + ": expected an array";
-    for (const Json& c : j["children"]) {
-      err = BuildObject(c, g, scope, stack, nullptr);
-      if (!err.empty()) return err;
-    }
+  return BuildChildren(j, *g, scope);
+}
+
+std::string SceneBuilder::BuildChildren(const Json& j, GameObject& g, const std::shared_ptr<Scope>& scope) {
+  if (!j.contains("children")) return {};
+  if (!j["children"].is_array()) return At(&g, "children") + ": expected an array";
+  for (const Json& c : j["children"]) {
+    std::string err = BuildObject(c, &g, scope, nullptr);
+    if (!err.empty()) return err;
   }
   return {};
 }
 
 std::string SceneBuilder::BuildInstance(const Json& j, GameObject* parent, const std::shared_ptr<Scope>& scope,
-                                        std::vector<std::string>& stack, GameObject** out) {
-  std::string where = (parent ? parent->Path() : std::string()) + "/" + j.value("name", std::string("?"));
-  if (!j["template"].is_string()) return file_ + ": " + where + ": template: expected a template name";
+                                        GameObject** out) {
+  if (!j["template"].is_string()) return Below(parent, j) + ": template: expected a template name";
   std::string name = j["template"].get<std::string>();
-  if (std::find(stack.begin(), stack.end(), name) != stack.end())
-    return file_ + ": " + where + ": template " + name + " includes itself";
+  std::vector<std::string>& chain = store_.building_;
+  if (std::find(chain.begin(), chain.end(), name) != chain.end())
+    return Below(parent, j) + ": template: " + DataStore::CycleText(chain, name);
+  if (chain.size() >= static_cast<size_t>(kMaxTemplateNesting))
+    return Below(parent, j) + ": template: templates nested deeper than " + std::to_string(kMaxTemplateNesting);
   const Json* tj = nullptr;
   std::string err = store_.LoadTemplateJson(name, tj);
-  if (!err.empty()) return file_ + ": " + where + ": " + err;
+  if (!err.empty()) return Below(parent, j) + ": " + err;
 
   // The template's insides resolve their references among themselves.
   auto inner = std::make_shared<Scope>();
   inner->file = store_.TemplatePath(name).string();
   std::string savedFile = file_;
   file_ = inner->file;
-  stack.push_back(name);
   GameObject* g = nullptr;
-  err = BuildObject((*tj)["object"], parent, inner, stack, &g);
-  stack.pop_back();
+  {
+    ChainEntry entry(chain, name);
+    err = BuildObject((*tj)["object"], parent, inner, &g);
+  }
   file_ = savedFile;
   if (!err.empty()) return err;
   if (!scope->root) scope->root = g;
@@ -189,7 +259,10 @@ std::string SceneBuilder::BuildInstance(const Json& j, GameObject* parent, const
           return At(t->gameObject(), "overrides") + ": unknown key " + k;
       err = ApplyCommon(o, *t->gameObject(), scope);
       if (!err.empty()) return err;
-      if (o.contains("name") && o["name"].is_string()) t->gameObject()->name = o["name"].get<std::string>();
+      if (o.contains("name")) {
+        if (!o["name"].is_string()) return At(t->gameObject(), "overrides.name") + ": expected a string";
+        t->gameObject()->name = o["name"].get<std::string>();
+      }
       if (o.contains("fields")) {
         err = QueueFields(*t->gameObject(), o["fields"], scope);
         if (!err.empty()) return err;
@@ -204,14 +277,8 @@ std::string SceneBuilder::BuildInstance(const Json& j, GameObject* parent, const
     err = AddComponents(j["components"], *g, scope);
     if (!err.empty()) return err;
   }
-  if (j.contains("children")) {
-    if (!j["children"].is_array()) return At(g, "children") + ": expected an array";
-    for (const Json& c : j["children"]) {
-      err = BuildObject(c, g, scope, stack, nullptr);
-      if (!err.empty()) return err;
-    }
-  }
-  return {};
+  Deeper deeper(depth_);
+  return BuildChildren(j, *g, scope);
 }
 
 std::string SceneBuilder::ApplyCommon(const Json& j, GameObject& g, const std::shared_ptr<Scope>& scope) {
@@ -226,9 +293,10 @@ std::string SceneBuilder::ApplyCommon(const Json& j, GameObject& g, const std::s
     g.tag = j["tag"].get<std::string>();
   }
   if (j.contains("layer")) {
-    if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+    const Json& l = j["layer"];
+    if (!l.is_number_integer() || l.get<long long>() < 0 || l.get<long long>() > 31)
       return At(&g, "layer") + ": expected an integer 0..31";
-    g.layer = j["layer"].get<int>();
+    g.layer = l.get<int>();
   }
   if (j.contains("active")) {
     if (!j["active"].is_boolean()) return At(&g, "active") + ": expected true or false";
@@ -236,8 +304,10 @@ std::string SceneBuilder::ApplyCommon(const Json& j, GameObject& g, const std::s
   }
   Vec3 p = g.transform().localPosition, e = g.transform().localEulerAngles(), s = g.transform().localScale;
   bool hasEuler = j.contains("euler");
-  for (auto [key, v] : {std::pair<const char*, Vec3*>{"position", &p}, {"euler", &e}, {"scale", &s}}) {
-    std::string err = ReadVec(j, *v, key);
+  const std::tuple<const char*, Vec3*, double> vecs[] = {
+      {"position", &p, kWorldLimit}, {"euler", &e, 1e6}, {"scale", &s, kScaleLimit}};
+  for (auto [key, v, limit] : vecs) {
+    std::string err = ReadVec(j, *v, key, limit);
     if (!err.empty()) return At(&g) + ": " + err;
   }
   g.transform().localPosition = p;
@@ -250,15 +320,17 @@ std::string SceneBuilder::AddComponents(const Json& list, GameObject& g, const s
   if (!list.is_array()) return At(&g, "components") + ": expected an array";
   for (size_t i = 0; i < list.size(); ++i) {
     const Json& c = list[i];
-    std::string at = "components[" + std::to_string(i) + "]";
+    auto at = [i] { return "components[" + std::to_string(i) + "]"; };
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-      return At(&g, at) + ": each component is {\"type\": NAME, \"fields\": {...}}";
+      return At(&g, at()) + ": each component is {\"type\": NAME, \"fields\": {...}}";
     for (auto& [k, _] : c.items())
-      if (k != "type" && k != "fields" && k != "enabled" && k != "comment") return At(&g, at) + ": unknown key " + k;
+      if (k != "type" && k != "fields" && k != "enabled" && k != "comment") return At(&g, at()) + ": unknown key " + k;
     std::string type = c["type"].get<std::string>();
     const TypeInfo* t = Registry::Get().Find(type);
-    if (!t) return At(&g, at) + ": unknown component type " + type;
-    if (!t->create) return At(&g, at) + ": " + type + " is abstract and cannot be placed";
+    if (!t) return At(&g, at()) + ": unknown component type " + type;
+    if (!t->create) return At(&g, at()) + ": " + type + " is abstract and cannot be placed";
+    if (type == "Rigidbody" && ++bodies_ > kMaxSceneBodies)
+      return At(&g, at()) + ": the file holds more than " + std::to_string(kMaxSceneBodies) + " rigid bodies";
     Component* comp = g.AddComponent(*t);
     if (c.contains("enabled")) {
       if (!c["enabled"].is_boolean()) return At(&g, type + ".enabled") + ": expected true or false";
@@ -266,7 +338,7 @@ std::string SceneBuilder::AddComponents(const Json& list, GameObject& g, const s
     }
     if (c.contains("fields")) {
       if (!c["fields"].is_object()) return At(&g, type + ".fields") + ": expected an object";
-      pending_.push_back({comp, c["fields"], scope, g.Path()});
+      pending_.push_back({comp, c["fields"], scope, store_.building_});
     }
   }
   return {};
@@ -278,7 +350,7 @@ std::string SceneBuilder::QueueFields(GameObject& g, const Json& byType, const s
     Component* comp = g.GetComponent(type);
     if (!comp) return At(&g, "fields") + ": the object has no " + type + " component";
     if (!fields.is_object()) return At(&g, "fields." + type) + ": expected an object";
-    pending_.push_back({comp, fields, scope, g.Path()});
+    pending_.push_back({comp, fields, scope, store_.building_});
   }
   return {};
 }
@@ -286,14 +358,17 @@ std::string SceneBuilder::QueueFields(GameObject& g, const Json& byType, const s
 std::string SceneBuilder::ApplyFields() {
   for (auto& p : pending_) {
     Context ctx(*this, *p.scope);
+    // Templates this one refers to are built as part of the chain it was queued in.
+    ChainSwap chain(store_.building_, p.chain);
     const TypeInfo* t = p.component->type();
     void* self = t->self(p.component);
+    current_ = p.component->gameObject();
     for (auto& [name, value] : p.fields.items()) {
       const FieldInfo* f = t->FindField(name);
-      std::string where = p.scope->file + ": " + p.where + ": " + t->name + "." + name;
-      if (!f) return where + ": unknown field";
+      auto where = [&] { return p.scope->file + ": " + current_->Path() + ": " + t->name + "." + name; };
+      if (!f) return where() + ": unknown field";
       std::string err = f->set(self, value, ctx);
-      if (!err.empty()) return where + ": " + err;
+      if (!err.empty()) return where() + ": " + err;
     }
   }
   pending_.clear();

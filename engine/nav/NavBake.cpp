@@ -3,6 +3,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -28,6 +29,9 @@ struct Owned {
 constexpr unsigned short kWalkFlag = 1;
 // Largest grid side; a bigger world is baked with coarser cells instead.
 constexpr int kMaxGridSide = 2000;
+// Metres from the origin the bake covers across (x, z) and up and down (y).
+constexpr float kMaxBakeReach = 2000;
+constexpr float kMaxBakeHeight = 500;
 }  // namespace
 
 uint64_t NavGeometry::Hash(const NavBakeSettings& s) const {
@@ -49,6 +53,13 @@ std::vector<unsigned char> BakeNavData(const NavGeometry& geo, const NavBakeSett
   rcContext ctx(false);
   rcConfig cfg{};
   rcCalcBounds(geo.verts.data(), nv, cfg.bmin, cfg.bmax);
+  // Far-off or huge geometry must neither crash the bake nor coarsen the whole mesh: the bake
+  // covers the play area at most, and the rasterizer clips what lies outside it.
+  for (int a = 0; a < 3; ++a) {
+    const float reach = a == 1 ? kMaxBakeHeight : kMaxBakeReach;
+    cfg.bmin[a] = std::clamp(cfg.bmin[a], -reach, reach);
+    cfg.bmax[a] = std::clamp(cfg.bmax[a], -reach, reach);
+  }
   cfg.cs = s.cellSize;
   float side = std::max(cfg.bmax[0] - cfg.bmin[0], cfg.bmax[2] - cfg.bmin[2]);
   if (side / cfg.cs > kMaxGridSide) cfg.cs = side / kMaxGridSide;
@@ -65,6 +76,10 @@ std::vector<unsigned char> BakeNavData(const NavGeometry& geo, const NavBakeSett
   cfg.detailSampleDist = cfg.cs * 6;
   cfg.detailSampleMaxError = cfg.ch;
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  if (cfg.width < 1 || cfg.height < 1) {
+    error = "no static geometry inside the bake area";
+    return {};
+  }
 
   Owned<rcHeightfield, rcFreeHeightField> hf(rcAllocHeightfield());
   if (!rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {

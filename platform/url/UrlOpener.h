@@ -1,6 +1,7 @@
 #pragma once
 // URL opening stand-in: store pages and the maker's page. An address is checked (a known
-// scheme, no blanks or control characters) and recorded; it is never handed to a shell or
+// scheme; only characters an address may hold: no blanks, controls, shell-only punctuation,
+// direction overrides or invisible marks) and recorded; it is never handed to a shell or
 // a command line, so no address can change what runs.
 #include <string>
 #include <vector>

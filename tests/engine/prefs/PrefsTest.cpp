@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "engine/prefs/Prefs.h"
 
@@ -125,6 +126,109 @@ TEST_F(PrefsFiles, AStopBetweenTheRenamesFallsBackToThePreviousCopy) {
   }
   fs::remove(dir / "prefs.json");
   EXPECT_EQ(Prefs(dir).GetInt("totalGolds"), 700);
+}
+
+namespace {
+// A Prefs whose log is kept, to count what it said.
+struct Logged {
+  explicit Logged(const fs::path& dir) : prefs(dir, &engine.log()) {}
+  Engine engine{EngineConfig{.echoLog = false}};
+  Prefs prefs;
+};
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+}  // namespace
+
+TEST_F(PrefsFiles, KeysThatCannotBeStoredAreRefusedAndLaterSavesStillWork) {
+  const std::string bad[] = {"", std::string("\xff", 1), "\xc0\xaf", "\xed\xa0\x80", std::string(Prefs::kMaxKeyLength + 1, 'k')};
+  Logged l(dir);
+  for (const std::string& key : bad) {
+    EXPECT_NE(Prefs::CheckKey(key), "") << key;
+    l.prefs.SetInt(key, 5);
+    EXPECT_FALSE(l.prefs.HasKey(key));
+  }
+  EXPECT_EQ(Prefs::CheckKey("caf\xc3\xa9"), "");
+  EXPECT_EQ(Prefs::CheckKey(std::string(Prefs::kMaxKeyLength, 'k')), "");
+  l.prefs.SetInt("totalGolds", 200);
+  EXPECT_TRUE(l.prefs.Flush());
+  EXPECT_EQ(Prefs(dir).GetInt("totalGolds"), 200);
+}
+
+TEST_F(PrefsFiles, ThePreviousCopySurvivesEveryFailedSave) {
+  {
+    Prefs p(dir);
+    p.SetInt("totalGolds", 100);
+    p.Flush();
+    p.SetInt("totalGolds", 120);
+    p.Flush();  // the previous copy holds 100
+  }
+  // prefs.json turned into a folder: it can be neither read nor replaced.
+  fs::remove(dir / "prefs.json");
+  fs::create_directory(dir / "prefs.json");
+  fs::copy_file(dir / "prefs.json.bak", dir / "keep");
+  {
+    Logged l(dir);
+    EXPECT_EQ(l.prefs.GetInt("totalGolds"), 100);
+    l.prefs.SetInt("totalGolds", 150);
+    for (int i = 0; i < 30; ++i) l.engine.Frame();
+    EXPECT_FALSE(l.prefs.Flush());
+    EXPECT_EQ(l.engine.log().ErrorCount(), 2u) << "the damaged file once, the failing save once, not once a frame";
+  }
+  EXPECT_EQ(Slurp(dir / "prefs.json.bak"), Slurp(dir / "keep")) << "the good copy is untouched";
+  fs::remove(dir / "keep");
+  fs::remove(dir / "prefs.json");
+  EXPECT_EQ(Prefs(dir).GetInt("totalGolds"), 100);
+}
+
+TEST_F(PrefsFiles, AfterARecoveryTheDamagedFileNeverBecomesThePreviousCopy) {
+  fs::create_directories(dir);
+  Write(dir / "prefs.json", "{\"totalGolds\": 4294967296}");  // beyond 32 bits
+  Write(dir / "prefs.json.bak", "{\"totalGolds\": 300}");
+  {
+    Prefs p(dir);
+    EXPECT_EQ(p.GetInt("totalGolds"), 300);
+    EXPECT_NE(p.loadReport().find("beyond 32 bits"), std::string::npos) << p.loadReport();
+    EXPECT_TRUE(p.Flush());  // the recovered values written back
+    p.SetInt("totalGolds", 310);
+    EXPECT_TRUE(p.Flush());
+  }
+  EXPECT_EQ(Prefs(dir).GetInt("totalGolds"), 310);
+  fs::remove(dir / "prefs.json");
+  EXPECT_EQ(Prefs(dir).GetInt("totalGolds"), 300) << "the previous copy is a sound one";
+  EXPECT_TRUE(fs::exists(dir / "prefs.json.damaged"));
+}
+
+TEST_F(PrefsFiles, ALinkLeftAtTheTemporaryFileIsNeverFollowed) {
+  fs::create_directories(dir);
+  const fs::path victim = dir / "victim.txt";
+  Write(victim, "keep me");
+  fs::create_symlink(victim, dir / "prefs.json.tmp");
+  Prefs p(dir);
+  p.SetInt("totalGolds", 1);
+  EXPECT_TRUE(p.Flush());
+  EXPECT_EQ(Slurp(victim), "keep me");
+  EXPECT_EQ(Prefs(dir).GetInt("totalGolds"), 1);
+}
+
+TEST_F(PrefsFiles, AnUnusableSaveFolderKeepsTheSettingsInMemoryAndSaysSoOnce) {
+  fs::create_directories(dir);
+  fs::create_symlink(dir / "prefs.json", dir / "prefs.json");  // a link loop
+  const fs::path places[] = {dir, dir / std::string(300, 'x'), dir / "file" / "below"};
+  Write(dir / "file", "");
+  for (const fs::path& place : places) {
+    Logged l(place);
+    EXPECT_TRUE(l.prefs.inMemory()) << place;
+    EXPECT_NE(l.prefs.loadReport().find("in memory"), std::string::npos) << l.prefs.loadReport();
+    l.prefs.SetInt("totalGolds", 40);
+    for (int i = 0; i < 5; ++i) l.engine.Frame();
+    EXPECT_EQ(l.prefs.GetInt("totalGolds"), 40);
+    EXPECT_EQ(l.engine.log().ErrorCount(), 1u);
+  }
 }
 
 // A frame of many writes puts the file on disk once, at its end: the previous copy is still

@@ -22,6 +22,16 @@ TEST(UrlOpener, OpensStoreAndWebAddressesAndRefusesEverythingElse) {
       {"https://example.org/;rm -rf ~", false},
       {"https://example.org/\n", false},
       {"HTTPS://example.org", false},
+      {"https://example.org/search?q=robot&page=2#top", true},
+      {"https://example.org/caf\xc3\xa9", true},
+      {"https://example.org/`reboot`", false},
+      {"https://example.org/a|b", false},
+      {"https://example.org/\"x\"", false},
+      {"https://example.org/\xc2\x85", false},           // a control character past ASCII
+      {"https://evil.example/\xe2\x80\xaegpj.exe", false},  // right-to-left override
+      {"https://example.org/\xe2\x81\xa6x", false},      // an isolate
+      {"https://example.org/\xe2\x80\x8b", false},      // zero width space
+      {"https://example.org/\xff", false},               // not UTF-8
   };
   Engine engine{EngineConfig{.echoLog = false}};
   auto& opener = engine.AddModule<UrlOpener>();

@@ -1,0 +1,46 @@
+#pragma once
+// What the fuzz targets share: a data folder of their own that sees the shipped data through
+// links, with the file under test written where a load looks for it; and a check that stops
+// the run (so the fuzzer keeps the input) when a promise of the game is broken.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace ish::fuzz {
+
+class FuzzRoot {
+ public:
+  FuzzRoot();  // a fresh folder under the temporary directory, removed again at exit
+  ~FuzzRoot();
+  FuzzRoot(const FuzzRoot&) = delete;
+  FuzzRoot& operator=(const FuzzRoot&) = delete;
+
+  const std::filesystem::path& path() const { return root_; }
+  // Writes `sub`/`file` (replacing what was there) and returns its path.
+  std::filesystem::path Write(const std::string& sub, const std::string& file, const std::string& text) const;
+  // Puts the shipped `sub`/`file` back in place of a written one (or removes it).
+  void Restore(const std::string& sub, const std::string& file) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+// The name a scene or template file gives itself under `key` when it is one a file could
+// have, else `fallback`: inputs are loaded under their own name, so shipped files are seeds.
+std::string NameIn(const std::string& text, const char* key, const std::string& fallback);
+
+// The shipped data folder of this checkout.
+std::filesystem::path ShippedData();
+
+// Prints `what` (to stderr) when ISH_FUZZ_VERBOSE is set: what each input came to.
+void Say(const std::string& what);
+
+// Prints `what` and aborts when `ok` is false.
+void Check(bool ok, const std::string& what);
+
+inline std::string Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
+
+}  // namespace ish::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
