@@ -3,6 +3,8 @@
 // bake that a first run pays.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "app/host/Host.h"
@@ -14,13 +16,19 @@ namespace {
 using namespace ish;
 namespace fs = std::filesystem;
 
+// A save folder of this run alone, removed at the end.
+struct TempSave {
+  fs::path dir = fs::temp_directory_path() / ("ish_bench_scene_load_" + std::to_string(::getpid()));
+  TempSave() { fs::remove_all(dir); }
+  ~TempSave() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
 fs::path CacheRoot() {
-  static fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("ish_bench_scene_load_" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    return d;
-  }();
-  return dir;
+  static TempSave save;
+  return save.dir;
 }
 
 void ColdLoad(benchmark::State& state, const char* scene) {

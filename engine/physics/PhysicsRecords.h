@@ -57,6 +57,8 @@ struct BodyRecord {
   float massInWorld = 1;
   bool compoundDirty = true;
   Vec3 stepVelocity;  // velocity going into the last step (contacts report impact speed)
+  Vec3 readVelocity, readAngular;  // as the last step left them: a change from code wakes a sleeper
+  bool readGravity = true;
 };
 
 }  // namespace ish

@@ -301,7 +301,10 @@ void PhysicsWorld::Impl::ConfigureBody(BodyRecord& rec) {
                         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ btBroadphaseProxy::KinematicFilter);
   else
     world->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-  body.setActivationState(DISABLE_DEACTIVATION);
+  // A dynamic body left at rest for a while sleeps (parked cars, pooled props): it costs
+  // nothing until something touches it or code moves, pushes or speeds it.
+  body.setActivationState(rb.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  body.setSleepingThresholds(kSleepSpeed, kSleepSpeed);
   rec.kinematicInWorld = rb.isKinematic;
   rec.massInWorld = rb.mass;
 }
@@ -328,11 +331,22 @@ void PhysicsWorld::Impl::PushBody(BodyRecord& rec) {
   }
   Vec3 p = t.position();
   Quat q = t.rotation();
+  bool wake = false;
   if (p != rec.lastPos || !Same(q, rec.lastRot)) {  // moved by game code since the last step
     body.setWorldTransform(Pose(p, q));
     body.setInterpolationWorldTransform(body.getWorldTransform());
     rec.lastPos = p;
     rec.lastRot = q;
+    wake = true;
+  }
+  if (!body.isActive()) {
+    wake = wake || rb.velocity != rec.readVelocity || rb.angularVelocity != rec.readAngular ||
+           rb.pendingForce != Vec3{} || rb.pendingTorque != Vec3{} || rb.useGravity != rec.readGravity;
+    if (!wake) {
+      rec.stepVelocity = {};
+      return;  // asleep and left alone
+    }
+    body.activate(true);
   }
   Vec3 lin = AxisFactor(rb.constraints, kFreezePositionX);
   Vec3 ang = AxisFactor(rb.constraints, kFreezeRotationX);
@@ -368,6 +382,9 @@ void PhysicsWorld::Impl::ReadBack(BodyRecord& rec) {
   rb.angularVelocity = Scale(V(body.getAngularVelocity()), ang);
   rec.lastPos = t.position();
   rec.lastRot = t.rotation();
+  rec.readVelocity = rb.velocity;
+  rec.readAngular = rb.angularVelocity;
+  rec.readGravity = rb.useGravity;
 }
 
 // ---- stepping ----

@@ -19,6 +19,8 @@ struct PhysicsWorld::Impl {
   static constexpr int kQueryGroup = 64;
   // Filter bit of triggers that ride on a body (missiles): they pair with everything.
   static constexpr int kBodyTriggerGroup = 128;
+  // Below this speed (m/s, rad/s) for two seconds a dynamic body sleeps.
+  static constexpr float kSleepSpeed = 0.05f;
   // Filter bit of mesh colliders that follow a body.
   static constexpr int kBodyMeshGroup = 256;
 

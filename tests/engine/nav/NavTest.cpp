@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/data/DataStore.h"
@@ -137,7 +138,8 @@ TEST(Navigation, AgentOffTheMeshIsPlacedOnceAMeshIsBaked) {
 // baking, and a damaged or foreign file is never trusted.
 TEST(NavigationBakeCache, KeptOnDiskUsedColdAndRebuiltWhenDamaged) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::path(::testing::TempDir()) / "ish_navcache_test";
+  // Of this process alone: other checkouts run the same test at the same time.
+  fs::path dir = fs::path(::testing::TempDir()) / ("ish_navcache_test_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   DataStore store{fs::path(ISH_SOURCE_DIR) / "data"};
   struct Run {

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "PhysicsFixture.h"
 
 namespace ish::test {
@@ -105,6 +107,46 @@ TEST_F(BodyTest, DragSlowsAndBodiesCollide) {
   ball->velocity = {0, 0, 10};
   for (int i = 0; i < 100; ++i) PhysicsStep();
   EXPECT_LT(ball->position().z, 19.6f);
+}
+
+// A body left at rest sleeps, and wakes for whatever code does to it: a new velocity, a
+// force, a teleport; and for a body that runs into it.
+TEST_F(BodyTest, ARestingBodySleepsAndWakesForCodeAndForBlows) {
+  GameObject* ground = Make("Ground", {0, -0.5f, 0});
+  Shape<BoxCollider>(ground)->size = {40, 1, 40};
+  struct Case {
+    const char* what;
+    std::function<void(Rigidbody&)> poke;
+    std::function<bool(Rigidbody&)> woke;
+  };
+  std::vector<Case> cases = {
+      {"velocity", [](Rigidbody& rb) { rb.velocity = {0, 5, 0}; }, [](Rigidbody& rb) { return rb.position().y > 1; }},
+      {"force", [](Rigidbody& rb) { rb.AddForce({0, 20, 0}, ForceMode::VelocityChange); },
+       [](Rigidbody& rb) { return rb.position().y > 1; }},
+      {"teleport", [](Rigidbody& rb) { rb.transform().SetPosition({rb.position().x, 4, 0}); },
+       [](Rigidbody& rb) { return rb.position().y < 3.95f && rb.velocity.y < -1; }},
+  };
+  float x = -15;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rigidbody* rb = Body({x, 0.5f, 0});
+    x += 10;
+    rb->useGravity = true;
+    for (int i = 0; i < 200; ++i) PhysicsStep();  // four seconds at rest
+    ASSERT_NEAR(rb->position().y, 0.5f, 0.05f);
+    c.poke(*rb);
+    for (int i = 0; i < 10; ++i) PhysicsStep();
+    EXPECT_TRUE(c.woke(*rb)) << rb->position().y;
+  }
+  // A sleeper struck by a moving body moves.
+  Rigidbody* sleeper = Body({15, 0.5f, 0});
+  sleeper->useGravity = true;
+  for (int i = 0; i < 200; ++i) PhysicsStep();
+  Rigidbody* striker = Body({15, 0.5f, -6});
+  striker->useGravity = true;
+  striker->velocity = {0, 0, 10};
+  for (int i = 0; i < 50; ++i) PhysicsStep();
+  EXPECT_GT(sleeper->position().z, 0.5f);
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ class OpenWorldTask : public ::testing::TestWithParam<TaskCase> {
   }
   // Walks up to each robot of the stage until it notices, then destroys it with one big hit.
   void DestroyRobots(int n) {
-    Advance(2);  // the stage's markers bring their robots 1.5 s after it shows
+    // The stage's markers bring their robots 1.5 s after it shows; its alert closes at 2.5 s.
+    Advance(2.6);
     std::vector<GameObject*> robots = LiveRobots();
     ASSERT_EQ(static_cast<int>(robots.size()), n);
     for (GameObject* r : robots) {
@@ -180,6 +181,10 @@ TEST_P(OpenWorldTask, PlaysFromTheCallToTheNextTask) {
   EXPECT_EQ(Ok("obj " + task + "/CutScene")["components"][0], c.cutKind);
   EXPECT_TRUE(Shown(task + "/CutScene"));
   EXPECT_FALSE(Shown(Player())) << "the player is out of play";
+  if (std::string(c.cutKind) != "CutScene") {  // the quick cut takes only the player away
+    EXPECT_FALSE(Shown("/HUD/GeneralUI")) << "and the HUD with the controls";
+    EXPECT_FALSE(Shown("/HUD/PlayerCanvas"));
+  }
   if (c.subtitles) {
     Ok("step 2");
     EXPECT_TRUE(Shown("/HUD/CutsceneDialogue"));
