@@ -21,6 +21,28 @@ class EveryMode : public ShippedScene {
     Ok("step 1");
   }
   int Coins() { return Ok("pref totalGolds")["value"].get<int>(); }
+  // Open-world task 1 from its call to the depot (its first stage), tapping its tips away;
+  // true once the depot's robots are out.
+  bool ReachDepot() {
+    Play(2, 0);
+    Ok("call /GameManager GameManager ShowLevel");
+    Ok("call /GameManager GameManager HideInfoPanel");
+    GameObject* depot = engine().Find("/OpenWorldLevels/Task1/Stage0");
+    if (!depot) return false;
+    for (int s = 0; s < 40 && LiveRobots().empty(); ++s) {
+      Ok("step 2");
+      if (engine().time().timeScale == 0) {
+        Ok("press /HUD/MessagePrompt/OK");  // the task's tips wait for OK
+        continue;
+      }
+      PutPlayer(depot->transform().position());
+      Advance(0.5);
+    }
+    return !LiveRobots().empty();
+  }
+  void PutPlayer(Vec3 at) {
+    Ok("place " + player()->Path() + " " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(at.z));
+  }
 };
 
 TEST_F(EveryMode, EachModesWaveIsMadeOfItsKindsAndAKillPaysAndIsReplaced) {
@@ -58,24 +80,8 @@ TEST_F(EveryMode, EachModesWaveIsMadeOfItsKindsAndAKillPaysAndIsReplaced) {
 }
 
 TEST_F(EveryMode, OpenWorldKillsCountTowardsTheTaskAndPayNothing) {
-  Play(2, 0);
-  Ok("call /GameManager GameManager ShowLevel");
-  Ok("call /GameManager GameManager HideInfoPanel");
-  // The first stage is a walk to the depot; its robots come at the second.
-  GameObject* depot = engine().Find("/OpenWorldLevels/Task1/Stage0");
-  ASSERT_NE(depot, nullptr);
-  for (int s = 0; s < 40 && LiveRobots().empty(); ++s) {
-    Ok("step 2");
-    if (engine().time().timeScale == 0) {
-      Ok("press /HUD/MessagePrompt/OK");  // the task's tips wait for OK
-      continue;
-    }
-    Vec3 at = depot->transform().position();
-    Ok("place " + player()->Path() + " " + std::to_string(at.x) + " 0 " + std::to_string(at.z));
-    Advance(0.5);
-  }
+  ASSERT_TRUE(ReachDepot()) << "the task's markers bring enemies";
   std::vector<GameObject*> robots = LiveRobots();
-  ASSERT_FALSE(robots.empty()) << "the task's markers bring enemies";
   int num = Get("/GameManager", "GameManager", "num");
   int kills = Get("/GameManager", "GameManager", "robotdestroycounter");
   Kill(robots[0]);
@@ -114,6 +120,28 @@ TEST_F(EveryMode, AFlyerComesWithTheDragonHoldsTheSkyAndShootsAFlyingPlayer) {
   EXPECT_GT(flyer->transform().position().y, 30) << "it stays in the sky";
   Kill(flyer);
   EXPECT_EQ(Coins(), 500);
+  EXPECT_EQ(Errors(), 0) << ErrorText();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EveryMode, TheBoobyTrappedCarOnTheWayToTheDepotBlowsUpWhenThePlayerComesClose) {
+  ASSERT_TRUE(ReachDepot());
+  GameObject* car = engine().Find("/OpenWorldLevels/Task1/AbandonedCar");
+  ASSERT_NE(car, nullptr);
+  Vec3 at = car->transform().position();
+  int coins = Coins();
+  size_t wrecks = engine().FindAllNamed("TrafficCarWreck").size();
+  PutPlayer(at + Vec3{6, 0, 0});
+  Ok("step 3");
+  EXPECT_NE(engine().Find("/OpenWorldLevels/Task1/AbandonedCar"), nullptr) << "waits for someone to come close";
+  PutPlayer(at + Vec3{3, 0, 0});
+  Ok("step 3");
+  EXPECT_EQ(engine().Find("/OpenWorldLevels/Task1/AbandonedCar"), nullptr) << "destroyed";
+  EXPECT_EQ(engine().FindAllNamed("TrafficCarWreck").size(), wrecks + 1);
+  EXPECT_EQ(Coins() - coins, 50);
   EXPECT_EQ(Errors(), 0) << ErrorText();
 }
 
