@@ -99,7 +99,9 @@ void MiniDragonController::OnKeyPressed(const std::vector<PressedKeyCode>& keys)
   hMove.y = Clamp(hMove.y + ty, -1, 1);
 }
 
-void MiniDragonController::Update() {
+// Lift and push are forces for the physics step: applied once per step, so the flight is the
+// same at any frame rate (forces added every frame would pile up between steps).
+void MiniDragonController::FixedUpdate() {
   Rigidbody* body = HelicopterModel.get();
   if (!body) return;
   const Time& time = engine().time();
@@ -111,14 +113,18 @@ void MiniDragonController::Update() {
   if (Up) body->AddRelativeForce(Vec3::Up() * (LerpF(0, _engineForce * upForceMul, 1 - h) * mass));
   if (Down) body->AddRelativeForce(Vec3::Up() * (-_engineForce * upForceMul * mass));
 
-  const float horizontal = in.GetAxis("Horizontal"), vertical = in.GetAxis("Vertical");
-  const float turn = 7 * horizontal;
+  const float vertical = in.GetAxis("Vertical");
+  const float turn = 7 * in.GetAxis("Horizontal");
   hTurn = LerpF(hTurn, TurnForce * turn, time.fixedDeltaTime * TurnForce);
   body->AddRelativeTorque({0, hTurn * mass, 0});
   if (vertical > 0) body->AddRelativeForce(Vec3::Forward() * std::max(0.0f, vertical * ForwardForce * mass));
   else if (vertical < 0) body->AddRelativeForce(-Vec3::Forward() * std::max(0.0f, -vertical * ForwardForce * mass));
+}
 
-  hTilt.x = LerpF(hTilt.x, horizontal * TurnTiltForce, time.deltaTime);
+void MiniDragonController::Update() {
+  Rigidbody* body = HelicopterModel.get();
+  if (!body) return;
+  hTilt.x = LerpF(hTilt.x, InputOf(engine()).GetAxis("Horizontal") * TurnTiltForce, engine().time().deltaTime);
   Transform& t = body->transform();
   t.localRotation = Quat::Euler(hTilt.y, t.localEulerAngles().y, -2 * hTilt.x);
 }

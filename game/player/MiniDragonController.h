@@ -45,7 +45,8 @@ class MiniDragonController : public Component {
 
   void OnEnable() override;
   void Start() override;
-  void Update() override;
+  void FixedUpdate() override;  // lift, push and turn
+  void Update() override;       // bank
   void OnCollisionEnter(const Collision&) override { IsOnGround = false; }
   void OnCollisionExit(const Collision&) override { IsOnGround = false; }
 

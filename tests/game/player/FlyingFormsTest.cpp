@@ -69,14 +69,14 @@ TEST(MiniDragonController, LiftFadesWithHeightToNothingAtTheEffectiveHeight) {
     SCOPED_TRACE(c.height);
     d.body->transform().SetPosition({0, c.height, 0});
     d.rb->pendingForce = {};
-    d.md->Update();
+    d.md->FixedUpdate();
     EXPECT_NEAR(d.rb->pendingForce.y, c.liftPerMass * d.rb->mass, 1e-2f);
   }
   // Descend pushes down with the whole force at any height.
   d.md->UpHeli(false);
   d.md->DownHeli(true);
   d.rb->pendingForce = {};
-  d.md->Update();
+  d.md->FixedUpdate();
   EXPECT_NEAR(d.rb->pendingForce.y, -1000 * d.rb->mass, 1e-2f);
 }
 

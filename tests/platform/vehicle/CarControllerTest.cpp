@@ -99,3 +99,19 @@ TEST_F(Car, TheCameraFollowsBehindAndWidensWithSpeed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Car, WithTracksItTurnsOnTheSpot) {
+  Ok("set /Racer CarController turnInPlaceRate 60");
+  const Vec3 at = Position("/Racer"), f0 = Forward("/Racer");
+  Ok("input axis Horizontal 1");
+  Advance(1.5);
+  Ok("input clear");
+  const Vec3 f1 = Forward("/Racer");
+  EXPECT_LT(Dot(f0, f1), 0.75f) << "about 90 degrees round";
+  EXPECT_GT(Cross(f0, f1).y, 0.3f) << "to the right";
+  EXPECT_LT(Distance(Position("/Racer"), at), 1.0f) << "without driving off";
+}
+
+}  // namespace
