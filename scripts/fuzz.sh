@@ -19,7 +19,7 @@ kinds=("$@")
 
 CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DISH_FUZZ=ON -DISH_SANITIZE=ON -DISH_TESTS=ON \
   -DISH_BENCH=OFF -DISH_WINDOW=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --parallel "$jobs" --target "${kinds[@]/#/fuzz_}"
+cmake --build "$build" --parallel "$jobs" --target fuzz_targets
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:${ASAN_OPTIONS:-}"  # leaks: the test suite's job
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
@@ -32,7 +32,7 @@ for kind in "${kinds[@]}"; do
   esac
   work="$build/corpus/$kind"  # what the fuzzer learns, kept between runs
   mkdir -p "$work"
-  echo "== fuzz_$kind for ${seconds}s"
-  "$build/fuzz/fuzz_$kind" -max_total_time="$seconds" -timeout="${ISH_FUZZ_TIMEOUT:-1}" -rss_limit_mb=4096 \
+  echo "== fuzz target $kind for ${seconds}s"
+  ISH_FUZZ_TARGET="$kind" "$build/fuzz/fuzz_targets" -max_total_time="$seconds" -timeout="${ISH_FUZZ_TIMEOUT:-1}" -rss_limit_mb=4096 \
     -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/findings/$kind-" "$work" "${seeds[@]}"
 done

@@ -7,6 +7,10 @@
 
 namespace ish {
 
+namespace {
+constexpr double kMaxClipSeconds = 86400;  // a day: longer is a mistake, and must still fit a float
+}  // namespace
+
 AudioClips& AudioClips::Of(const Engine& e) {
   if (AudioClips* m = e.GetModule<AudioClips>()) return *m;
   static AudioClips shared = [] {
@@ -29,7 +33,7 @@ std::string AudioClips::LoadFile(const std::filesystem::path& file) {
   if (!j.is_object() || !j.contains("clips") || !j["clips"].is_object())
     return file.string() + ": expected {\"clips\": {name: seconds, ...}}";
   for (auto& [name, len] : j["clips"].items()) {
-    if (!len.is_number() || len.get<double>() < 0 || !std::isfinite(len.get<double>()))
+    if (!len.is_number() || len.get<double>() < 0 || !(len.get<double>() <= kMaxClipSeconds))
       return file.string() + ": clips." + name + ": expected a length in seconds (0 or more)";
     lengths_[name] = len.get<float>();
   }
@@ -55,7 +59,8 @@ std::string FieldTraits<AudioClip>::FromJson(AudioClip& c, const Json& j, RefCon
     AudioClip out;
     for (auto& [k, v] : j.items()) {
       if (k == "name" && v.is_string()) out.name = v.get<std::string>();
-      else if (k == "length" && v.is_number() && v.get<double>() >= 0) out.length = v.get<float>();
+      else if (k == "length" && v.is_number() && v.get<double>() >= 0 && v.get<double>() <= kMaxClipSeconds)
+        out.length = v.get<float>();
       else if (k == "name" || k == "length") return k + ": expected " + (k == "name" ? "a string" : "seconds (0 or more)");
       else return "unknown key " + k + " (a clip has name and length)";
     }

@@ -8,7 +8,13 @@ Object::~Object() {
   if (table_) table_->Unregister(this);
 }
 
-ObjectTable& ObjectTable::Create() { return *new ObjectTable(); }
+ObjectTable& ObjectTable::Create() {
+  // Held from a process-wide list that is never freed either, so leak checking sees every table
+  // as kept (it is, on purpose) and stays on for everything else.
+  static auto* const all = new std::vector<ObjectTable*>();
+  all->push_back(new ObjectTable());
+  return *all->back();
+}
 
 void ObjectTable::Retire() {
   for (auto& e : slots_) {

@@ -365,7 +365,8 @@ std::string SceneBuilder::ApplyFields() {
     current_ = p.component->gameObject();
     for (auto& [name, value] : p.fields.items()) {
       const FieldInfo* f = t->FindField(name);
-      auto where = [&] { return p.scope->file + ": " + current_->Path() + ": " + t->name + "." + name; };
+      const std::string& field = name;  // clang before 16 cannot capture a structured binding
+      auto where = [&] { return p.scope->file + ": " + current_->Path() + ": " + t->name + "." + field; };
       if (!f) return where() + ": unknown field";
       std::string err = f->set(self, value, ctx);
       if (!err.empty()) return where() + ": " + err;

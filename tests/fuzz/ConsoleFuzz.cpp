@@ -22,7 +22,8 @@ bool Slow(const std::string& line) {
 }
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+int FuzzConsole(const uint8_t* data, size_t size) {
   static fuzz::FuzzRoot root;
   static Host host(HostOptions{.saveDir = {}, .assets = root.path()});
   static console::Console console(host);
@@ -38,3 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+}  // namespace
+
+ISH_FUZZ_TARGET(console, FuzzConsole);

@@ -1,5 +1,6 @@
-// Runs a fuzz target once over every file of the folders (or files) it is given, in name
-// order, so the seeds and the reproducers are checked by every build, with or without libFuzzer.
+// Runs one fuzz target once over every file of the folders (or files) it is given, in name
+// order, so the seeds and the reproducers are checked by every build without libFuzzer.
+//   fuzz_targets TARGET PATH...
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -11,8 +12,13 @@
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
+  const ish::fuzz::Target target = argc > 1 ? ish::fuzz::FindTarget(argv[1]) : nullptr;
+  if (!target) {
+    std::fprintf(stderr, "usage: %s TARGET PATH...  (targets: %s)\n", argv[0], ish::fuzz::TargetNames().c_str());
+    return 2;
+  }
   std::vector<fs::path> files;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 2; i < argc; ++i) {
     const fs::path p = argv[i];
     if (fs::is_directory(p)) {
       for (const fs::directory_entry& e : fs::recursive_directory_iterator(p))
@@ -31,7 +37,7 @@ int main(int argc, char** argv) {
     ss << in.rdbuf();
     const std::string text = ss.str();
     std::fprintf(stderr, "%s\n", f.string().c_str());
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    target(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   }
   std::printf("%zu inputs ran\n", files.size());
   return files.empty() ? 1 : 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "engine/data/JsonText.h"
 
@@ -68,6 +69,26 @@ std::string NameIn(const std::string& text, const char* key, const std::string& 
 void Say(const std::string& what) {
   static const bool verbose = std::getenv("ISH_FUZZ_VERBOSE") != nullptr;
   if (verbose) std::fprintf(stderr, "  %s\n", what.substr(0, 400).c_str());
+}
+
+namespace {
+std::map<std::string, Target>& Targets() {
+  static std::map<std::string, Target> all;
+  return all;
+}
+}  // namespace
+
+Registrar::Registrar(const char* name, Target target) { Targets()[name] = target; }
+
+Target FindTarget(const std::string& name) {
+  auto it = Targets().find(name);
+  return it == Targets().end() ? nullptr : it->second;
+}
+
+std::string TargetNames() {
+  std::string s;
+  for (auto& [name, _] : Targets()) s += (s.empty() ? "" : " ") + name;
+  return s;
 }
 
 void Check(bool ok, const std::string& what) {

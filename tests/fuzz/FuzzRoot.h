@@ -43,4 +43,16 @@ inline std::string Text(const uint8_t* data, size_t size) { return {reinterpret_
 
 }  // namespace ish::fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// The fuzz targets live in one program (it links the whole game once); each registers itself
+// by name and the run picks one: the first argument of a seed run, ISH_FUZZ_TARGET under
+// libFuzzer.
+namespace ish::fuzz {
+using Target = int (*)(const uint8_t* data, size_t size);
+struct Registrar {
+  Registrar(const char* name, Target target);
+};
+Target FindTarget(const std::string& name);
+std::string TargetNames();
+}  // namespace ish::fuzz
+
+#define ISH_FUZZ_TARGET(name, fn) static const ::ish::fuzz::Registrar ish_fuzz_##name(#name, fn)

@@ -9,7 +9,8 @@
 using namespace ish;
 namespace fs = std::filesystem;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+int FuzzPrefs(const uint8_t* data, size_t size) {
   static fuzz::FuzzRoot root;
   const fs::path dir = root.path() / "save";
   fs::remove_all(dir);
@@ -35,3 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Check(again.All() == expect, "the saved settings differ from those written");
   return 0;
 }
+}  // namespace
+
+ISH_FUZZ_TARGET(prefs, FuzzPrefs);

@@ -14,7 +14,8 @@ size_t CountObjects(Engine& e) {
 }
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+int FuzzScene(const uint8_t* data, size_t size) {
   static fuzz::FuzzRoot root;
   static Host host(HostOptions{.saveDir = {}, .assets = root.path()});
   Engine& e = host.engine();
@@ -35,3 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   root.Restore("scenes", name + ".json");
   return 0;
 }
+}  // namespace
+
+ISH_FUZZ_TARGET(scene, FuzzScene);

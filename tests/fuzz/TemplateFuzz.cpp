@@ -5,7 +5,8 @@
 
 using namespace ish;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+int FuzzTemplate(const uint8_t* data, size_t size) {
   static fuzz::FuzzRoot root;
   static Host host(HostOptions{.saveDir = {}, .assets = root.path()});
   Engine& e = host.engine();
@@ -29,3 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host.store().Forget(e, name);
   return 0;
 }
+}  // namespace
+
+ISH_FUZZ_TARGET(template, FuzzTemplate);
