@@ -1,5 +1,5 @@
 // One physics step of the gameplay scene with a controller of each kind at work: the robot
-// walking, the car driving and the flying form climbing, driven through the console as a
+// walking, the car driving and the flying form (the mini dragon) climbing, driven through the console as a
 // player would. The controllers' own per-step work is measured beside the physics step itself.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "platform/character/ThirdPersonCharacter.h"
 #include "platform/character/ThirdPersonUserControl.h"
+#include "game/player/MiniDragonController.h"
 #include "platform/flight/HeliController.h"
 #include "platform/vehicle/CarController.h"
 
@@ -29,7 +30,7 @@ struct Driven {
     for (const char* line : {"load GamePlay", "step 2", "active /PlayerForms/TrainRobot on", "active /PlayerForms/Car on",
                              "active /PlayerForms/Ufo on", "place /PlayerForms/TrainRobot 0 0.1 0 0",
                              "place /PlayerForms/Car 12 0.1 0 0", "place /PlayerForms/Ufo -12 0.5 0 0",
-                             "input axis Vertical 1", "input key Space down", "advance 1"})
+                             "input axis Vertical 1", "input key Space down", "input key R down", "advance 1"})
       console.Execute(line);
     Engine& e = host.engine();
     auto take = [&](auto found, const char* kind) {
@@ -43,6 +44,7 @@ struct Driven {
     take(e.FindObjectsOfType<ThirdPersonCharacter>(), "walk");
     take(e.FindObjectsOfType<CarController>(), "car");
     take(e.FindObjectsOfType<HeliController>(), "heli");
+    take(e.FindObjectsOfType<MiniDragonController>(), "heli");  // the flying form flies as the mini dragon
   }
 };
 

@@ -24,13 +24,22 @@ void TrafficJunction::Bind(TypeBuilder<TrafficJunction>& b) {
 }
 ISH_COMPONENT(TrafficJunction)
 
-void TrafficJunction::OnEnable() { Junctions()[&engine()].push_back(this); }
+void TrafficJunction::OnEnable() {
+  auto& v = Junctions()[&engine()];
+  if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
+}
 
 void TrafficJunction::OnDisable() {
-  auto& v = Junctions()[&engine()];
+  auto it = Junctions().find(&engine());
+  if (it == Junctions().end()) return;
+  auto& v = it->second;
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
-  if (v.empty()) Junctions().erase(&engine());
+  if (v.empty()) Junctions().erase(it);
 }
+
+// A scene unloading destroys its junctions without switching them off first: none may stay
+// listed, or cars would read a crossing that is gone.
+void TrafficJunction::OnDestroy() { OnDisable(); }
 
 const std::vector<TrafficJunction*>& TrafficJunction::Live(const Engine& engine) {
   static const std::vector<TrafficJunction*> none;

@@ -25,6 +25,7 @@ class TrafficJunction : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
   // Every enabled junction of `engine`, for cars looking ahead.
   static const std::vector<TrafficJunction*>& Live(const Engine& engine);
