@@ -91,7 +91,12 @@ ValidationReport ValidatePaths(Host& host, const std::vector<fs::path>& paths) {
     switch (KindOf(f, named)) {
       case Kind::SceneOrTemplate: err = host.store().ValidateFile(host.engine(), f); break;
       case Kind::BuildList: err = CheckBuildList(f, r.warnings); break;
-      case Kind::Clips: err = AudioClips().LoadFile(f); break;
+      case Kind::Clips: {
+        AudioClips clips;
+        err = clips.LoadFile(f);
+        if (err.empty()) err = clips.CheckFiles(f.parent_path());
+        break;
+      }
       case Kind::Materials: err = Materials().LoadFile(f); break;
       case Kind::Controller: err = CheckController(f); break;
       case Kind::Input: {

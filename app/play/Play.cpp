@@ -11,7 +11,12 @@
 #include <fstream>
 
 #include "app/console/Console.h"
+#include "app/play/AdsOnScreen.h"
+#ifdef ISH_HAVE_MIXER
+#include "engine/audio/mixer/SoundOutput.h"
+#endif
 #include "app/play/InputFeed.h"
+#include "platform/device/ToastSink.h"
 #include "engine/render/window/GlWindow.h"
 #endif
 
@@ -66,7 +71,20 @@ int Play(Host& host, const PlayOptions& o) {
     return 1;
   }
 
+#ifdef ISH_HAVE_MIXER
+  // Sound is welcome but not needed: without a sound device the game plays silent.
+  SoundOutput& sound = e.AddModule<SoundOutput>();
+  if (std::string soundErr; !sound.Open(host.store().root() / "audio", soundErr))
+    std::fprintf(stderr, "ironshift play: playing without sound (%s)\n", soundErr.c_str());
+#endif
   window.ShowReadout(o.readout);
+  // Ads and toasts over everything, as the phone's own layers are.
+  ToastsOnScreen toasts;
+  window.AddOverlay([&](OverlayPainter& p) {
+    toasts.Update(host.toasts(), e.time().unscaledTime);
+    const float scale = static_cast<float>(std::min(p.width(), p.height())) / 360.0f;
+    DrawAdsAndToast(p, AdsOnScreen(e), toasts.current(), scale);
+  });
   if (!o.script.empty()) {
     std::ifstream in(o.script);
     if (!in) {

@@ -1,6 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/data/DataStore.h"
@@ -69,6 +72,51 @@ std::string FieldTraits<AudioClip>::FromJson(AudioClip& c, const Json& j, RefCon
     return {};
   }
   return detail::WrongType("clip name or {name, length}", j);
+}
+
+namespace {
+// Seconds of sound in a PCM WAV file; below 0 when it is not one.
+double WavSeconds(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char riff[12];
+  if (!in.read(riff, 12) || std::string(riff, 4) != "RIFF" || std::string(riff + 8, 4) != "WAVE") return -1;
+  auto u32 = [](const unsigned char* b) { return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24); };
+  uint32_t rate = 0, bytesPerFrame = 0;
+  unsigned char head[8];
+  while (in.read(reinterpret_cast<char*>(head), 8)) {
+    std::string id(reinterpret_cast<char*>(head), 4);
+    uint32_t size = u32(head + 4);
+    if (id == "fmt " && size >= 16) {
+      unsigned char f[16];
+      if (!in.read(reinterpret_cast<char*>(f), 16)) return -1;
+      rate = u32(f + 4);
+      bytesPerFrame = f[12] | (f[13] << 8);
+      in.seekg(size - 16 + (size & 1), std::ios::cur);
+    } else if (id == "data") {
+      return rate && bytesPerFrame ? static_cast<double>(size) / bytesPerFrame / rate : -1;
+    } else {
+      in.seekg(size + (size & 1), std::ios::cur);
+    }
+  }
+  return -1;
+}
+}  // namespace
+
+std::string AudioClips::CheckFiles(const std::filesystem::path& folder) const {
+  std::string out;
+  for (const auto& [name, length] : lengths_) {
+    std::string err;
+    const std::filesystem::path file = folder / (name + ".wav");
+    if (!std::filesystem::exists(file)) {
+      err = "no file " + file.string();
+    } else if (double s = WavSeconds(file); s < 0) {
+      err = file.string() + " is not a PCM WAV file";
+    } else if (std::fabs(s - length) > 0.05) {
+      err = file.string() + " lasts " + std::to_string(s) + " s, listed as " + std::to_string(length) + " s";
+    }
+    if (!err.empty()) out += (out.empty() ? "" : "; ") + ("clip \"" + name + "\": " + err);
+  }
+  return out;
 }
 
 }  // namespace ish

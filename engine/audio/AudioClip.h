@@ -38,6 +38,9 @@ class AudioClips : public Module {
   const std::string& loadError() const { return loadError_; }
   std::optional<float> Length(const std::string& name) const;
   bool Has(const std::string& name) const { return lengths_.count(name) != 0; }
+  // Each clip has its sound file <folder>/<name>.wav, lasting its listed length (to 0.05 s).
+  // Empty string, or every clip that does not (named, with what is wrong).
+  std::string CheckFiles(const std::filesystem::path& folder) const;
 
  private:
   std::map<std::string, float> lengths_;

@@ -18,6 +18,9 @@ void AudioSource::Bind(TypeBuilder<AudioSource>& b) {
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("ignoreListenerVolume", &AudioSource::ignoreListenerVolume)
       .Field("mute", &AudioSource::mute)
+      .Field("spatialBlend", &AudioSource::spatialBlend)
+      .Field("minDistance", &AudioSource::minDistance)
+      .Field("maxDistance", &AudioSource::maxDistance)
       .Method("Play", &AudioSource::Play)
       .Method("PlayOneShot", &AudioSource::PlayOneShotNamed)
       .Method("Stop", &AudioSource::Stop)
@@ -102,6 +105,11 @@ void AudioSource::UnPause() {
 bool AudioSource::isPlaying() const {
   Advance();
   return (playing_ && !paused_) || !voices_.empty();
+}
+
+bool AudioSource::clipPlaying() const {
+  Advance();
+  return playing_;
 }
 
 double AudioSource::time() const {

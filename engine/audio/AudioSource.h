@@ -19,12 +19,17 @@ class AudioSource : public Component {
   bool playOnAwake = true;            ///< starts `clip` each time the source becomes enabled
   bool ignoreListenerVolume = false;  ///< true: the global listener volume does not apply
   bool mute = false;
+  // Where it is heard from (the window's sound follows these; the state above does not).
+  float spatialBlend = 0;             ///< 0: heard the same everywhere; 1: placed in the scene
+  float minDistance = 1;              ///< metres within which it is at full volume; default 1
+  float maxDistance = 500;            ///< metres from which it is not heard; default 500
 
   AudioSource() = default;
   // A copy (instantiation) takes the settings, never what the original is playing.
   AudioSource(const AudioSource& o)
       : Component(o), clip(o.clip), volume(o.volume), pitch(o.pitch), loop(o.loop), playOnAwake(o.playOnAwake),
-        ignoreListenerVolume(o.ignoreListenerVolume), mute(o.mute) {}
+        ignoreListenerVolume(o.ignoreListenerVolume), mute(o.mute),
+        spatialBlend(o.spatialBlend), minDistance(o.minDistance), maxDistance(o.maxDistance) {}
 
   // A sound fired with PlayOneShot: it plays over the main clip and cannot be stopped alone.
   struct Voice {
@@ -43,6 +48,8 @@ class AudioSource : public Component {
   // The main clip or a one-shot is sounding.
   bool isPlaying() const;
   bool isPaused() const { return paused_; }
+  // The main clip is playing or paused (one-shots aside).
+  bool clipPlaying() const;
   // Seconds into the main clip.
   double time() const;
   void SetTime(double seconds);

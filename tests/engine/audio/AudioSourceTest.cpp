@@ -141,3 +141,37 @@ TEST_F(Sound, ACopyTakesTheSettingsButNotThePlayback) {
   EXPECT_FALSE(c->isPlaying()) << "not set to play when created, so silent";
   EXPECT_TRUE(sfx->isPlaying());
 }
+
+TEST(AudioClips, EachListedClipNeedsItsFileOfItsLength) {
+  auto dir = std::filesystem::temp_directory_path() / ("ish_" + std::to_string(::getpid()) + "_clip_files");
+  std::filesystem::create_directories(dir);
+  // A mono 16-bit WAV of `frames` samples at 1000 Hz.
+  auto wav = [&](const char* name, uint32_t frames) {
+    std::ofstream f(dir / name, std::ios::binary);
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    u32(36 + frames * 2);
+    f.write("WAVEfmt ", 8);
+    u32(16), u16(1), u16(1), u32(1000), u32(2000), u16(2), u16(16);
+    f.write("data", 4);
+    u32(frames * 2);
+    for (uint32_t i = 0; i < frames; ++i) u16(0);
+  };
+  wav("Boom.wav", 1000);
+  wav("Short.wav", 500);
+  { std::ofstream(dir / "Text.wav") << "not a sound"; }
+  AudioClips clips;
+  clips.Add("Boom", 1.0f);
+  EXPECT_EQ(clips.CheckFiles(dir), "");
+  clips.Add("Short", 1.0f);
+  clips.Add("Gone", 1.0f);
+  clips.Add("Text", 1.0f);
+  std::string err = clips.CheckFiles(dir);
+  EXPECT_EQ(err.find("\"Boom\""), std::string::npos) << err;
+  EXPECT_NE(err.find("\"Short\""), std::string::npos) << err;
+  EXPECT_NE(err.find("lasts 0.5"), std::string::npos) << err;
+  EXPECT_NE(err.find("\"Gone\": no file"), std::string::npos) << err;
+  EXPECT_NE(err.find("\"Text\""), std::string::npos) << err;
+  std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// What the ad networks and the device show over the game, drawn in the window: banners at
+// their positions, full-screen ads (interstitials, rewarded videos) with the network's name and
+// a countdown, and toasts at the bottom as the phone shows them. It reads the networks' state
+// and ledger and the toast queue; it changes nothing in the game.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace ish {
+
+class Engine;
+class OverlayPainter;
+class ToastSink;
+
+struct AdOnScreen {
+  enum class Kind { Banner, Interstitial, Rewarded };
+  Kind kind = Kind::Banner;
+  std::string network;  ///< "primary" or "secondary"
+  std::string unit;
+  int position = 0;     ///< banner position (BannerPosition)
+  double shownFor = 0;  ///< seconds since a full-screen ad opened
+  double lasts = 0;     ///< seconds it stays (its show time)
+};
+
+// The ads on screen now, banners first, then full-screen ads in the order they opened.
+std::vector<AdOnScreen> AdsOnScreen(Engine& e);
+
+class ToastsOnScreen {
+ public:
+  // Android's display times.
+  static constexpr double kShortSeconds = 2.0, kLongSeconds = 3.5;
+  // Takes toasts posted since the last call; `now` is real seconds. One toast shows at a time,
+  // the next when it has gone.
+  void Update(const ToastSink& sink, double now);
+  // The toast shown now, or null.
+  const std::string* current() const;
+
+ private:
+  struct Shown {
+    std::string text;
+    double seconds = 0;
+  };
+  std::vector<Shown> queue_;
+  size_t seen_ = 0;
+  double shownSince_ = -1;
+};
+
+// Draws the ads and the current toast over everything.
+void DrawAdsAndToast(OverlayPainter& p, const std::vector<AdOnScreen>& ads, const std::string* toast, float uiScale);
+
+}  // namespace ish
