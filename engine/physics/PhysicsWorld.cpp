@@ -95,7 +95,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
     if (!impl_->Visible(c, LayerMask{layerMask}, queriesHitTriggers)) continue;
     RaycastHit r;
     r.collider = c;
-    r.rigidbody = c->attachedRigidbody();
+    r.rigidbody = Impl::BodyOf(c);
     r.distance = float(h.fraction) * len;
     r.point = origin + dir * r.distance;
     r.normal = V(h.normal).Normalized();
@@ -105,10 +105,46 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
   return out;
 }
 
+namespace {
+// The nearest hit that counts: shapes the mask or the trigger switch leave out do not shorten
+// the ray, the ones that count do, so Bullet stops testing what lies beyond.
+struct RayNearest : btCollisionWorld::RayResultCallback {
+  const PhysicsWorld::Impl* impl = nullptr;
+  LayerMask mask{LayerMask::kEverything};
+  bool triggers = true;
+  Collider* collider = nullptr;
+  btVector3 normal;
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    Collider* c = impl->Lookup(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+    if (!PhysicsWorld::Impl::Visible(c, mask, triggers)) return m_closestHitFraction;
+    collider = c;
+    normal = normalInWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    m_collisionObject = r.m_collisionObject;
+    m_closestHitFraction = r.m_hitFraction;
+    return m_closestHitFraction;
+  }
+};
+}  // namespace
+
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask) const {
-  auto all = RaycastAll(origin, direction, maxDistance, layerMask);
-  if (all.empty()) return false;
-  hit = all.front();
+  Vec3 dir = direction.Normalized();
+  if (dir == Vec3{} || !(maxDistance > 0)) return false;
+  float len = std::min(maxDistance, 100000.0f);
+  RayNearest cb;
+  cb.impl = impl_.get();
+  cb.mask = LayerMask{layerMask};
+  cb.triggers = queriesHitTriggers;
+  cb.m_collisionFilterGroup = Impl::kQueryGroup;
+  cb.m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+  impl_->world->rayTest(Bt(origin), Bt(origin + dir * len), cb);
+  if (!cb.collider) return false;
+  hit = RaycastHit{};
+  hit.collider = cb.collider;
+  hit.rigidbody = Impl::BodyOf(cb.collider);
+  hit.distance = float(cb.m_closestHitFraction) * len;
+  hit.point = origin + dir * hit.distance;
+  hit.normal = V(cb.normal).Normalized();
   return true;
 }
 

@@ -37,6 +37,8 @@ struct PhysicsWorld::Impl {
 
   Collider* Lookup(const btCollisionObject* obj, int child) const;
   static bool Visible(const Collider* c, LayerMask mask, bool hitTriggers);
+  // The body a collider moves with: its compound's, or the one above a following shape.
+  static Rigidbody* BodyOf(const Collider* c);
   // Colliders whose shapes touch `probe` (which need not be in the world).
   std::vector<Collider*> Touching(const btCollisionObject& probe, int mask) const;
 
@@ -80,8 +82,6 @@ struct PhysicsWorld::Impl {
   void ReadBack(BodyRecord& rec);
   void DetectPairs(std::vector<Event>& events);
   void ForgetPairs(Collider* c);
-  // The body a collider moves with: its compound's, or the one above a following shape.
-  static Rigidbody* BodyOf(const Collider* c);
   void Deliver(const std::vector<Event>& events);
   void Rehome(Rigidbody& rb);
   Vec3 VelocityOf(const Collider* c, Vec3 point) const;
