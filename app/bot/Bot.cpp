@@ -44,6 +44,10 @@ bool IsAttackButton(const GameObject& g) {
     if (n.find(skip) != std::string::npos) return false;
   return true;
 }
+bool IsRanged(const GameObject& g) {
+  const std::string& n = g.name;
+  return n.find("Rocket") != std::string::npos || n.find("Fire") != std::string::npos || n.find("Gun") != std::string::npos;
+}
 }  // namespace
 
 const char* FamilyName(BotFamily f) {
@@ -516,7 +520,8 @@ void Bot::Steer(GameObject& player, Vec3 toward, float throttle) {
 
 void Bot::Attack(GameObject& player, float distance) {
   Hold("FireMachineGuns", distance < kGunRange);
-  if (distance > kMeleeRange * 2 || Now() < nextAttackAt_) return;
+  if (distance > kGunRange || Now() < nextAttackAt_) return;
+  const bool close = distance <= kMeleeRange * 2;
   nextAttackAt_ = Now() + 0.5;
   // The attack buttons of the form's own canvas, as a thumb would find them.
   GameManager* gm = GameManager::instance.get();
@@ -524,7 +529,8 @@ void Bot::Attack(GameObject& player, float distance) {
   if (!hud) return;
   std::function<void(GameObject&)> walk = [&](GameObject& g) {
     if (!g.activeInHierarchy()) return;
-    if (Button* b = g.GetComponent<Button>(); b && b->CanPress() && IsAttackButton(g)) {
+    // Far off, only what reaches: rockets and guns; close in, every attack.
+    if (Button* b = g.GetComponent<Button>(); b && b->CanPress() && IsAttackButton(g) && (close || IsRanged(g))) {
       emit_({host_.engine().time().frameCount, InputOp::Kind::Press, g.Path(), 0});
       return;
     }
