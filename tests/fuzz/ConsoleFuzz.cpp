@@ -25,8 +25,9 @@ bool Slow(const std::string& line) {
 namespace {
 int FuzzConsole(const uint8_t* data, size_t size) {
   static fuzz::FuzzRoot root;
-  static Host host(HostOptions{.saveDir = {}, .assets = root.path()});
-  static console::Console console(host);
+  // Never destroyed: modules keep process-wide tables that may be gone by the time statics end.
+  static Host& host = *new Host(HostOptions{.saveDir = {}, .assets = root.path()});
+  static console::Console& console = *new console::Console(host);
   std::istringstream in(fuzz::Text(data, size));
   std::string line;
   for (int n = 0; n < 64 && std::getline(in, line); ++n) {

@@ -17,7 +17,8 @@ size_t CountObjects(Engine& e) {
 namespace {
 int FuzzScene(const uint8_t* data, size_t size) {
   static fuzz::FuzzRoot root;
-  static Host host(HostOptions{.saveDir = {}, .assets = root.path()});
+  // Never destroyed: modules keep process-wide tables that may be gone by the time statics end.
+  static Host& host = *new Host(HostOptions{.saveDir = {}, .assets = root.path()});
   Engine& e = host.engine();
   const std::string text = fuzz::Text(data, size);
   const std::string name = fuzz::NameIn(text, "scene", "Fuzz");
