@@ -19,6 +19,11 @@ function(ish_common_options target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined
                                              -fno-omit-frame-pointer)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      # clang 14 cannot emit the function-type check beside coroutine frames ("cannot represent
+      # a difference across sections"); the other checks stay on.
+      target_compile_options(${target} PRIVATE -fno-sanitize=function)
+    endif()
   endif()
   if(ISH_FUZZ)
     # Coverage for the fuzzer in every module; only the fuzz programs link its main.
