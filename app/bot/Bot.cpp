@@ -7,6 +7,7 @@
 
 #include "app/host/Host.h"
 #include "engine/core/Engine.h"
+#include "engine/nav/Navigation.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -461,13 +462,13 @@ void Bot::Fight(GameObject& player) {
     }
   if (Health() < 0.35f)
     if (GameObject* p = Pickup(player)) {
-      Steer(player, p->transform().position(), 1);
+      Steer(player, p->transform().position(), 1, true);
       Hold("FireMachineGuns", false);
       return;
     }
   if (!target) {
     Hold("FireMachineGuns", false);
-    if (GameObject* g = Guide(player)) Steer(player, g->transform().position(), 1);
+    if (GameObject* g = Guide(player)) Steer(player, g->transform().position(), 1, true);
     else ReleaseAll();
     return;
   }
@@ -477,7 +478,23 @@ void Bot::Fight(GameObject& player) {
   Attack(player, best);
 }
 
-void Bot::Steer(GameObject& player, Vec3 toward, float throttle) {
+Vec3 Bot::Waypoint(Vec3 at, Vec3 goal) {
+  // Along the walkable map, as the guiding line would lead: the next corner of a path asked
+  // for now and then, so buildings and the city's edge are gone round, not walked into.
+  Navigation* nav = host_.engine().GetModule<Navigation>();
+  if (!nav || !nav->hasMesh()) return goal;
+  const double now = GameNow();
+  if (now >= nextPathAt_ || Flat(goal - pathGoal_) > 3.0f) {
+    nextPathAt_ = now + 0.5;
+    pathGoal_ = goal;
+    path_ = nav->CalculatePartialPath(at, goal);
+  }
+  for (const Vec3& corner : path_)
+    if (Flat(corner - at) > 1.5f) return corner;
+  return goal;
+}
+
+void Bot::Steer(GameObject& player, Vec3 toward, float throttle, bool route) {
   Engine& e = host_.engine();
   const double now = GameNow();
   const Vec3 at = player.transform().position();
@@ -490,6 +507,7 @@ void Bot::Steer(GameObject& player, Vec3 toward, float throttle) {
     lastPos_ = at;
     lastMoveCheck_ = now;
   }
+  if (route) toward = Waypoint(at, toward);
   Vec3 d{toward.x - at.x, 0, toward.z - at.z};
   const float len = Flat(d);
   if (len < 1e-3f) {

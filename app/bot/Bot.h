@@ -61,7 +61,9 @@ class Bot {
   void Play();
   void PlayResult();
   void Fight(GameObject& player);
-  void Steer(GameObject& player, Vec3 toward, float throttle);
+  // `route`: along the walkable map (to places); enemies are gone for straight.
+  void Steer(GameObject& player, Vec3 toward, float throttle, bool route = false);
+  Vec3 Waypoint(Vec3 at, Vec3 goal);
   void Attack(GameObject& player, float distance);
   GameObject* Guide(GameObject& player) const;
   GameObject* Pickup(GameObject& player) const;
@@ -107,6 +109,9 @@ class Bot {
   float unstickSide_ = 1;
   uint64_t rng_ = 0;
   std::vector<Ref<GameObject>> destinations_, pickups_;
+  std::vector<Vec3> path_;
+  Vec3 pathGoal_;
+  double nextPathAt_ = 0;
 };
 
 }  // namespace ish

@@ -101,7 +101,7 @@ std::string DrawRunMap(Host& host, const RunSummary& run, const std::filesystem:
   };
   std::vector<Bounds> buildings;
   e.ForEachObject([&](GameObject& g) {
-    auto* c = g.GetComponent<BoxCollider>();
+    auto* c = g.GetComponent<Collider>();  // boxes, and the merged meshes of the city's blocks
     if (!c || c->isTrigger || g.GetComponent<Rigidbody>() || !g.activeInHierarchy()) return;
     Bounds b = c->bounds();
     grow(b.min().x, b.min().z);

@@ -40,7 +40,7 @@ TEST(BotWins, TheFirstOpenWorldTask) {
   RunSummary s = PlayFromStart(BotFamily::OpenWorld, 1, 1);
   EXPECT_TRUE(s.AllWon()) << Told(s);
   ASSERT_FALSE(s.levels.empty());
-  EXPECT_EQ(s.levels.back().coins, 500) << "a finished task pays 500 coins";
+  EXPECT_GE(s.levels.back().coins, 500) << "a finished task pays 500 coins (coin pickups on the way add to it)";
 }
 
 TEST(BotWins, ALockedLevelIsReportedNotPlayed) {
