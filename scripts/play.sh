@@ -15,4 +15,6 @@ cmake --build "$build" --parallel "$(nproc)" --target ironshift
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$build/bin/ironshift" play "$@"
 fi
+# No display: the bot plays the first classic levels headless through the real menus and says how it went.
+[ $# -gt 0 ] || set -- --bot --mode classic --levels 1-3
 exec "$build/bin/ironshift" run "$@"
