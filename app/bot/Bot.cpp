@@ -426,28 +426,26 @@ void Bot::TrackEnemies(GameObject* player) {
   (void)player;
 }
 
-GameObject* Bot::Guide(GameObject& player) const {
+namespace {
+// The nearest shown object of a list, within reach.
+GameObject* NearestShown(const std::vector<Ref<GameObject>>& list, Vec3 from, float reach) {
   GameObject* best = nullptr;
-  float bestD = 1e9f;
-  for (const Ref<GameObject>& r : destinations_)
+  for (const Ref<GameObject>& r : list)
     if (GameObject* g = r.get(); Shown(g))
-      if (float d = Flat(g->transform().position() - player.transform().position()); d < bestD) {
-        bestD = d;
+      if (float d = Flat(g->transform().position() - from); d < reach) {
+        reach = d;
         best = g;
       }
   return best;
 }
+}  // namespace
+
+GameObject* Bot::Guide(GameObject& player) const {
+  return NearestShown(destinations_, player.transform().position(), 1e9f);
+}
 
 GameObject* Bot::Pickup(GameObject& player) const {
-  GameObject* best = nullptr;
-  float bestD = 80;  // farther than this is not worth the walk
-  for (const Ref<GameObject>& r : pickups_)
-    if (GameObject* g = r.get(); Shown(g))
-      if (float d = Flat(g->transform().position() - player.transform().position()); d < bestD) {
-        bestD = d;
-        best = g;
-      }
-  return best;
+  return NearestShown(pickups_, player.transform().position(), 80);  // farther is not worth the walk
 }
 
 void Bot::Fight(GameObject& player) {
