@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/effects/AutoDestroy.h"
-#include "game/effects/DestroyAfterSpecificTime.h"
+#include "game/effects/DestroyAfterSetTime.h"
 #include "game/effects/DestroyDelayed.h"
 #include "game/effects/Hide_Minimap_Item.h"
 #include "game/effects/OnDisableIcon.h"

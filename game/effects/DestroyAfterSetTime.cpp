@@ -1,4 +1,4 @@
-#include "game/effects/DestroyAfterSpecificTime.h"
+#include "game/effects/DestroyAfterSetTime.h"
 
 #include "engine/core/Engine.h"
 
