@@ -117,7 +117,7 @@ TEST_F(ShippedAnimation, AnEnemyRobotBlendsFromStandingIntoItsWalkOverTheTransit
 
 TEST_F(ShippedAnimation, TheBeastFormWalksOnFourLegsInStepPairs) {
   Ok("call /GameManager GameManager Transformation 4");
-  Advance(0.5);
+  Advance(2);  // the change of form takes 1.5 s
   const std::string legs = "/PlayerForms/Elephant/WolfLook/Spine/Leg";
   Ok("input key W down");
   Advance(0.5);
@@ -132,7 +132,8 @@ TEST_F(ShippedAnimation, TheBeastFormWalksOnFourLegsInStepPairs) {
 
 TEST_F(ShippedAnimation, EveryShippedAnimatorFindsEveryPartItsClipsMove) {
   int withClips = 0;
-  for (const Json& p : Ok("which Animator")["paths"]) {
+  const Json found = Ok("which Animator");
+  for (const Json& p : found["paths"]) {
     GameObject* g = Part(p.get<std::string>());
     auto* a = g ? g->GetComponent<Animator>() : nullptr;
     ASSERT_NE(a, nullptr);
