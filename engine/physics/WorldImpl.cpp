@@ -510,6 +510,7 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
   std::vector<Pair>& overlaps = overlapsNow_;
   overlaps.clear();
   points_.clear();
+  runs_.clear();
   int n = dispatcher_.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -541,27 +542,34 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
       // Normal on B points from B to A; each side is told the normal pointing at itself.
       Vec3 nA = V(cp.m_normalWorldOnB);
       bool swap = Before(b, a);
-      points_.push_back({swap ? Pair{b, a} : Pair{a, b}, V(cp.getPositionWorldOnB()), swap ? -nA : nA, points_.size()});
+      Pair key = swap ? Pair{b, a} : Pair{a, b};
+      if (runs_.empty() || runs_.back().key != key || runs_.back().first + runs_.back().count != points_.size()) {
+        uint64_t slots = uint64_t(key.first->slot()) << 32 | key.second->slot();
+        runs_.push_back({slots, runs_.size(), key, points_.size(), 0});
+      }
+      ++runs_.back().count;
+      points_.push_back({V(cp.getPositionWorldOnB()), swap ? -nA : nA});
     }
   }
   PairOrder order;
   std::sort(overlaps.begin(), overlaps.end(), order);
   overlaps.erase(std::unique(overlaps.begin(), overlaps.end()), overlaps.end());
-  // A pair's points stay in the order the manifolds gave them (a stable sort would allocate).
-  std::sort(points_.begin(), points_.end(), [&](const Point& x, const Point& y) {
-    if (x.key != y.key) return order(x.key, y.key);
-    return x.seq < y.seq;
+  // By the pair's slots (unique among live objects, so the same order as PairOrder), a pair's
+  // points in the order the manifolds gave them (a stable sort would allocate). Whole runs
+  // are sorted, not points: most manifolds are one run.
+  std::sort(runs_.begin(), runs_.end(), [](const Run& x, const Run& y) {
+    return x.slots != y.slots ? x.slots < y.slots : x.seq < y.seq;
   });
   std::vector<Touch>& now = touchesNow_;
   now.clear();
-  for (size_t i = 0; i < points_.size(); ++i) {
-    if (!now.empty() && now.back().key == points_[i].key) {
-      ++now.back().count;
-      continue;
+  touchPoints_.clear();
+  for (const Run& r : runs_) {
+    if (now.empty() || now.back().key != r.key) {
+      Vec3 at = points_[r.first].point;
+      now.push_back({r.key, VelocityOf(r.key.second, at) - VelocityOf(r.key.first, at), touchPoints_.size(), 0});
     }
-    const Pair& key = points_[i].key;
-    Vec3 at = points_[i].point;
-    now.push_back({key, VelocityOf(key.second, at) - VelocityOf(key.first, at), i, 1});
+    touchPoints_.insert(touchPoints_.end(), points_.begin() + r.first, points_.begin() + r.first + r.count);
+    now.back().count += r.count;
   }
 
   auto both = [&](Event::Kind k, const Pair& p) {
@@ -591,7 +599,7 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
     if (pts) {
       col.contacts.reserve(pts->count);
       for (size_t i = pts->first; i < pts->first + pts->count; ++i)
-        col.contacts.push_back({points_[i].point, flip ? -points_[i].normal : points_[i].normal});
+        col.contacts.push_back({touchPoints_[i].point, flip ? -touchPoints_[i].normal : touchPoints_[i].normal});
     }
     if (!col.contacts.empty()) {
       col.point = col.contacts[0].point;

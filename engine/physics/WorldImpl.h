@@ -67,14 +67,19 @@ struct PhysicsWorld::Impl {
       return x.second != y.second && Before(x.second, y.second);
     }
   };
-  // A contact point of this step, keyed by its pair (older, newer) and seen by the older.
+  // A contact point of this step, seen by the older collider of its pair.
   struct Point {
-    Pair key;
     Vec3 point, normal;
-    size_t seq;  // arrival order
+  };
+  // Points of one manifold in a row that belong to one pair (older, newer).
+  struct Run {
+    uint64_t slots;  // the pair's handle slots, first in the high half: the sort key
+    size_t seq;      // arrival order
+    Pair key;
+    size_t first, count;  // in points_
   };
   // A touching pair: relative velocity as seen by the first collider, and (this step only)
-  // its run of points in points_.
+  // its points in touchPoints_.
   struct Touch {
     Pair key;
     Vec3 relA;
@@ -107,7 +112,8 @@ struct PhysicsWorld::Impl {
   // swaps, so no step allocates once the lists have grown.
   std::vector<Pair> triggers_, overlapsNow_;  // (trigger, other)
   std::vector<Touch> contacts_, touchesNow_;  // (older, newer)
-  std::vector<Point> points_;
+  std::vector<Point> points_, touchPoints_;  // in arrival order; grouped by pair
+  std::vector<Run> runs_;
   std::vector<Event> events_;  // kept between steps for its storage
   std::vector<ColliderBody*> colliderList_, standaloneList_, ridingList_;  // all; own objects; those on bodies
   std::vector<BodyRecord*> bodyList_;
