@@ -18,6 +18,7 @@ namespace {
 const std::map<std::string, std::string> kAddedByCode = {
     {"ScaleTween", "made by Tween::ScaleTo on the object a pulse or pop-up scales"},
     {"DamageReceiver", "the weapon system's base receiver: data places its kinds (DamageManager, DamageManager_Robot, ...)"},
+    {"Renderer", "the base of MeshRenderer and LineRenderer, which data places"},
     {"PointerEvents", "the UI toolkit's pointer hook; the game's held controls are the touch package's HoldButtons"},
 };
 
