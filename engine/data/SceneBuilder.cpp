@@ -13,7 +13,7 @@ namespace ish {
 namespace {
 const std::set<std::string> kObjectKeys = {"name",  "id",       "tag",   "layer",      "active",  "position",
                                            "euler", "scale",    "components", "children", "template",
-                                           "fields", "overrides", "comment"};
+                                           "fields", "overrides", "model", "comment"};
 
 // The entry's name for messages: its own, else its template's, else "?".
 std::string NameOf(const Json& j) {
@@ -195,7 +195,24 @@ std::string SceneBuilder::BuildObject(const Json& j, GameObject* parent, const s
     err = AddComponents(j["components"], *g, scope);
     if (!err.empty()) return err;
   }
+  if (j.contains("model")) {
+    err = BuildModel(j["model"], *g, scope);
+    if (!err.empty()) return err;
+  }
   return BuildChildren(j, *g, scope);
+}
+
+// A model's parts come first among the children, so the object's own children follow them.
+std::string SceneBuilder::BuildModel(const Json& name, GameObject& g, const std::shared_ptr<Scope>& scope) {
+  if (!name.is_string()) return At(&g, "model") + ": expected a model name, got " + JsonExcerpt(name);
+  std::string err;
+  const Json* parts = store_.Model(name.get<std::string>(), err);
+  if (!parts) return At(&g, "model") + ": " + err;
+  for (const Json& part : *parts) {
+    err = BuildObject(part, &g, scope, nullptr);
+    if (!err.empty()) return err;
+  }
+  return {};
 }
 
 std::string SceneBuilder::BuildChildren(const Json& j, GameObject& g, const std::shared_ptr<Scope>& scope) {
@@ -211,6 +228,8 @@ std::string SceneBuilder::BuildChildren(const Json& j, GameObject& g, const std:
 std::string SceneBuilder::BuildInstance(const Json& j, GameObject* parent, const std::shared_ptr<Scope>& scope,
                                         GameObject** out) {
   if (!j["template"].is_string()) return Below(parent, j) + ": template: expected a template name";
+  if (j.contains("model"))
+    return Below(parent, j) + ": model: a template instance takes its template's model; name it in the template";
   std::string name = j["template"].get<std::string>();
   std::vector<std::string>& chain = store_.building_;
   if (std::find(chain.begin(), chain.end(), name) != chain.end())

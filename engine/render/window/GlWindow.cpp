@@ -85,6 +85,7 @@ struct GlWindow::Impl {
   UiPointer pointer;
   std::vector<std::function<void(OverlayPainter&)>> overlays;
   std::vector<std::function<bool(Vec2)>> clickHandlers;
+  std::vector<std::function<bool(Engine&)>> backHandlers;
   std::vector<std::function<void(Engine&, const SDL_Event&)>> eventHandlers;
   FrameStats stats;
   double lastRender = 0;
@@ -163,6 +164,8 @@ bool GlWindow::Open(Engine& e, const Options& o, std::string& err) {
 }
 
 bool GlWindow::Back(Engine& e) {
+  for (auto& h : impl_->backHandlers)
+    if (h(e)) return true;
   Button* b = BackTarget(CollectUi(e, Screen::Size(e)));
   return b && b->Press();
 }
@@ -245,6 +248,7 @@ void GlWindow::Render(Engine& e) {
 
 void GlWindow::AddOverlay(std::function<void(OverlayPainter&)> draw) { impl_->overlays.push_back(std::move(draw)); }
 void GlWindow::AddClickHandler(std::function<bool(Vec2)> h) { impl_->clickHandlers.push_back(std::move(h)); }
+void GlWindow::AddBackHandler(std::function<bool(Engine&)> h) { impl_->backHandlers.push_back(std::move(h)); }
 void GlWindow::AddEventHandler(std::function<void(Engine&, const SDL_Event&)> h) {
   impl_->eventHandlers.push_back(std::move(h));
 }
