@@ -77,6 +77,21 @@ TEST_F(ShippedAnimation, APunchThrowsTheRightFistForwardAndTheArmComesBack) {
   EXPECT_LT(std::fabs(reach() - atRest), 0.3f) << "and pulled back once the punch is over";
 }
 
+TEST_F(ShippedAnimation, AJumpTucksTheLegsUntilTheRobotLands) {
+  GameObject* legL = Part(kRobot + "/LegL");
+  GameObject* shinL = Part(kRobot + "/LegL/ShinL");
+  Ok("input key Space down");
+  Ok("step 2");
+  Ok("input key Space up");
+  Advance(0.3);
+  EXPECT_EQ(State(kRobot), "Jump");
+  EXPECT_LT(Pitch(legL->transform().localRotation), -25) << "the thigh comes up in front";
+  EXPECT_GT(Pitch(shinL->transform().localRotation), 45) << "and the knee folds";
+  Advance(1.5);
+  EXPECT_EQ(State(kRobot), "Idle");
+  EXPECT_NEAR(Pitch(legL->transform().localRotation), 0, 1);
+}
+
 TEST_F(ShippedAnimation, AnEnemyRobotBlendsFromStandingIntoItsWalkOverTheTransitionsTime) {
   Advance(2);
   ASSERT_FALSE(LiveRobots().empty());
