@@ -17,7 +17,9 @@
 
 #include "app/host/Host.h"
 #include "app/play/AdsOnScreen.h"
+#include "engine/physics/Collider.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/window/UiLayout.h"
 #include "engine/ui/Image.h"
@@ -163,6 +165,34 @@ class LiveScreens : public ::testing::Test {
     }
   }
 
+  // The form the player controls is whole in its camera's view: every corner of its body.
+  void CheckInView(const std::string& state) {
+    GameManager* gm = GameManager::instance.get();
+    GameObject* form = gm ? gm->activePlayer.get() : nullptr;
+    Camera* cam = Camera::main(e());
+    for (Camera* c : e().FindObjectsOfType<Camera>())  // as the window picks its view without a main camera
+      if (!Camera::main(e()) && c->enabled() && (!cam || c->depth > cam->depth)) cam = c;
+    if (!form || !cam) {
+      faults.push_back(state + ": no form or no camera");
+      return;
+    }
+    const Collider* body = form->GetComponent<Collider>();
+    if (!body) return;
+    const Bounds b = body->LocalBounds();
+    const Vec2 shapes[] = {{2340, 1080}, {1920, 1080}, {1440, 1080}};
+    for (Vec2 screen : shapes)
+      for (int k = 0; k < 8; ++k) {
+        const Vec3 local{k & 1 ? b.max().x : b.min().x, k & 2 ? b.max().y : b.min().y, k & 4 ? b.max().z : b.min().z};
+        const Vec3 p = cam->WorldToScreenPoint(form->transform().TransformPoint(local), screen);
+        if (p.z > 0.3f && p.x >= 0 && p.x <= screen.x && p.y >= 0 && p.y <= screen.y) continue;
+        char line[160];
+        std::snprintf(line, sizeof line, " at %.0fx%.0f: %s is cut off by %s (a corner at %.0f, %.0f, %.1f m)", screen.x, screen.y,
+                      form->Path().c_str(), cam->gameObject()->Path().c_str(), p.x, p.y, p.z);
+        faults.push_back(state + line);
+        break;
+      }
+  }
+
   void TearDown() override {
     std::string all;
     for (const auto& f : faults) all += f + "\n";
@@ -202,8 +232,9 @@ TEST_F(LiveScreens, TheMenusReadClearOfEachOtherAndOfTheBanner) {
   }
 }
 
-// Each robot's level start, and each of its forms after the transformation wait.
-TEST_F(LiveScreens, EveryFormsHudReadsClear) {
+// Each robot's level start, and each of its forms after the transformation wait, in view of
+// its camera.
+TEST_F(LiveScreens, EveryFormsHudReadsClearAndTheFormIsInView) {
   const struct {
     const char* name;
     int to, back;
@@ -217,12 +248,14 @@ TEST_F(LiveScreens, EveryFormsHudReadsClear) {
     Press("/HUD/LevelInfoPanel/Close");
     Run(2);
     Check(who);
+    CheckInView(who);
     for (const auto& f : forms) {
       GameManager* gm = GameManager::instance.get();
       ASSERT_NE(gm, nullptr);
       gm->Transformation(f.to);
       Run(2);
       Check(who + " " + f.name);
+      CheckInView(who + " " + f.name);
       gm->Transformation(f.back);
       Run(2);
     }
