@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/StoredProgress.h"
+#include "game/player/PickUpVehicles.h"
 #include "platform/controls/TouchPad.h"
 #include "platform/controls/TouchWidget.h"
 
@@ -259,5 +260,27 @@ TEST_F(LiveScreens, EveryFormsHudReadsClearAndTheFormIsInView) {
       gm->Transformation(f.back);
       Run(2);
     }
+  }
+}
+
+// Every form boarded from where it stands parked in the city (the jet, the dragon, the tank...).
+TEST_F(LiveScreens, EveryBoardedFormsHudReadsClearAndTheFormIsInView) {
+  ASSERT_EQ(e().LoadSceneNow("GamePlay"), "");
+  Run(1);
+  Press("/HUD/LevelInfoPanel/Close");
+  Run(1);
+  PickUpVehicles* pick = PickUpVehicles::instance.get();
+  ASSERT_NE(pick, nullptr);
+  for (int k = 0; k < PickUpVehicles::kKinds; ++k) {
+    const auto kind = static_cast<PickUpVehicles::Kind>(k);
+    pick->Enter(kind);
+    Run(2);
+    GameManager* gm = GameManager::instance.get();
+    ASSERT_NE(gm, nullptr);
+    const std::string state = "boarded " + (gm->activePlayer ? gm->activePlayer->Path() : std::string("nothing"));
+    Check(state);
+    CheckInView(state);
+    pick->Exit(kind);
+    Run(2);
   }
 }
