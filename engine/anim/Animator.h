@@ -21,6 +21,7 @@ enum class AvatarIKGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand =
 
 // Parameter values by name. In data and on the console: {"Walk": true, "Speed": 1.5,
 // "Form": 2, "Attack": {"trigger": true}}; writing names some values and keeps the rest.
+// Values are written in place and never removed: the animator keeps pointers to them.
 struct AnimatorParameters {
   std::map<std::string, AnimatorParameter> values;
 };
@@ -141,6 +142,7 @@ class Animator : public Component {
   std::vector<LayerRun> layers_;
   AnimatorPose pose_;
   std::vector<Ref<Component>> receivers_;  // kept between frames so the IK pass does not allocate
+  std::vector<AnimatorParameter*> conditionValues_;  // by AnimatorCondition::slot
   IKGoal ik_[4];
   Vec3 lookAt_;
   float lookAtWeight_ = 0;

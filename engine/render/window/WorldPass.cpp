@@ -13,6 +13,7 @@
 #include "engine/render/window/GlDraw.h"
 #include "engine/render/window/GlMeshes.h"
 #include "engine/render/window/MeshPass.h"
+#include "engine/render/window/UiBatch.h"
 #include "engine/render/window/Mat4.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -205,6 +206,7 @@ void DrawWorldCanvases(Engine& e, const Camera& cam, Painter& p) {
     if (toEye.z > 0) glScalef(-1, 1, 1);
     glDepthMask(GL_FALSE);
     DrawUiElements(elements, p);
+    p.ui->Flush(p.stats.drawCalls, p.stats.triangles);
     glDepthMask(GL_TRUE);
     glPopMatrix();
   }
