@@ -38,6 +38,16 @@ std::string KindOf(const std::string& name) {
 
 float Flat(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
+// The view on screen, chosen as the window chooses it: the tagged main camera, else the
+// deepest active one. Sticks push relative to what the player looks through.
+Camera* ViewCamera(const Engine& e) {
+  if (Camera* c = Camera::main(e)) return c;
+  Camera* best = nullptr;
+  for (Camera* c : e.FindObjectsOfType<Camera>())
+    if (c->enabled() && (!best || c->depth > best->depth)) best = c;
+  return best;
+}
+
 // Transformation and navigation buttons are not attacks.
 bool IsAttackButton(const GameObject& g) {
   const std::string& n = g.name;
@@ -485,7 +495,7 @@ Vec3 Bot::Waypoint(Vec3 at, Vec3 goal) {
   if (now >= nextPathAt_ || Flat(goal - pathGoal_) > 3.0f) {
     nextPathAt_ = now + 0.5;
     pathGoal_ = goal;
-    path_ = nav->CalculatePartialPath(at, goal);
+    nav->CalculatePartialPath(at, goal, path_);
   }
   for (const Vec3& corner : path_)
     if (Flat(corner - at) > 1.5f) return corner;
@@ -516,7 +526,7 @@ void Bot::Steer(GameObject& player, Vec3 toward, float throttle, bool route) {
   d = d / len;
   if (now < unstickUntil_) d = Vec3{d.z * unstickSide_, 0, -d.x * unstickSide_};
   Vec3 fwd = Vec3::Forward(), right = Vec3::Right();
-  if (Camera* cam = Camera::main(e)) {
+  if (Camera* cam = ViewCamera(e)) {
     const Vec3 f = cam->gameObject()->transform().forward();
     if (Flat(f) > 1e-3f) {
       fwd = Vec3{f.x, 0, f.z} / Flat(f);

@@ -1,6 +1,7 @@
 // The ad networks' stand-ins: device reachability and how each ad unit answers.
 #include "app/console/Session.h"
 #include "platform/ads/AdNetworks.h"
+#include "platform/ads/FullScreenAds.h"
 
 namespace ish::console {
 
@@ -16,6 +17,8 @@ Json Records(const std::vector<ads::AdRecord>& all) {
   for (auto& r : all) out.push_back({{"time", r.time}, {"network", r.network}, {"what", r.what}, {"unit", r.unit}});
   return out;
 }
+
+const char* KindName(ads::FullScreenShow::Kind k) { return k == ads::FullScreenShow::Kind::Rewarded ? "rewarded" : "interstitial"; }
 
 Reply Ads(Session& s, const Args& a) {
   ads::AdNetworks& n = ads::AdNetworks::Of(s.engine());
@@ -34,17 +37,29 @@ Reply Ads(Session& s, const Args& a) {
     for (auto& b : n.primary().VisibleBanners()) out.push_back({{"unit", b->unitId()}, {"position", ads::BannerPositionName(b->position())}});
     return Reply::Ok({{"banners", out}});
   }
+  if (what == "fullscreen") {
+    Json out = Json::array();
+    for (const ads::FullScreenAd& f : ads::FullScreenAdsNow(n))
+      out.push_back({{"network", f.network}, {"unit", f.unit}, {"kind", KindName(f.kind)}, {"shownFor", f.shownFor},
+                     {"lasts", f.lasts}, {"buttonShown", f.buttonShown()}});
+    return Reply::Ok({{"fullscreen", out}});
+  }
+  if (what == "close") {
+    ads::FullScreenAd closed;
+    if (std::string err = ads::CloseTopFullScreenAd(n, &closed); !err.empty()) return Reply::Fail("ads close: " + err);
+    return Reply::Ok({{"network", closed.network}, {"unit", closed.unit}, {"kind", KindName(closed.kind)}});
+  }
   if (what == "drain") {
     n.Drain();
     return Reply::Ok();
   }
-  return Reply::Fail("ads: unknown " + what + " (set, settings, requests, banners, drain)");
+  return Reply::Fail("ads: unknown " + what + " (set, settings, requests, banners, fullscreen, close, drain)");
 }
 
 const Registrar kNet{{.name = "net", .usage = "net on|off", .summary = "switches the device's internet reachability",
                       .minArgs = 1, .maxArgs = 1, .run = Net}};
 const Registrar kAds{{.name = "ads",
-                      .usage = "ads set unit=ID|* [fill=0|1] [latency=S] [fail=TEXT] [completion=completed|skipped|unknown] [reports=N] [show=S] | ads settings | ads requests | ads banners | ads drain",
+                      .usage = "ads set unit=ID|* [fill=0|1] [latency=S] [fail=TEXT] [completion=completed|skipped|unknown] [reports=N] [show=S] | ads settings | ads requests | ads banners | ads fullscreen | ads close | ads drain",
                       .summary = "how the ad networks' stand-ins answer, and what was asked of them",
                       .minArgs = 1, .maxArgs = kAnyCount, .run = Ads}};
 }  // namespace

@@ -3,63 +3,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 
 #include "engine/core/Engine.h"
 #include "engine/render/window/GlWindow.h"
 #include "platform/ads/AdNetworks.h"
+#include "platform/ads/FullScreenAds.h"
 #include "platform/device/ToastSink.h"
 
 namespace ish {
-
-namespace {
-
-using ads::AdRecord;
-
-// A full-screen ad is up from its opening event until its closing one.
-struct OpenClose {
-  const char* open;
-  const char* close;
-  const char* network;
-  AdOnScreen::Kind kind;
-};
-constexpr OpenClose kFullScreen[] = {
-    {"interstitial.opening", "interstitial.closed", "primary", AdOnScreen::Kind::Interstitial},
-    {"rewarded.opening", "rewarded.closed", "primary", AdOnScreen::Kind::Rewarded},
-    {"show.start", "show.complete", "secondary", AdOnScreen::Kind::Interstitial},
-};
-
-bool LooksRewarded(const std::string& unit) {
-  std::string low = unit;
-  std::transform(low.begin(), low.end(), low.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return low.find("reward") != std::string::npos || low.find("video") != std::string::npos;
-}
-
-}  // namespace
 
 std::vector<AdOnScreen> AdsOnScreen(Engine& e) {
   std::vector<AdOnScreen> out;
   ads::AdNetworks& nets = ads::AdNetworks::Of(e);
   for (const auto& b : nets.primary().VisibleBanners())
-    out.push_back({AdOnScreen::Kind::Banner, "primary", b->unitId(), static_cast<int>(b->position()), 0, 0});
-  const double now = e.time().unscaledTime;
-  for (const OpenClose& oc : kFullScreen) {
-    std::map<std::string, double> openSince;  // unit -> opening time, while open
-    for (const AdRecord& r : nets.ledger().All()) {
-      if (r.network != oc.network) continue;
-      if (r.what == oc.open) openSince[r.unit] = r.time;
-      else if (r.what == oc.close) openSince.erase(r.unit);
-    }
-    for (const auto& [unit, since] : openSince) {
-      AdOnScreen a{oc.kind, oc.network, unit, 0, std::max(0.0, now - since), nets.settings().For(unit).showSeconds};
-      if (std::string(oc.network) == "secondary" && LooksRewarded(unit)) a.kind = AdOnScreen::Kind::Rewarded;
-      out.push_back(std::move(a));
-    }
+    out.push_back({AdOnScreen::Kind::Banner, "primary", b->unitId(), static_cast<int>(b->position()), 0, 0, 0});
+  for (const ads::FullScreenAd& f : ads::FullScreenAdsNow(nets)) {
+    const auto kind = f.kind == ads::FullScreenShow::Kind::Rewarded ? AdOnScreen::Kind::Rewarded : AdOnScreen::Kind::Interstitial;
+    out.push_back({kind, f.network, f.unit, 0, f.shownFor, f.lasts, f.buttonAfter});
   }
-  std::stable_sort(out.begin(), out.end(), [](const AdOnScreen& a, const AdOnScreen& b) {
-    return (a.kind == AdOnScreen::Kind::Banner) > (b.kind == AdOnScreen::Kind::Banner) ||
-           (a.kind != AdOnScreen::Kind::Banner && b.kind != AdOnScreen::Kind::Banner && a.shownFor > b.shownFor);
-  });
   return out;
 }
 
@@ -88,18 +49,8 @@ std::string NetworkTitle(const std::string& network) {
 }
 
 void DrawBanner(OverlayPainter& p, const AdOnScreen& a, float s) {
-  const float w = 320 * s, h = 50 * s, W = static_cast<float>(p.width()), H = static_cast<float>(p.height());
-  float x = (W - w) / 2, y = 0;
-  switch (a.position) {
-    case 0: y = H - h; break;                  // top
-    case 1: y = 0; break;                      // bottom
-    case 2: x = 0; y = H - h; break;           // top left
-    case 3: x = W - w; y = H - h; break;       // top right
-    case 4: x = 0; y = 0; break;               // bottom left
-    case 5: x = W - w; y = 0; break;           // bottom right
-    default: y = (H - h) / 2; break;           // centre
-  }
-  UiRect r{{x, y}, {w, h}};
+  const UiRect r = BannerRect(a.position, static_cast<float>(p.width()), static_cast<float>(p.height()), s);
+  const float x = r.min.x, y = r.min.y, w = r.size.x, h = r.size.y;
   p.Rect(r, Color{0.97f, 0.97f, 0.95f, 1});
   p.Rect({{x, y + h - 2 * s}, {w, 2 * s}}, Color{0.95f, 0.6f, 0.1f, 1});
   UiRect badge{{x + 6 * s, y + h - 18 * s}, {22 * s, 13 * s}};
@@ -125,28 +76,57 @@ void DrawFullScreen(OverlayPainter& p, const AdOnScreen& a, float s) {
   char line[64];
   const float corner = 44 * s;
   UiRect top{{W - corner - 220 * s, H - corner - 8 * s}, {200 * s, 32 * s}};
+  std::snprintf(line, sizeof line, rewarded ? "Reward in %d s" : "Closes in %d s", static_cast<int>(std::ceil(left)));
+  p.RoundRect(top, Color{0, 0, 0, 0.7f}, 8 * s);
+  p.Text(line, top, 18 * s, kWhite);
+  if (!a.buttonShown()) return;
+  const UiRect button = AdButtonRect(a.kind, W, H, s);
   if (rewarded) {
-    // A video counts down to its reward; skipping is offered once the reward is near.
-    std::snprintf(line, sizeof line, "Reward in %d s", static_cast<int>(std::ceil(left)));
-    p.RoundRect(top, Color{0, 0, 0, 0.7f}, 8 * s);
-    p.Text(line, top, 18 * s, kWhite);
-    if (a.shownFor >= a.lasts * 0.5) {
-      UiRect skip{{W - corner - 100 * s, 24 * s}, {110 * s, 40 * s}};
-      p.RoundRect(skip, Color{0, 0, 0, 0.7f}, 8 * s);
-      p.Text("Skip >", skip, 18 * s, kWhite);
-    }
+    p.RoundRect(button, Color{0, 0, 0, 0.8f}, 8 * s);
+    p.Text("Skip >", button, 18 * s, kWhite);
   } else {
-    std::snprintf(line, sizeof line, "Closes in %d s", static_cast<int>(std::ceil(left)));
-    p.RoundRect(top, Color{0, 0, 0, 0.7f}, 8 * s);
-    p.Text(line, top, 18 * s, kWhite);
-  }
-  // The close button shows once the ad has had its time.
-  if (!rewarded && a.shownFor >= a.lasts * 0.6) {
-    UiRect close{{W - corner - 4 * s, H - corner - 8 * s}, {corner - 8 * s, corner - 8 * s}};
-    p.RoundRect(close, Color{0, 0, 0, 0.75f}, (corner - 8 * s) / 2);
-    p.Text("X", close, 20 * s, kWhite);
+    p.RoundRect(button, Color{0, 0, 0, 0.8f}, button.size.y / 2);
+    p.Text("X", button, 20 * s, kWhite);
   }
 }
+
+}  // namespace
+
+float AdScale(float W, float H) { return std::min(W, H) / 360.0f; }
+
+UiRect BannerRect(int position, float W, float H, float s) {
+  // A standard banner: 320 x 50 density points.
+  const float w = 320 * s, h = 50 * s;
+  float x = (W - w) / 2, y = 0;
+  switch (position) {
+    case 0: y = H - h; break;         // top
+    case 1: y = 0; break;             // bottom
+    case 2: x = 0; y = H - h; break;  // top left
+    case 3: x = W - w; y = H - h; break;
+    case 4: x = 0; y = 0; break;      // bottom left
+    case 5: x = W - w; y = 0; break;
+    default: y = (H - h) / 2; break;  // centre
+  }
+  return {{x, y}, {w, h}};
+}
+
+UiRect AdButtonRect(AdOnScreen::Kind kind, float W, float H, float s) {
+  const float corner = 44 * s;
+  if (kind == AdOnScreen::Kind::Rewarded) return {{W - corner - 100 * s, 24 * s}, {110 * s, 40 * s}};
+  return {{W - corner - 4 * s, H - corner - 8 * s}, {corner - 8 * s, corner - 8 * s}};
+}
+
+bool ClickOnAds(Engine& e, Vec2 pixel, float W, float H, float s) {
+  const std::vector<AdOnScreen> ads = AdsOnScreen(e);
+  const AdOnScreen* top = nullptr;
+  for (const AdOnScreen& a : ads)
+    if (a.kind != AdOnScreen::Kind::Banner) top = &a;
+  if (!top) return false;
+  if (top->buttonShown() && AdButtonRect(top->kind, W, H, s).Contains(pixel)) ads::CloseTopFullScreenAd(ads::AdNetworks::Of(e));
+  return true;
+}
+
+namespace {
 
 // A toast: a dark grey pill low on the screen, white text, as the phone draws it.
 void DrawToast(OverlayPainter& p, const std::string& text, float s) {

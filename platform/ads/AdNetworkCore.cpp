@@ -37,6 +37,16 @@ void NetworkCore::Later(double delay, std::string what, std::string unit, std::f
   });
 }
 
+void NetworkCore::LaterIf(double delay, std::string what, std::string unit, std::function<bool()> due,
+                          std::function<void()> fn) {
+  const double at = delivery_.Now() + (delay > 0 ? delay : 0);
+  delivery_.Schedule(delay, [this, at, what = std::move(what), unit = std::move(unit), due = std::move(due), fn = std::move(fn)] {
+    if (due && !due()) return;
+    shared_->ledger.Add({at, name_, what, unit});
+    fn();
+  });
+}
+
 void NetworkCore::AnswerLoad(const std::string& kind, const std::string& unit, std::function<void()> filled,
                              std::function<void(const std::string&)> failed) {
   Request(kind + ".load", unit);

@@ -53,6 +53,9 @@ class NetworkCore {
   void Request(const std::string& what, const std::string& unit);
   // Runs `fn` on the network thread after `delay`, recording the event as it is raised.
   void Later(double delay, std::string what, std::string unit, std::function<void()> fn);
+  // As Later, but when it falls due the event is raised (and recorded) only if `due` says so
+  // (a show's timed end after the player closed it is dropped).
+  void LaterIf(double delay, std::string what, std::string unit, std::function<bool()> due, std::function<void()> fn);
   // Answers a load of `unit` after its latency on the network thread: `filled` when it fills,
   // else `failed` with the reason ("Network error" while the device is offline).
   void AnswerLoad(const std::string& kind, const std::string& unit, std::function<void()> filled,

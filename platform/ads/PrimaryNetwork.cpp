@@ -30,7 +30,11 @@ std::shared_ptr<PrimaryBanner> PrimaryNetwork::MakeBanner(const std::string& uni
 }
 
 std::shared_ptr<PrimaryInterstitial> PrimaryNetwork::MakeInterstitial(const std::string& unitId) {
-  return std::make_shared<PrimaryInterstitial>(core_, unitId);
+  auto i = std::make_shared<PrimaryInterstitial>(core_, unitId);
+  std::lock_guard lock(mutex_);
+  std::erase_if(interstitials_, [](const std::weak_ptr<PrimaryInterstitial>& w) { return w.expired(); });
+  interstitials_.push_back(i);
+  return i;
 }
 
 std::shared_ptr<PrimaryNativeLoader> PrimaryNetwork::MakeNativeLoader(const std::string& unitId) {
@@ -42,6 +46,14 @@ std::vector<std::shared_ptr<PrimaryBanner>> PrimaryNetwork::VisibleBanners() con
   std::vector<std::shared_ptr<PrimaryBanner>> out;
   for (auto& w : banners_)
     if (auto b = w.lock(); b && b->visible()) out.push_back(b);
+  return out;
+}
+
+std::vector<std::shared_ptr<PrimaryInterstitial>> PrimaryNetwork::ShowingInterstitials() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::shared_ptr<PrimaryInterstitial>> out;
+  for (auto& w : interstitials_)
+    if (auto i = w.lock(); i && i->showing()) out.push_back(i);
   return out;
 }
 

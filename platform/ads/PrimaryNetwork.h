@@ -31,6 +31,8 @@ class PrimaryNetwork {
 
   // Banners on screen now (still held by someone, loaded, not hidden or destroyed).
   std::vector<std::shared_ptr<PrimaryBanner>> VisibleBanners() const;
+  // Interstitials on screen now (still held by someone).
+  std::vector<std::shared_ptr<PrimaryInterstitial>> ShowingInterstitials() const;
   NetworkCore& core() { return *core_; }
 
  private:
@@ -39,6 +41,7 @@ class PrimaryNetwork {
   mutable std::mutex mutex_;
   int initCalls_ = 0;
   std::vector<std::weak_ptr<PrimaryBanner>> banners_;
+  std::vector<std::weak_ptr<PrimaryInterstitial>> interstitials_;
 };
 
 }  // namespace ish::ads

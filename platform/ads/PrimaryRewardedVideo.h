@@ -1,14 +1,16 @@
 #pragma once
 // The primary network's one rewarded-video object for the whole app: it loads a unit on
 // request and holds at most one ad (the last one that arrived). A shown video opens, starts,
-// and after the unit's show time pays (when it was watched to the end) and closes. Every
-// listener hears every event, once per attachment.
+// and after the unit's show time pays (when it was watched to the end) and closes. Past half
+// its time the player may skip it: it closes at once and pays nothing. Every listener hears
+// every event, once per attachment.
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "platform/ads/AdNetworkCore.h"
 #include "platform/ads/AdTypes.h"
+#include "platform/ads/FullScreenShow.h"
 
 namespace ish::ads {
 
@@ -21,6 +23,11 @@ class PrimaryRewardedVideo : public std::enable_shared_from_this<PrimaryRewarded
   void Show();
   bool showing() const;
   std::string loadedUnit() const;
+  // The showing now, or null; the unit shown.
+  std::shared_ptr<const FullScreenShow> show() const;
+  std::string shownUnit() const;
+  // The player presses skip: false (and nothing happens) while skip is not shown.
+  bool Skip();
 
   AdEvent<AdEventArgs> OnAdLoaded;
   AdEvent<AdFailedEventArgs> OnAdFailedToLoad;
@@ -35,6 +42,9 @@ class PrimaryRewardedVideo : public std::enable_shared_from_this<PrimaryRewarded
   mutable std::mutex mutex_;
   bool loaded_ = false, showing_ = false;
   std::string unit_;  // the unit of the ad held
+  std::string shownUnit_;
+  std::shared_ptr<FullScreenShow> show_;
+  void Closed();  // on the network thread
 };
 
 }  // namespace ish::ads

@@ -1,6 +1,17 @@
 #include "platform/ads/SecondaryNetwork.h"
 
+#include <cctype>
+
 namespace ish::ads {
+
+namespace {
+// The secondary network shows videos and interstitials alike; its placement names tell them apart.
+bool LooksRewarded(const std::string& placement) {
+  std::string low;
+  for (char c : placement) low += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return low.find("reward") != std::string::npos || low.find("video") != std::string::npos;
+}
+}  // namespace
 
 SecondaryNetwork::SecondaryNetwork(std::shared_ptr<NetworkCore> core) : core_(std::move(core)) {}
 
@@ -81,15 +92,53 @@ void SecondaryNetwork::Show(const std::string& placementId, std::shared_ptr<Seco
     return;
   }
   core_->Request("show", placementId);
+  const auto kind = LooksRewarded(placementId) ? FullScreenShow::Kind::Rewarded : FullScreenShow::Kind::Interstitial;
+  auto show = std::make_shared<FullScreenShow>(kind, core_->delivery().Now(), b.showSeconds);
+  {
+    std::lock_guard lock(mutex_);
+    shows_[placementId] = {show, listener};
+  }
   core_->Later(0, "show.start", placementId, [placementId, listener] {
     if (listener) listener->OnShowStart(placementId);
   });
   ShowCompletion state = b.completion;
   for (int i = 0; i < b.completionReports; ++i) {
-    core_->Later(b.showSeconds, "show.complete", placementId, [placementId, listener, state] {
-      if (listener) listener->OnShowComplete(placementId, state);
-    });
+    core_->LaterIf(b.showSeconds, "show.complete", placementId, [show] { return show->End(FullScreenShow::EndedBy::Time); },
+                   [placementId, listener, state] {
+                     if (listener) listener->OnShowComplete(placementId, state);
+                   });
   }
+}
+
+std::shared_ptr<const FullScreenShow> SecondaryNetwork::show(const std::string& placementId) const {
+  std::lock_guard lock(mutex_);
+  auto it = shows_.find(placementId);
+  return it != shows_.end() && !it->second.show->ended() ? it->second.show : nullptr;
+}
+
+std::vector<std::string> SecondaryNetwork::ShowingPlacements() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  for (const auto& [placement, s] : shows_)
+    if (!s.show->ended()) out.push_back(placement);
+  return out;
+}
+
+bool SecondaryNetwork::Close(const std::string& placementId) {
+  Showing s;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = shows_.find(placementId);
+    if (it == shows_.end() || !it->second.show->ButtonShown(core_->delivery().Now())) return false;
+    s = it->second;
+  }
+  core_->Request("show.skip", placementId);
+  auto show = s.show;
+  core_->LaterIf(0, "show.complete", placementId, [show] { return show->End(FullScreenShow::EndedBy::Player); },
+                 [placementId, listener = s.listener] {
+                   if (listener) listener->OnShowComplete(placementId, ShowCompletion::Skipped);
+                 });
+  return true;
 }
 
 void SecondaryNetwork::SetMetaData(const SecondaryMetaData& meta) {

@@ -1,6 +1,8 @@
 #pragma once
 // The secondary ad network stand-in: placements loaded and shown by id, with listeners the
-// network calls on its own thread, and privacy metadata.
+// network calls on its own thread, and privacy metadata. A shown placement reports its end
+// after its show time, or at once as skipped when the player closes (or skips) it once the
+// button is shown.
 #include <map>
 #include <memory>
 #include <mutex>
@@ -10,6 +12,7 @@
 
 #include "platform/ads/AdNetworkCore.h"
 #include "platform/ads/AdTypes.h"
+#include "platform/ads/FullScreenShow.h"
 
 namespace ish::ads {
 
@@ -59,6 +62,13 @@ class SecondaryNetwork {
   std::vector<SecondaryMetaData> metaData() const;
   bool testMode() const;
   bool IsReady(const std::string& placementId) const;
+  // The placement's showing now, or null.
+  std::shared_ptr<const FullScreenShow> show(const std::string& placementId) const;
+  // The player closes (an interstitial) or skips (a video) the placement on screen: it reports
+  // "skipped" once and its timed end is dropped. False while no button is shown.
+  bool Close(const std::string& placementId);
+  // Placements on screen now.
+  std::vector<std::string> ShowingPlacements() const;
   NetworkCore& core() { return *core_; }
 
  private:
@@ -67,6 +77,11 @@ class SecondaryNetwork {
   bool initStarted_ = false, initialized_ = false, testMode_ = false;
   std::set<std::string> ready_;  // loaded placements
   std::vector<SecondaryMetaData> meta_;
+  struct Showing {
+    std::shared_ptr<FullScreenShow> show;
+    std::shared_ptr<SecondaryShowListener> listener;
+  };
+  std::map<std::string, Showing> shows_;  // placement -> its last showing
 };
 
 }  // namespace ish::ads

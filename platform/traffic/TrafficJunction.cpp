@@ -9,8 +9,10 @@
 namespace ish {
 
 namespace {
+// Never destroyed: an engine held in a static may end after this table would have, and its
+// junctions still unlist themselves as the engine tears down.
 std::map<const Engine*, std::vector<TrafficJunction*>>& Junctions() {
-  static std::map<const Engine*, std::vector<TrafficJunction*>> r;
+  static auto& r = *new std::map<const Engine*, std::vector<TrafficJunction*>>;
   return r;
 }
 }  // namespace

@@ -70,6 +70,8 @@ class GlWindow : public Module {
   void AddOverlay(std::function<void(OverlayPainter&)> draw);
   // Asked first about each click (pixels, origin bottom-left); true keeps it from the UI.
   void AddClickHandler(std::function<bool(Vec2 pixel)> handler);
+  // Asked first about each back key (Escape, Android's back); true keeps it from the UI.
+  void AddBackHandler(std::function<bool(Engine&)> handler);
   // Sees every SDL event before the window does (keyboard and touch feeds).
   void AddEventHandler(std::function<void(Engine&, const SDL_Event&)> handler);
 
