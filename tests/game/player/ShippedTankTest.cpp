@@ -174,10 +174,13 @@ TEST_F(ShippedTank, HoldingFireShootsBothGunsInOneFrameTheRocketButtonARocketAnd
   EXPECT_EQ(Shots(kTank + "/Rockets"), 0);
   Ok("press /HUD/TankCanvas/Rocket");
   EXPECT_EQ(Shots(kTank + "/Rockets"), 1);
+  Ok("press /HUD/TankCanvas/Rocket");
+  EXPECT_EQ(Shots(kTank + "/Rockets"), 1) << "one rocket a second";
+  Advance(1.1);
   Ok("input key R down");  // the button's key
   Ok("step 1");
   Ok("input key R up");
-  EXPECT_EQ(Shots(kTank + "/Rockets"), 1) << "one rocket a second";
+  EXPECT_EQ(Shots(kTank + "/Rockets"), 2);
   EXPECT_EQ(Errors(), 0) << ErrorText();
 }
 
