@@ -174,6 +174,24 @@ TEST_F(MenuScenes, TheTaskGridOpensUnlockedTasksAndLoadsTheGameplayScene) {
 
 }  // namespace
 
+// The same forms the gameplay scene gives each robot (GamePlaySceneTest's button test).
+TEST_F(MenuScenes, TheRobotPanelNamesTheFormsEachRobotBecomes) {
+  Load("MainMenu");
+  struct Case {
+    int robot;
+    const char *road, *flyer, *animal;
+  } const cases[] = {{0, "Car", "drone", "wolf"}, {1, nullptr, "Mini dragon", "elephant"}, {2, "Truck", "helicopter", "lion"}};
+  for (const Case& c : cases) {
+    const std::string says =
+        engine.FindPath("/Canvas/RobotPanel/Powers" + std::to_string(c.robot))->GetComponent<Text>()->text;
+    for (const char* form : {c.road, c.flyer, c.animal})
+      if (form) EXPECT_NE(says.find(form), std::string::npos) << "robot " << c.robot << ": " << says;
+    if (!c.road)
+      for (const char* road : {"car", "Car", "Truck", "bus", "Bus"})
+        EXPECT_EQ(says.find(road), std::string::npos) << "robot " << c.robot << " has no road vehicle: " << says;
+  }
+}
+
 TEST_F(MenuScenes, AWatchedVideoOnTheRobotPanelPaysOnceAndRefreshesTheCoins) {
   prefs->SetInt(keys::kTotalGolds, 100);
   Load("Startup");

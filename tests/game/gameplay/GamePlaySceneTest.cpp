@@ -71,6 +71,7 @@ TEST(GamePlayScene, LoadsCleanAndSetsUpEveryMode) {
     EXPECT_EQ(gm.robotPlayer->name, "TrainRobot");
     EXPECT_EQ(gm.minimap->Target(), gm.robotPlayer.get());
     EXPECT_FLOAT_EQ(gm.healthbar->fillAmount, 1.0f);
+    EXPECT_EQ(s.engine.FindPath("/HUD/GeneralUI/KillCounter")->activeSelf(), open) << "the task's kill counter";
     if (open) {
       ASSERT_NE(QuestTimer::instance.get(), nullptr);
       EXPECT_TRUE(gm.LevelMg);
