@@ -529,15 +529,21 @@ void Bot::Steer(GameObject& player, Vec3 toward, float throttle, bool route) {
   Engine& e = host_.engine();
   const double now = GameNow();
   const Vec3 at = player.transform().position();
-  // Stuck against something: side-step for a moment, alternating sides.
+  // Stuck against something (a car that stopped for the robot, a kerb): jump and side-step for
+  // a moment, the other way and longer each time it stays stuck, and back off a little too.
   if (now - lastMoveCheck_ >= 2.0) {
     if (throttle >= 1 && Flat(at - lastPos_) < 0.5f) {
-      unstickUntil_ = now + 1.0;
-      unstickSide_ = (Rand() & 1) ? 1.0f : -1.0f;
+      ++stuckTimes_;
+      unstickUntil_ = now + 1.0 + 0.5 * std::min(stuckTimes_ - 1, 3);
+      unstickSide_ = stuckTimes_ == 1 ? ((Rand() & 1) ? 1.0f : -1.0f) : -unstickSide_;
+      jumpUntil_ = now + 0.4;
+    } else if (now >= unstickUntil_) {
+      stuckTimes_ = 0;
     }
     lastPos_ = at;
     lastMoveCheck_ = now;
   }
+  Hold("Jump", now < jumpUntil_);
   const float left = Flat(toward - at);  // to the goal itself: corners on the way are not slowed for
   if (route) toward = Waypoint(at, toward);
   Vec3 d{toward.x - at.x, 0, toward.z - at.z};
@@ -548,7 +554,12 @@ void Bot::Steer(GameObject& player, Vec3 toward, float throttle, bool route) {
     return;
   }
   d = d / len;
-  if (now < unstickUntil_) d = Vec3{d.z * unstickSide_, 0, -d.x * unstickSide_};
+  const bool unsticking = now < unstickUntil_;
+  if (unsticking) {
+    const float back = stuckTimes_ > 1 ? 0.5f : 0.0f;
+    d = Vec3{d.z * unstickSide_ - d.x * back, 0, -d.x * unstickSide_ - d.z * back};
+    d = d / Flat(d);
+  }
   Vec3 fwd = Vec3::Forward(), right = Vec3::Right();
   if (Camera* cam = ViewCamera(e)) {
     const Vec3 f = cam->gameObject()->transform().forward();
@@ -559,7 +570,7 @@ void Bot::Steer(GameObject& player, Vec3 toward, float throttle, bool route) {
   }
   // Facing away, ease off so the form turns on the spot instead of circling its goal.
   const Vec3 facing = player.transform().forward();
-  if (Flat(facing) > 1e-3f) {
+  if (Flat(facing) > 1e-3f && !unsticking) {
     const float align = Dot(Vec3{facing.x, 0, facing.z} / Flat(facing), d);
     const float near = std::clamp(left / 12.0f, 0.35f, 1.0f);
     throttle *= std::clamp(align, 0.25f, 1.0f) * near;

@@ -106,7 +106,8 @@ class Bot {
 
   std::map<std::string, float> axes_;
   std::map<std::string, bool> buttons_;
-  double nextAttackAt_ = 0, lastMoveCheck_ = 0, unstickUntil_ = 0;
+  double nextAttackAt_ = 0, lastMoveCheck_ = 0, unstickUntil_ = 0, jumpUntil_ = 0;
+  int stuckTimes_ = 0;  ///< checks in a row that found the form stuck
   Vec3 lastPos_;
   float unstickSide_ = 1;
   uint64_t rng_ = 0;
