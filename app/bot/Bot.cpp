@@ -517,7 +517,7 @@ Vec3 Bot::Waypoint(Vec3 at, Vec3 goal) {
     nextPathAt_ = now + 0.5;
     pathGoal_ = goal;
     pathFrom_ = at;
-    path_ = nav->CalculatePartialPath(at, goal);
+    nav->CalculatePartialPath(at, goal, path_);
   }
   // The first corner is where the path was asked from.
   for (size_t i = 1; i < path_.size(); ++i)

@@ -5,6 +5,7 @@
 #include "app/host/Host.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/data/ModelLibrary.h"
 #include "engine/render/Materials.h"
 #include "platform/controls/InputBindings.h"
 
@@ -37,12 +38,26 @@ std::string CheckController(const fs::path& file) {
   return err.empty() ? err : file.string() + ": " + err;
 }
 
+// The library itself, and every material its parts name by name is in the material library beside it.
+std::string CheckModels(const fs::path& file) {
+  ModelLibrary lib;
+  if (std::string err = lib.LoadFile(file); !err.empty()) return err;
+  Materials materials;
+  fs::path matFile = file.parent_path() / "materials.json";
+  std::error_code ec;
+  if (fs::exists(matFile, ec))
+    if (std::string err = materials.LoadFile(matFile); !err.empty()) return err;
+  for (const ModelLibrary::MaterialUse& u : lib.materialUses())
+    if (!materials.Find(u.material)) return u.at + ": no material named \"" + u.material + "\" in " + matFile.string();
+  return {};
+}
+
 std::string CheckSyntax(const fs::path& file) {
   Json j;
   return DataStore::ReadJson(file, j);
 }
 
-enum class Kind { SceneOrTemplate, BuildList, Clips, Materials, Controller, Input, Other };
+enum class Kind { SceneOrTemplate, BuildList, Clips, Materials, Models, Controller, Input, Other };
 
 // What a file is, by where it lies in a data folder. A file named on its own, outside those
 // places, is taken for a scene or template.
@@ -53,6 +68,7 @@ Kind KindOf(const fs::path& f, bool named) {
   if (dir == "scenes" || dir == "templates") return Kind::SceneOrTemplate;
   if (dir == "audio" && name == "clips.json") return Kind::Clips;
   if (name == "materials.json") return Kind::Materials;
+  if (name == "models.json") return Kind::Models;
   if (name == "input.json") return Kind::Input;
   if (dir == "animators") return Kind::Controller;
   return named ? Kind::SceneOrTemplate : Kind::Other;
@@ -98,6 +114,7 @@ ValidationReport ValidatePaths(Host& host, const std::vector<fs::path>& paths) {
         break;
       }
       case Kind::Materials: err = Materials().LoadFile(f); break;
+      case Kind::Models: err = CheckModels(f); break;
       case Kind::Controller: err = CheckController(f); break;
       case Kind::Input: {
         InputBindings b;

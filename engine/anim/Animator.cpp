@@ -24,6 +24,7 @@ void Animator::Bind(TypeBuilder<Animator>& b) {
       .Method("GetInteger", &Animator::GetInteger)
       .Method("GetLayerWeight", &Animator::GetLayerWeight)
       .Method("Play", &Animator::PlayState)
+      .Method("CrossFade", &Animator::CrossFadeState)
       .Method("CurrentState", &Animator::CurrentState);
 }
 
@@ -168,12 +169,23 @@ int Animator::GetLayerIndex(const std::string& name) const {
 
 // ---- states ----
 
-void Animator::Enter(int layer, int state) {
-  layers_[static_cast<size_t>(layer)].state = state;
-  layers_[static_cast<size_t>(layer)].time = 0;
+// A crossfade under way when another starts is cut short: the new one fades out of the state
+// that was coming in.
+void Animator::Enter(int layer, int state, float fadeSeconds) {
+  LayerRun& run = layers_[static_cast<size_t>(layer)];
+  if (fadeSeconds > 0 && run.state >= 0) {
+    run.from = run.state;
+    run.fromTime = run.time;
+    run.fade = 0;
+    run.fadeLength = fadeSeconds;
+  } else {
+    run.from = -1;
+  }
+  run.state = state;
+  run.time = 0;
 }
 
-void Animator::Play(const std::string& state, int layer) {
+void Animator::StartIn(const std::string& state, float fadeSeconds, int layer, const char* what) {
   if (gameObject()) LoadController();
   if (ctrl_) {
     int from = layer < 0 ? 0 : layer;
@@ -181,12 +193,25 @@ void Animator::Play(const std::string& state, int layer) {
     for (int l = from; l <= to; ++l) {
       int s = ctrl_->FindState(l, state);
       if (s >= 0) {
-        Enter(l, s);
+        Enter(l, s, fadeSeconds);
         return;
       }
     }
   }
-  Warn("Play: no state named \"" + state + "\"");
+  Warn(std::string(what) + ": no state named \"" + state + "\"");
+}
+
+void Animator::Play(const std::string& state, int layer) { StartIn(state, 0, layer, "Play"); }
+
+void Animator::CrossFade(const std::string& state, float seconds, int layer) {
+  StartIn(state, std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f, layer, "CrossFade");
+}
+
+float Animator::CrossFadeProgress(int layer) const {
+  if (layer < 0 || layer >= static_cast<int>(layers_.size())) return 1;
+  const LayerRun& run = layers_[static_cast<size_t>(layer)];
+  if (run.from < 0 || run.fadeLength <= 0) return 1;
+  return Clamp01(run.fade / run.fadeLength);
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
@@ -214,20 +239,63 @@ void Animator::LateUpdate() {
     if (!AdvanceLayer(static_cast<int>(l), dt) || !self || !isActiveAndEnabled()) return;
     TakeTransitions(static_cast<int>(l));
   }
+  PoseParts();
   for (size_t l = 0; l < ctrl_->layers.size(); ++l) {
     if (!ctrl_->layers[l].ikPass) continue;
-    std::vector<Ref<Component>> receivers;
-    for (auto& c : gameObject()->components()) receivers.emplace_back(c.get());
-    for (auto& r : receivers) {
+    receivers_.clear();
+    for (auto& c : gameObject()->components()) receivers_.emplace_back(c.get());
+    for (size_t k = 0; k < receivers_.size(); ++k) {
+      Ref<Component> r = receivers_[k];
       if (!self || !isActiveAndEnabled()) return;
       if (Component* c = r.get()) c->OnAnimatorIK(static_cast<int>(l));
     }
   }
 }
 
+// The seconds into a state's clip: looping clips wrap, others stop at their end.
+float Animator::ClipTime(int layer, int state, double time) const {
+  const AnimatorStateDef& s = ctrl_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
+  if (s.length <= 0) return 0;
+  if (!s.loop) return static_cast<float>(std::min(time, static_cast<double>(s.length)));
+  return static_cast<float>(std::fmod(time, static_cast<double>(s.length)));
+}
+
+void Animator::PoseParts() {
+  if (ctrl_->parts.empty()) return;
+  if (!pose_.bound()) {
+    for (const std::string& path : pose_.Bind(*gameObject(), *ctrl_))
+      Warn("the clips move part \"" + path + "\", which is not below this object");
+  }
+  pose_.Begin();
+  for (size_t l = 0; l < layers_.size(); ++l) {
+    const LayerRun& run = layers_[l];
+    if (run.state < 0) continue;
+    const auto& states = ctrl_->layers[l].states;
+    auto clipOf = [&](int state) -> const AnimationClipDef* {
+      int c = states[static_cast<size_t>(state)].clip;
+      return c < 0 ? nullptr : &ctrl_->clips[static_cast<size_t>(c)];
+    };
+    const int layer = static_cast<int>(l);
+    const AnimationClipDef* to = clipOf(run.state);
+    float toTime = ClipTime(layer, run.state, run.time);
+    if (run.from >= 0)
+      pose_.Layer(clipOf(run.from), ClipTime(layer, run.from, run.fromTime), to, toTime, CrossFadeProgress(layer),
+                  GetLayerWeight(layer));
+    else
+      pose_.Layer(nullptr, 0, to, toTime, 1, GetLayerWeight(layer));
+  }
+  pose_.Write();
+}
+
 bool Animator::AdvanceLayer(int layer, double dt) {
   LayerRun& run = layers_[static_cast<size_t>(layer)];
   if (run.state < 0 || dt <= 0) return true;  // time scale 0: nothing moves, nothing fires
+  if (run.from >= 0) {
+    const AnimatorStateDef& f = ctrl_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(run.from)];
+    run.fromTime += dt * std::max(f.speed, 0.0f);
+    run.fade += static_cast<float>(dt);
+    if (run.fade >= run.fadeLength) run.from = -1;
+  }
   const int state = run.state;
   const AnimatorStateDef& s = ctrl_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
   double oldT = run.time;
@@ -322,7 +390,7 @@ void Animator::TakeTransitions(int layer) {
     auto it = parameters.values.find(c.parameter);
     if (it != parameters.values.end() && it->second.type == AnimatorParameterType::Trigger) it->second.b = false;
   }
-  Enter(layer, take->toIndex);
+  Enter(layer, take->toIndex, take->duration);
 }
 
 // ---- parameter values as data ----

@@ -2,7 +2,8 @@
 // Animation controller state. Parameters drive a state machine per layer; each frame (after
 // every Update) the animator moves its states on by game time x speed, fires the clip events
 // it passed (a method called by name on the object's components), takes at most one
-// transition per layer, and then runs the IK pass for layers that ask for one.
+// transition per layer, poses the parts its clips move (crossfading over a transition's
+// duration), and then runs the IK pass for layers that ask for one.
 #include <map>
 #include <memory>
 #include <set>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorPose.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 
@@ -73,6 +75,11 @@ class Animator : public Component {
   // Jumps to a state at its start (-1: the first layer that has the state).
   void Play(const std::string& state, int layer = -1);
   void PlayState(const std::string& state) { Play(state, -1); }
+  // Goes to a state at its start with the pose fading over `seconds` (-1: the first layer that has it).
+  void CrossFade(const std::string& state, float seconds, int layer = -1);
+  void CrossFadeState(const std::string& state, float seconds) { CrossFade(state, seconds, -1); }
+  // How far the layer's crossfade has come, 0..1; 1 when none is running.
+  float CrossFadeProgress(int layer) const;
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
   std::string CurrentState() const { return GetCurrentAnimatorStateInfo(0).name; }
   bool IsInState(const std::string& state, int layer = 0) const { return GetCurrentAnimatorStateInfo(layer).name == state; }
@@ -109,6 +116,10 @@ class Animator : public Component {
   struct LayerRun {
     int state = -1;
     double time = 0;
+    int from = -1;         // the state fading out; -1: no crossfade
+    double fromTime = 0;   // seconds into the fading state
+    float fade = 0;        // seconds of the crossfade so far
+    float fadeLength = 0;  // seconds it lasts
   };
   static int Idx(AvatarIKGoal g) { return std::clamp(static_cast<int>(g), 0, 3); }
 
@@ -121,10 +132,15 @@ class Animator : public Component {
   bool FireEvents(int layer, double from, double to, bool withFrom);
   bool Conditions(const AnimatorTransition& t) const;
   void TakeTransitions(int layer);
-  void Enter(int layer, int state);
+  void Enter(int layer, int state, float fadeSeconds);
+  void StartIn(const std::string& state, float fadeSeconds, int layer, const char* what);
+  void PoseParts();
+  float ClipTime(int layer, int state, double time) const;
 
   std::shared_ptr<const AnimatorController> ctrl_;
   std::vector<LayerRun> layers_;
+  AnimatorPose pose_;
+  std::vector<Ref<Component>> receivers_;  // kept between frames so the IK pass does not allocate
   IKGoal ik_[4];
   Vec3 lookAt_;
   float lookAtWeight_ = 0;

@@ -123,12 +123,15 @@ Err ReadTransitions(const Json& j, const std::string& at, const AnimatorControll
     std::string here = at + "[" + std::to_string(i) + "]";
     const Json& t = j[i];
     if (!t.is_object()) return here + ": expected {to, conditions, exitTime}";
-    if (Err e = Unknown(t, {"to", "conditions", "exitTime"}, here); !e.empty()) return e;
+    if (Err e = Unknown(t, {"to", "conditions", "exitTime", "duration"}, here); !e.empty()) return e;
     AnimatorTransition tr;
     if (!t.contains("to") || !t["to"].is_string()) return here + ".to: expected a state name";
     tr.to = t["to"].get<std::string>();
     if (t.contains("exitTime")) {
       if (Err e = Number(t["exitTime"], here + ".exitTime", tr.exitTime, true); !e.empty()) return e;
+    }
+    if (t.contains("duration")) {
+      if (Err e = Number(t["duration"], here + ".duration", tr.duration, true); !e.empty()) return e;
     }
     if (t.contains("conditions")) {
       if (!t["conditions"].is_array()) return here + ".conditions: expected an array";
@@ -164,9 +167,9 @@ Err ReadEvent(const Json& j, const std::string& at, AnimationEventDef& out) {
   return {};
 }
 
-Err ReadState(const Json& j, const std::string& at, AnimatorStateDef& out) {
+Err ReadState(const Json& j, const std::string& at, const AnimatorController& c, AnimatorStateDef& out) {
   if (!j.is_object()) return at + ": expected a state record";
-  if (Err e = Unknown(j, {"name", "length", "loop", "speed", "events", "transitions"}, at); !e.empty()) return e;
+  if (Err e = Unknown(j, {"name", "length", "loop", "speed", "clip", "events", "transitions"}, at); !e.empty()) return e;
   if (!j.contains("name") || !j["name"].is_string()) return at + ".name: expected a state name";
   out.name = j["name"].get<std::string>();
   if (j.contains("length")) {
@@ -178,6 +181,17 @@ Err ReadState(const Json& j, const std::string& at, AnimatorStateDef& out) {
   }
   if (j.contains("speed")) {
     if (Err e = Number(j["speed"], at + ".speed", out.speed, false); !e.empty()) return e;
+  }
+  if (j.contains("clip")) {
+    if (!j["clip"].is_string()) return at + ".clip: expected a clip name";
+    std::string name = j["clip"].get<std::string>();
+    for (size_t i = 0; i < c.clips.size(); ++i)
+      if (c.clips[i].name == name) out.clip = static_cast<int>(i);
+    if (out.clip < 0) return at + ".clip: no clip named \"" + name + "\" in clips";
+    // A key past the end would never be reached; it is a slip in the data.
+    if (c.clips[static_cast<size_t>(out.clip)].lastKey > out.length + 1e-4f)
+      return at + ".clip: clip \"" + name + "\" has keys up to " + fmt::format("{}", c.clips[static_cast<size_t>(out.clip)].lastKey) +
+             " s, past the state's length " + fmt::format("{}", out.length);
   }
   if (j.contains("events")) {
     if (!j["events"].is_array()) return at + ".events: expected an array";
@@ -213,7 +227,7 @@ Err ReadLayer(const Json& j, const std::string& at, AnimatorController& c, Anima
   for (size_t i = 0; i < states.size(); ++i) {
     AnimatorStateDef s;
     std::string here = at + ".states[" + std::to_string(i) + "]";
-    if (Err e = ReadState(states[i], here, s); !e.empty()) return e;
+    if (Err e = ReadState(states[i], here, c, s); !e.empty()) return e;
     for (auto& other : out.states)
       if (other.name == s.name) return here + ".name: a second state named \"" + s.name + "\"";
     out.states.push_back(s);
@@ -256,7 +270,8 @@ std::string ParseController(const Json& j, AnimatorController& out) {
   if (!j.is_object()) return "expected a controller record";
   bool single = j.contains("states") || j.contains("anyState") || j.contains("defaultState") || j.contains("ikPass");
   if (single && j.contains("layers")) return "give either layers or one layer's states, not both";
-  if (Err e = Unknown(j, {"name", "parameters", "layers", "states", "anyState", "defaultState", "ikPass"}, "controller"); !e.empty())
+  if (Err e = Unknown(j, {"name", "parameters", "clips", "layers", "states", "anyState", "defaultState", "ikPass"}, "controller");
+      !e.empty())
     return e;
   if (j.contains("name")) {
     if (!j["name"].is_string()) return "name: expected a string";
@@ -264,6 +279,11 @@ std::string ParseController(const Json& j, AnimatorController& out) {
   }
   if (j.contains("parameters"))
     if (Err e = ReadParameters(j["parameters"], c); !e.empty()) return e;
+  if (j.contains("clips"))
+    if (Err e = ParseClips(j["clips"], c.clips, c.parts); !e.empty()) return e;
+  c.partMasks.assign(c.parts.size(), 0);
+  for (const AnimationClipDef& clip : c.clips)
+    for (const ClipCurve& curve : clip.curves) c.partMasks[static_cast<size_t>(curve.part)] |= PropertyBit(curve.property);
   if (single) {
     Json layer = Json::object();
     for (const char* k : {"states", "anyState", "defaultState", "ikPass"})

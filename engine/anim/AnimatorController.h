@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/core/Arg.h"
 #include "engine/core/Module.h"
 #include "engine/core/Reflection.h"
@@ -38,6 +39,8 @@ struct AnimatorTransition {
   int toIndex = -1;
   std::vector<AnimatorCondition> conditions;
   float exitTime = -1;  ///< fraction of the clip after which it may fire; below 0: any time
+  float duration = kDefaultCrossfade;  ///< seconds the pose crossfades from the old state to the new
+  static constexpr float kDefaultCrossfade = 0.2f;
 };
 
 struct AnimationEventDef {
@@ -51,6 +54,7 @@ struct AnimatorStateDef {
   float length = 1;   ///< clip seconds at speed 1
   bool loop = false;
   float speed = 1;    ///< multiplies the animator's speed
+  int clip = -1;      ///< index into the controller's clips; -1: the state moves no part
   std::vector<AnimationEventDef> events;  // sorted by time
   std::vector<AnimatorTransition> transitions;
 };
@@ -68,6 +72,9 @@ struct AnimatorController {
   std::string name;
   std::vector<AnimatorParameter> parameters;  // with their defaults
   std::vector<AnimatorLayerDef> layers;
+  std::vector<AnimationClipDef> clips;
+  std::vector<std::string> parts;     // the part paths the clips name, in order of first use
+  std::vector<uint8_t> partMasks;     // per part, the properties some clip moves (PropertyBit)
   Json source;  // as written, for reading back
 
   bool empty() const { return layers.empty() && parameters.empty(); }

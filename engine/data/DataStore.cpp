@@ -192,6 +192,22 @@ std::string DataStore::ValidateFile(Engine& engine, const fs::path& file) {
   return err;
 }
 
+const Json* DataStore::Model(const std::string& name, std::string& err) {
+  if (!modelsRead_) {
+    modelsRead_ = true;
+    std::error_code ec;
+    if (!fs::exists(ModelsPath(), ec)) modelsError_ = "no model library " + ModelsPath().string();
+    else modelsError_ = models_.LoadFile(ModelsPath());
+  }
+  if (!modelsError_.empty()) {
+    err = modelsError_;
+    return nullptr;
+  }
+  const Json* parts = models_.Children(name);
+  if (!parts) err = "no model named \"" + name + "\" in " + ModelsPath().string();
+  return parts;
+}
+
 fs::path DefaultDataRoot() {
   if (const char* env = std::getenv("ISH_DATA_DIR"); env && *env) return env;
 #ifdef ISH_SOURCE_DATA_DIR

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
+#include "engine/data/ModelLibrary.h"
 
 namespace ish {
 
@@ -28,6 +29,10 @@ class DataStore {
   GameObject* Template(Engine& engine, const std::string& name, std::string& err);
   // Forgets what was read and built of template `name`, so its file is read afresh next time.
   void Forget(Engine& engine, const std::string& name);
+
+  // The parts of model `name` from <root>/models.json (read once), or null with `err` saying why.
+  const Json* Model(const std::string& name, std::string& err);
+  std::filesystem::path ModelsPath() const { return root_ / "models.json"; }
 
   std::vector<std::string> SceneNames() const;
   std::vector<std::string> BuildList(std::string& err) const;
@@ -52,6 +57,9 @@ class DataStore {
   std::map<std::string, Json> templateJson_;
   std::map<std::string, Ref<GameObject>> templates_;
   std::vector<std::string> building_;  // templates being built, outermost first
+  ModelLibrary models_;
+  bool modelsRead_ = false;
+  std::string modelsError_;
   friend class SceneBuilder;
 };
 

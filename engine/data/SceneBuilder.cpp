@@ -13,7 +13,7 @@ namespace ish {
 namespace {
 const std::set<std::string> kObjectKeys = {"name",  "id",       "tag",   "layer",      "active",  "position",
                                            "euler", "scale",    "components", "children", "template",
-                                           "fields", "overrides", "comment"};
+                                           "fields", "overrides", "model", "comment"};
 
 // The entry's name for messages: its own, else its template's, else "?".
 std::string NameOf(const Json& j) {
@@ -195,7 +195,61 @@ std::string SceneBuilder::BuildObject(const Json& j, GameObject* parent, const s
     err = AddComponents(j["components"], *g, scope);
     if (!err.empty()) return err;
   }
+  if (j.contains("model")) {
+    err = BuildModel(j["model"], *g, scope);
+    if (!err.empty()) return err;
+  }
   return BuildChildren(j, *g, scope);
+}
+
+namespace {
+// Gives the part named `part` (anywhere in the tree) the materials `m`; false when no part of
+// that name has a shape.
+bool Paint(Json& entries, const std::string& part, const Json& m) {
+  for (Json& e : entries) {
+    if (e["name"] == part && e.contains("components")) {
+      for (Json& c : e["components"])
+        if (c["type"] == "MeshRenderer") c["fields"]["materials"] = m.is_array() ? m : Json::array({m});
+      return true;
+    }
+    if (e.contains("children") && Paint(e["children"], part, m)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+// A model's parts come first among the children, so the object's own children follow them.
+// "model": NAME, or {"name": NAME, "materials": {part: material or [materials]}} to paint some parts.
+std::string SceneBuilder::BuildModel(const Json& ref, GameObject& g, const std::shared_ptr<Scope>& scope) {
+  const Json* name = &ref;
+  if (ref.is_object()) {
+    for (auto& [k, _] : ref.items())
+      if (k != "name" && k != "materials") return At(&g, "model") + ": unknown key " + k + " (expected name, materials)";
+    if (!ref.contains("name")) return At(&g, "model.name") + ": expected a model name";
+    name = &ref["name"];
+  }
+  if (!name->is_string()) return At(&g, "model") + ": expected a model name, got " + JsonExcerpt(*name);
+  std::string err;
+  const Json* parts = store_.Model(name->get<std::string>(), err);
+  if (!parts) return At(&g, "model") + ": " + err;
+  Json painted;
+  if (ref.is_object() && ref.contains("materials")) {
+    if (!ref["materials"].is_object()) return At(&g, "model.materials") + ": expected {part name: material}";
+    painted = *parts;
+    for (auto& [part, m] : ref["materials"].items()) {
+      if (!m.is_string() && !m.is_object() && !m.is_array())
+        return At(&g, "model.materials." + part) + ": expected a material name, a material record or a list of them";
+      if (!Paint(painted, part, m))
+        return At(&g, "model.materials." + part) + ": model \"" + name->get<std::string>() + "\" has no part named \"" + part +
+               "\" with a shape";
+    }
+    parts = &painted;
+  }
+  for (const Json& part : *parts) {
+    err = BuildObject(part, &g, scope, nullptr);
+    if (!err.empty()) return err;
+  }
+  return {};
 }
 
 std::string SceneBuilder::BuildChildren(const Json& j, GameObject& g, const std::shared_ptr<Scope>& scope) {
@@ -211,6 +265,8 @@ std::string SceneBuilder::BuildChildren(const Json& j, GameObject& g, const std:
 std::string SceneBuilder::BuildInstance(const Json& j, GameObject* parent, const std::shared_ptr<Scope>& scope,
                                         GameObject** out) {
   if (!j["template"].is_string()) return Below(parent, j) + ": template: expected a template name";
+  if (j.contains("model"))
+    return Below(parent, j) + ": model: a template instance takes its template's model; name it in the template";
   std::string name = j["template"].get<std::string>();
   std::vector<std::string>& chain = store_.building_;
   if (std::find(chain.begin(), chain.end(), name) != chain.end())

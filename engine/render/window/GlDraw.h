@@ -18,7 +18,9 @@ class Engine;
 
 namespace ish::gl {
 
+class DrawList;
 class Font;
+class GlMeshes;
 
 struct Stats {
   int drawCalls = 0;
@@ -51,6 +53,8 @@ struct Painter {
   const Font& font;
   Stats& stats;
   const Button* pressed = nullptr;  // the button the pointer is holding down
+  GlMeshes* meshes = nullptr;       // the world pass's uploaded meshes
+  DrawList* list = nullptr;         // the world pass's gathered meshes (kept for its bounds)
 };
 
 // The main camera's view: sky, lit and shadowed meshes, lines, particles, world canvases.

@@ -13,8 +13,10 @@
 #include "engine/data/DataStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/window/DrawList.h"
 #include "engine/render/window/Font.h"
 #include "engine/render/window/GlDraw.h"
+#include "engine/render/window/GlMeshes.h"
 #include "engine/render/window/UiLayout.h"
 
 namespace ish {
@@ -81,6 +83,8 @@ struct GlWindow::Impl {
   int refresh = 60;
   std::unique_ptr<gl::Font> font = std::make_unique<gl::Font>();
   std::unique_ptr<gl::Textures> textures;
+  std::unique_ptr<gl::GlMeshes> meshes = std::make_unique<gl::GlMeshes>();
+  gl::DrawList drawList;
   size_t missingLogged = 0;
   UiPointer pointer;
   std::vector<std::function<void(OverlayPainter&)>> overlays;
@@ -116,6 +120,7 @@ GlWindow::GlWindow() : impl_(std::make_unique<Impl>()) {}
 GlWindow::~GlWindow() {
   impl_->font.reset();  // their textures go with the context, so free them first
   impl_->textures.reset();
+  impl_->meshes.reset();
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   if (impl_->sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -227,7 +232,7 @@ void GlWindow::Render(Engine& e) {
   }
   int w = Screen::Width(e), h = Screen::Height(e);
   gl::Stats counts;
-  gl::Painter painter{*m.textures, *m.font, counts, m.pointer.held()};
+  gl::Painter painter{*m.textures, *m.font, counts, m.pointer.held(), m.meshes.get(), &m.drawList};
   glViewport(0, 0, w, h);
   Camera* cam = ViewCamera(e);
   Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};

@@ -52,9 +52,12 @@ TEST_F(Validate, EachBadFileGivesItsFirstErrorNamingFileObjectAndField) {
   fs::path input = Write("input.json", R"({"buttons": {"Fire": ["Shift"]}})");
   fs::path notes = Write("notes/todo.json", "[1, 2");
   Write("notes/fine.json", R"({"not": "a scene, and no need to be"})");
+  Write("materials.json", R"({"materials": {"Steel": {"color": "#c0c0c0"}}})");
+  fs::path models = Write("models.json", R"({"models": {"Walker": {"parts": [
+    {"name": "Body", "primitive": "box", "material": "Steel"}, {"name": "Leg", "primitive": "capsule", "material": "Paint"}]}}})");
   ValidationReport r = ValidatePaths(host, {dir, dir / "Missing.json"});
-  EXPECT_EQ(r.filesChecked, 8u);
-  ASSERT_EQ(r.errors.size(), 8u);
+  EXPECT_EQ(r.filesChecked, 10u);
+  ASSERT_EQ(r.errors.size(), 9u);
   auto has = [&](const std::string& a, const std::string& b) {
     for (const std::string& e : r.errors)
       if (e.find(a) != std::string::npos && e.find(b) != std::string::npos) return true;
@@ -69,4 +72,6 @@ TEST_F(Validate, EachBadFileGivesItsFirstErrorNamingFileObjectAndField) {
   EXPECT_TRUE(has(clips.string(), "Boom")) << "asset lists are read by their own readers";
   EXPECT_TRUE(has(notes.string(), "syntax error"));
   EXPECT_TRUE(has(input.string(), "unknown key name \"Shift\""));
+  EXPECT_TRUE(has(models.string() + ": models.Walker.parts[1].material", "no material named \"Paint\""))
+      << "a model's parts name materials the library has";
 }

@@ -51,6 +51,16 @@ TEST_F(TestWorldNav, PathsStartFirstGoAroundBlocksAndFailWithoutARoute) {
   EXPECT_TRUE(nav->CalculatePath({-8, 0, 0}, {200, 0, 0}).empty());  // off the mesh
   Vec3 hit;
   EXPECT_FALSE(nav->SamplePosition({200, 0, 0}, hit, 5));
+
+  // The form that fills a kept vector answers the same, and leaves nothing of an older path
+  // behind when there is no route.
+  std::vector<Vec3> kept{{99, 99, 99}};
+  EXPECT_TRUE(nav->CalculatePath({-8, 0, 0}, {8, 0, 0}, kept));
+  EXPECT_EQ(kept, path);
+  EXPECT_FALSE(nav->CalculatePath({-8, 0, 0}, {0, 3, 0}, kept));
+  EXPECT_TRUE(kept.empty());
+  EXPECT_TRUE(nav->CalculatePartialPath({15, 0, 0}, {15, 2, -15}, kept));
+  EXPECT_EQ(kept, nav->CalculatePartialPath({15, 0, 0}, {15, 2, -15}));
 }
 
 TEST_F(TestWorldNav, AgentWalksAroundTheBlockAndStopsAtItsDestination) {

@@ -1,0 +1,43 @@
+#pragma once
+// Animation clips: keyed curves that move an animated object's parts (children named by path)
+// through position, rotation and scale. A controller holds its clips and the list of part paths
+// they name; each curve keeps the index of its part, so sampling a frame needs no name lookups.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
+
+namespace ish {
+
+enum class ClipProperty : uint8_t { Position = 0, Rotation = 1, Scale = 2 };
+
+// The bit of a property in a part's mask.
+constexpr uint8_t PropertyBit(ClipProperty p) { return static_cast<uint8_t>(1u << static_cast<unsigned>(p)); }
+
+struct ClipCurve {
+  int part = -1;                               ///< index into the controller's part paths
+  ClipProperty property = ClipProperty::Rotation;
+  std::vector<float> times;                    ///< seconds into the clip, rising
+  std::vector<Vec3> vectors;                   ///< position or scale keys
+  std::vector<Quat> rotations;                 ///< rotation keys (written as euler degrees)
+};
+
+struct AnimationClipDef {
+  std::string name;
+  bool smooth = false;  ///< eases in and out of every key; default: straight between keys
+  float lastKey = 0;    ///< seconds of the latest key
+  std::vector<ClipCurve> curves;
+};
+
+// Samples one curve at `t` seconds: held before the first key and after the last.
+Vec3 SampleVector(const ClipCurve& c, float t, bool smooth);
+Quat SampleRotation(const ClipCurve& c, float t, bool smooth);
+
+// Reads the controller's "clips" record ({name: {"smooth": bool, "parts": {path: {"position" |
+// "rotation" | "scale": [[t, x, y, z], ...]}}}). New part paths are appended to `parts`.
+// Empty string, or the first error with its place ("clips.Walk.parts.LegL.rotation[2]: ...").
+std::string ParseClips(const Json& j, std::vector<AnimationClipDef>& clips, std::vector<std::string>& parts);
+
+}  // namespace ish

@@ -1,0 +1,97 @@
+#include "engine/anim/AnimatorPose.h"
+
+namespace ish {
+
+std::vector<std::string> AnimatorPose::Bind(GameObject& root, const AnimatorController& c) {
+  std::vector<std::string> missing;
+  size_t n = c.parts.size();
+  parts_.assign(n, Part{});
+  for (size_t i = 0; i < n; ++i) {
+    parts_[i].mask = c.partMasks[i];
+    Transform* t = root.transform().Find(c.parts[i]);
+    if (!t) {
+      missing.push_back(c.parts[i]);
+      continue;
+    }
+    parts_[i].object = Ref<GameObject>(t->gameObject());
+    parts_[i].rest = {t->localPosition, t->localRotation, t->localScale};
+  }
+  pose_.assign(n, Pose{});
+  from_.assign(n, Pose{});
+  to_.assign(n, Pose{});
+  fromMask_.assign(n, 0);
+  toMask_.assign(n, 0);
+  touched_.clear();
+  touched_.reserve(n);
+  bound_ = true;
+  return missing;
+}
+
+void AnimatorPose::Begin() {
+  for (size_t i = 0; i < parts_.size(); ++i) pose_[i] = parts_[i].rest;
+}
+
+void AnimatorPose::Sample(const AnimationClipDef& clip, float t, std::vector<Pose>& into, std::vector<uint8_t>& masks) {
+  for (const ClipCurve& c : clip.curves) {
+    size_t i = static_cast<size_t>(c.part);
+    if (i >= parts_.size()) continue;
+    if ((fromMask_[i] | toMask_[i]) == 0) touched_.push_back(c.part);
+    masks[i] |= PropertyBit(c.property);
+    switch (c.property) {
+      case ClipProperty::Position: into[i].position = SampleVector(c, t, clip.smooth); break;
+      case ClipProperty::Rotation: into[i].rotation = SampleRotation(c, t, clip.smooth); break;
+      case ClipProperty::Scale: into[i].scale = SampleVector(c, t, clip.smooth); break;
+    }
+  }
+}
+
+void AnimatorPose::Layer(const AnimationClipDef* from, float fromTime, const AnimationClipDef* to, float toTime,
+                         float blend, float weight) {
+  if (weight <= 0) return;
+  blend = Clamp01(blend);
+  weight = Clamp01(weight);
+  if (!from || blend >= 1) from = nullptr;
+  if (!to || blend <= 0) to = nullptr;
+  if (!from && !to) return;
+  if (from) Sample(*from, fromTime, from_, fromMask_);
+  if (to) Sample(*to, toTime, to_, toMask_);
+  constexpr uint8_t kPos = PropertyBit(ClipProperty::Position), kRot = PropertyBit(ClipProperty::Rotation),
+                    kScale = PropertyBit(ClipProperty::Scale);
+  // A property only one side moves fades between that side and the pose below.
+  for (int part : touched_) {
+    size_t i = static_cast<size_t>(part);
+    Pose& p = pose_[i];
+    uint8_t fm = fromMask_[i], tm = toMask_[i];
+    if ((fm | tm) & kPos) {
+      Vec3 a = fm & kPos ? from_[i].position : p.position, b = tm & kPos ? to_[i].position : p.position;
+      p.position = Lerp(p.position, Lerp(a, b, blend), weight);
+    }
+    if ((fm | tm) & kRot) {
+      Quat a = fm & kRot ? from_[i].rotation : p.rotation, b = tm & kRot ? to_[i].rotation : p.rotation;
+      Quat target = blend <= 0 ? a : blend >= 1 ? b : Quat::Slerp(a, b, blend);
+      p.rotation = weight >= 1 ? target : Quat::Slerp(p.rotation, target, weight);
+    }
+    if ((fm | tm) & kScale) {
+      Vec3 a = fm & kScale ? from_[i].scale : p.scale, b = tm & kScale ? to_[i].scale : p.scale;
+      p.scale = Lerp(p.scale, Lerp(a, b, blend), weight);
+    }
+    fromMask_[i] = toMask_[i] = 0;
+  }
+  touched_.clear();
+}
+
+void AnimatorPose::Write() {
+  constexpr uint8_t kPos = PropertyBit(ClipProperty::Position), kRot = PropertyBit(ClipProperty::Rotation),
+                    kScale = PropertyBit(ClipProperty::Scale);
+  for (size_t i = 0; i < parts_.size(); ++i) {
+    GameObject* g = parts_[i].object.get();
+    if (!g) continue;
+    Transform& t = g->transform();
+    uint8_t m = parts_[i].mask;
+    if (m & kPos) t.localPosition = pose_[i].position;
+    if (m & kRot) t.localRotation = pose_[i].rotation;
+    if (m & kScale) t.localScale = pose_[i].scale;
+  }
+}
+
+}  // namespace ish
