@@ -7,7 +7,8 @@
 # -DISH_CAMPAIGN=ON for the CTest test `bot_campaign` (label "campaign"), or run this directly.
 #   scripts/campaign.sh [IRONSHIFT] [FAMILY...]   FAMILY: classic tank adv0 adv1 adv2 air0 air1 air2 open free
 # ISH_CAMPAIGN_JOBS runs that many families at once (default 2; the runs are niced),
-# ISH_CAMPAIGN_OUT keeps the summaries (JSON, for `ironshift map`) and logs there.
+# ISH_CAMPAIGN_OUT keeps the summaries (JSON, for `ironshift map`) and logs there,
+# ISH_CAMPAIGN_SEED plays with another seed of the game's random source (default 1).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,6 +17,7 @@ game="${1:-$root/build/bin/ironshift}"
 families=("$@")
 [ ${#families[@]} -gt 0 ] || families=(classic tank adv0 adv1 adv2 air0 air1 air2 open free)
 jobs="${ISH_CAMPAIGN_JOBS:-2}"
+seed="${ISH_CAMPAIGN_SEED:-1}"
 out="${ISH_CAMPAIGN_OUT:-$(mktemp -d -t ironshift-campaign.XXXXXX)}"
 mkdir -p "$out"
 [ -x "$game" ] || { echo "campaign: no game at $game (build the ironshift target first)" >&2; exit 2; }
@@ -36,14 +38,14 @@ play() {
   local f="$1" save
   save="$(mktemp -d -t ironshift-save.XXXXXX)"  # a fresh save: nothing unlocked, no coins
   # shellcheck disable=SC2046
-  nice "$game" run --bot $(args_of "$f") --data-dir "$save" --summary "$out/$f.json" >"$out/$f.log" 2>&1 || true
+  nice "$game" run --bot $(args_of "$f") --seed "$seed" --data-dir "$save" --summary "$out/$f.json" >"$out/$f.log" 2>&1 || true
   rm -rf "$save"
 }
 
 for f in "${families[@]}"; do
   args_of "$f" >/dev/null || { echo "campaign: unknown family $f" >&2; exit 2; }
 done
-echo "campaign: ${families[*]} ($jobs at a time); summaries and logs in $out"
+echo "campaign: ${families[*]} ($jobs at a time, seed $seed); summaries and logs in $out"
 running=0
 for f in "${families[@]}"; do
   play "$f" &
