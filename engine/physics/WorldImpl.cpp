@@ -222,6 +222,10 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
   rec->lastPos = rb.transform().position();
   rec->lastRot = rb.transform().rotation();
   rec->body->setWorldTransform(Pose(rec->lastPos, rec->lastRot));
+  // Bullet widens a moving body's broadphase box to take in this pose too; left at the
+  // origin it made a box from the origin to the body that never shrank, and the body kept
+  // stale pairs with everything in between.
+  rec->body->setInterpolationWorldTransform(rec->body->getWorldTransform());
   rb.SetRecord(rec.get());
   BodyRecord& ref = *rec;
   bodies[&rb] = std::move(rec);
