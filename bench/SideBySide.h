@@ -58,8 +58,18 @@ class SideBySideReporter : public benchmark::ConsoleReporter {
 }  // namespace ish::bench
 
 // Registers nothing itself: each comparison file calls benchmark::RegisterBenchmark or BENCHMARK.
+// Repetitions of the two sides are interleaved in random order unless the command line says
+// otherwise, so a burst of other work on the machine falls on both sides alike.
 #define ISH_SIDE_BY_SIDE_MAIN()                                   \
   int main(int argc, char** argv) {                              \
+    std::vector<char*> args(argv, argv + argc);                  \
+    std::string interleave = "--benchmark_enable_random_interleaving=true"; \
+    bool asked = false;                                          \
+    for (int i = 1; i < argc; ++i)                               \
+      asked = asked || std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0; \
+    if (!asked) args.insert(args.begin() + 1, interleave.data()); \
+    argc = static_cast<int>(args.size());                        \
+    argv = args.data();                                          \
     benchmark::Initialize(&argc, argv);                          \
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1; \
     ish::bench::SideBySideReporter reporter;                     \

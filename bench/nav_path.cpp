@@ -117,12 +117,15 @@ void Raw(benchmark::State& state) {
   state.counters["trips_with_a_path"] = found;
 }
 
+// Into a vector kept between queries, as the agents, the bot and the guiding line ask (raw
+// Detour writes into its fixed arrays likewise).
 void ThroughEngine(benchmark::State& state) {
   City& c = TheCity();
   size_t i = 0, corners = 0;
+  std::vector<Vec3> path;
   for (auto _ : state) {
     auto& [a, b] = c.trips[i++ % c.trips.size()];
-    std::vector<Vec3> path = c.nav.CalculatePath(a, b);
+    c.nav.CalculatePath(a, b, path);
     corners += path.size();
     benchmark::DoNotOptimize(path.data());
   }

@@ -124,8 +124,11 @@ struct RawWorld {
   }
 };
 
+// Broadphase pairs at the end are reported too: the two sides should hold about as many (stale
+// pairs cost a narrow test each per step).
 void Raw(benchmark::State& state) {
   size_t changes = 0;
+  int pairs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto w = std::make_unique<RawWorld>();
@@ -135,11 +138,13 @@ void Raw(benchmark::State& state) {
     for (int s = 0; s < kSteps; ++s) w->Step();
     state.PauseTiming();
     changes = w->changes;
+    pairs = w->world.getPairCache()->getNumOverlappingPairs();
     w.reset();
     state.ResumeTiming();
   }
   state.counters["steps"] = kSteps;
   state.counters["changes"] = double(changes);
+  state.counters["pairs"] = pairs;
 }
 
 // ---- through the engine ---------------------------------------------------------------
@@ -187,6 +192,7 @@ struct EngineWorld {
 
 void ThroughEngine(benchmark::State& state) {
   size_t changes = 0;
+  int pairs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto w = std::make_unique<EngineWorld>();
@@ -196,11 +202,13 @@ void ThroughEngine(benchmark::State& state) {
     for (int s = 0; s < kSteps; ++s) w->world.FixedStep(w->engine);
     state.PauseTiming();
     changes = w->changes;
+    pairs = w->world.broadphasePairs();
     w.reset();
     state.ResumeTiming();
   }
   state.counters["steps"] = kSteps;
   state.counters["changes"] = double(changes);
+  state.counters["pairs"] = pairs;
 }
 
 BENCHMARK(Raw)->Name("PhysicsStep50Bodies50Triggers_x100/raw")->Unit(benchmark::kMicrosecond);

@@ -523,7 +523,17 @@ def pavement(x, y):
     return [0.62 * k, 0.6 * k, 0.57 * k, 1]
 
 
-TEXTURES = {"Road": (128, road), "Grass": (128, grass), "Pavement": (128, pavement)}
+def tracks(x, y):
+    # Tank treads: one steel plate with a raised cleat, tiled around the track loop.
+    k = 0.9 + 0.1 * noise(x, y, 5)
+    if x % 32 < 4:  # the gap between two plates
+        return [0.08 * k, 0.08 * k, 0.07 * k, 1]
+    if 12 <= x % 32 < 20:  # the cleat
+        return [0.42 * k, 0.41 * k, 0.38 * k, 1]
+    return [0.24 * k, 0.24 * k, 0.22 * k, 1]
+
+
+TEXTURES = {"Road": (128, road), "Grass": (128, grass), "Pavement": (128, pavement), "Tracks": (32, tracks)}
 
 
 # Drawn elsewhere (scripts/art/form_icons.py): the form icons of the transformation buttons.

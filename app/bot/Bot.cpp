@@ -495,7 +495,7 @@ Vec3 Bot::Waypoint(Vec3 at, Vec3 goal) {
   if (now >= nextPathAt_ || Flat(goal - pathGoal_) > 3.0f) {
     nextPathAt_ = now + 0.5;
     pathGoal_ = goal;
-    path_ = nav->CalculatePartialPath(at, goal);
+    nav->CalculatePartialPath(at, goal, path_);
   }
   for (const Vec3& corner : path_)
     if (Flat(corner - at) > 1.5f) return corner;

@@ -202,12 +202,49 @@ std::string SceneBuilder::BuildObject(const Json& j, GameObject* parent, const s
   return BuildChildren(j, *g, scope);
 }
 
+namespace {
+// Gives the part named `part` (anywhere in the tree) the materials `m`; false when no part of
+// that name has a shape.
+bool Paint(Json& entries, const std::string& part, const Json& m) {
+  for (Json& e : entries) {
+    if (e["name"] == part && e.contains("components")) {
+      for (Json& c : e["components"])
+        if (c["type"] == "MeshRenderer") c["fields"]["materials"] = m.is_array() ? m : Json::array({m});
+      return true;
+    }
+    if (e.contains("children") && Paint(e["children"], part, m)) return true;
+  }
+  return false;
+}
+}  // namespace
+
 // A model's parts come first among the children, so the object's own children follow them.
-std::string SceneBuilder::BuildModel(const Json& name, GameObject& g, const std::shared_ptr<Scope>& scope) {
-  if (!name.is_string()) return At(&g, "model") + ": expected a model name, got " + JsonExcerpt(name);
+// "model": NAME, or {"name": NAME, "materials": {part: material or [materials]}} to paint some parts.
+std::string SceneBuilder::BuildModel(const Json& ref, GameObject& g, const std::shared_ptr<Scope>& scope) {
+  const Json* name = &ref;
+  if (ref.is_object()) {
+    for (auto& [k, _] : ref.items())
+      if (k != "name" && k != "materials") return At(&g, "model") + ": unknown key " + k + " (expected name, materials)";
+    if (!ref.contains("name")) return At(&g, "model.name") + ": expected a model name";
+    name = &ref["name"];
+  }
+  if (!name->is_string()) return At(&g, "model") + ": expected a model name, got " + JsonExcerpt(*name);
   std::string err;
-  const Json* parts = store_.Model(name.get<std::string>(), err);
+  const Json* parts = store_.Model(name->get<std::string>(), err);
   if (!parts) return At(&g, "model") + ": " + err;
+  Json painted;
+  if (ref.is_object() && ref.contains("materials")) {
+    if (!ref["materials"].is_object()) return At(&g, "model.materials") + ": expected {part name: material}";
+    painted = *parts;
+    for (auto& [part, m] : ref["materials"].items()) {
+      if (!m.is_string() && !m.is_object() && !m.is_array())
+        return At(&g, "model.materials." + part) + ": expected a material name, a material record or a list of them";
+      if (!Paint(painted, part, m))
+        return At(&g, "model.materials." + part) + ": model \"" + name->get<std::string>() + "\" has no part named \"" + part +
+               "\" with a shape";
+    }
+    parts = &painted;
+  }
   for (const Json& part : *parts) {
     err = BuildObject(part, &g, scope, nullptr);
     if (!err.empty()) return err;

@@ -46,7 +46,7 @@ class SceneBuilder {
   std::string Guarded(const std::function<std::string()>& build);
   std::string BuildObject(const Json& j, GameObject* parent, const std::shared_ptr<Scope>& scope, GameObject** out);
   std::string BuildInstance(const Json& j, GameObject* parent, const std::shared_ptr<Scope>& scope, GameObject** out);
-  std::string BuildModel(const Json& name, GameObject& g, const std::shared_ptr<Scope>& scope);
+  std::string BuildModel(const Json& ref, GameObject& g, const std::shared_ptr<Scope>& scope);
   std::string BuildChildren(const Json& j, GameObject& g, const std::shared_ptr<Scope>& scope);
   std::string ApplyCommon(const Json& j, GameObject& g, const std::shared_ptr<Scope>& scope);
   std::string AddComponents(const Json& list, GameObject& g, const std::shared_ptr<Scope>& scope);

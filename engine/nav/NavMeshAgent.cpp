@@ -63,14 +63,10 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
     return false;
   }
   destination_ = target;
-  std::vector<Vec3> path = Nav()->CalculatePartialPath(Feet(), target);
-  if (path.empty()) {
-    corners_.clear();
-    return false;
-  }
-  destination_ = path.back();
-  path.erase(path.begin());  // the start is where we stand
-  corners_ = std::move(path);
+  // Into the corners kept from the last path: agents asking every few frames allocate nothing.
+  if (!Nav()->CalculatePartialPath(Feet(), target, corners_)) return false;
+  destination_ = corners_.back();
+  corners_.erase(corners_.begin());  // the start is where we stand
   return true;
 }
 

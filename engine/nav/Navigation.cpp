@@ -113,12 +113,6 @@ struct Navigation::Impl {
     }
     return true;
   }
-  std::vector<Bounds> ObstacleBounds() const {
-    std::vector<Bounds> out;
-    for (const auto& r : obstacles)
-      if (NavMeshObstacle* o = r.get()) out.push_back(o->WorldBounds());
-    return out;
-  }
 };
 
 Navigation::Navigation(Engine& engine) : impl_(std::make_unique<Impl>()), engine_(engine) {}
@@ -209,12 +203,19 @@ void Navigation::EnsureBaked() {
     Bake(engine_);
     return;
   }
-  // An obstacle moved since the bake.
-  std::vector<Bounds> now = impl_->ObstacleBounds();
-  bool same = now.size() == impl_->bakedObstacles.size();
-  for (size_t i = 0; same && i < now.size(); ++i)
-    same = now[i].center == impl_->bakedObstacles[i].center && now[i].size == impl_->bakedObstacles[i].size;
-  if (!same) Bake(engine_);
+  // An obstacle moved since the bake (checked in place: queries allocate nothing).
+  const std::vector<Bounds>& baked = impl_->bakedObstacles;
+  size_t k = 0;
+  bool same = true;
+  for (const auto& r : impl_->obstacles) {
+    NavMeshObstacle* o = r.get();
+    if (!o) continue;
+    Bounds now = o->WorldBounds();
+    same = k < baked.size() && now.center == baked[k].center && now.size == baked[k].size;
+    if (!same) break;
+    ++k;
+  }
+  if (!same || k != baked.size()) Bake(engine_);
 }
 
 bool Navigation::SamplePosition(Vec3 p, Vec3& hit, float maxDistance) {
@@ -231,28 +232,44 @@ bool Navigation::SamplePosition(Vec3 p, Vec3& hit, float maxDistance) {
   return true;
 }
 
-std::vector<Vec3> Navigation::CalculatePath(Vec3 from, Vec3 to) { return Path(from, to, false); }
-std::vector<Vec3> Navigation::CalculatePartialPath(Vec3 from, Vec3 to) { return Path(from, to, true); }
-
-std::vector<Vec3> Navigation::Path(Vec3 from, Vec3 to, bool partial) {
-  EnsureBaked();
+std::vector<Vec3> Navigation::CalculatePath(Vec3 from, Vec3 to) {
   std::vector<Vec3> out;
-  if (!impl_->query) return out;
+  Path(from, to, false, out);
+  return out;
+}
+std::vector<Vec3> Navigation::CalculatePartialPath(Vec3 from, Vec3 to) {
+  std::vector<Vec3> out;
+  Path(from, to, true, out);
+  return out;
+}
+bool Navigation::CalculatePath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) {
+  Path(from, to, false, corners);
+  return !corners.empty();
+}
+bool Navigation::CalculatePartialPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) {
+  Path(from, to, true, corners);
+  return !corners.empty();
+}
+
+void Navigation::Path(Vec3 from, Vec3 to, bool partial, std::vector<Vec3>& out) {
+  out.clear();
+  EnsureBaked();
+  if (!impl_->query) return;
   dtNavMeshQuery& q = *impl_->query;
   // Reach from a point to the mesh: about an agent's width across and its height up and down.
   float ext[3] = {settings.agentRadius * 2, settings.agentHeight, settings.agentRadius * 2};
   float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
   dtPolyRef startRef = 0, endRef = 0;
   float start[3], end[3];
-  if (dtStatusFailed(q.findNearestPoly(a, ext, &impl_->filter, &startRef, start)) || !startRef) return out;
+  if (dtStatusFailed(q.findNearestPoly(a, ext, &impl_->filter, &startRef, start)) || !startRef) return;
   float farExt[3] = {ext[0] * 10, ext[1] * 5, ext[2] * 10};
-  if (dtStatusFailed(q.findNearestPoly(b, partial ? farExt : ext, &impl_->filter, &endRef, end)) || !endRef) return out;
+  if (dtStatusFailed(q.findNearestPoly(b, partial ? farExt : ext, &impl_->filter, &endRef, end)) || !endRef) return;
   dtPolyRef polys[kMaxPolys];
   int npolys = 0;
   dtStatus st = q.findPath(startRef, endRef, start, end, &impl_->filter, polys, &npolys, kMaxPolys);
-  if (dtStatusFailed(st) || npolys == 0) return out;
+  if (dtStatusFailed(st) || npolys == 0) return;
   if (polys[npolys - 1] != endRef) {
-    if (!partial) return out;  // the end lies on ground no route reaches
+    if (!partial) return;  // the end lies on ground no route reaches
     float closest[3];
     q.closestPointOnPoly(polys[npolys - 1], end, closest, nullptr);
     std::memcpy(end, closest, sizeof(end));
@@ -260,10 +277,9 @@ std::vector<Vec3> Navigation::Path(Vec3 from, Vec3 to, bool partial) {
   float straight[kMaxPolys * 3];
   int ncorners = 0;
   if (dtStatusFailed(q.findStraightPath(start, end, polys, npolys, straight, nullptr, nullptr, &ncorners, kMaxPolys)))
-    return out;
-  out.reserve(static_cast<size_t>(ncorners));
-  for (int i = 0; i < ncorners; ++i) out.push_back(impl_->floor.Under(ToV(&straight[i * 3]), FloorReach()));
-  return out;
+    return;
+  out.resize(static_cast<size_t>(ncorners));
+  for (int i = 0; i < ncorners; ++i) out[i] = impl_->floor.Under(ToV(&straight[i * 3]), FloorReach());
 }
 
 }  // namespace ish

@@ -41,6 +41,10 @@ class Navigation : public Module {
   // Like CalculatePath, but when the end cannot be reached the corners lead to the reachable
   // point nearest to it (agents chasing a target they cannot reach go as close as they can).
   std::vector<Vec3> CalculatePartialPath(Vec3 from, Vec3 to);
+  // The same into `corners` (emptied first, its storage kept): callers that ask again and
+  // again allocate nothing once it has grown. True when there is a path.
+  bool CalculatePath(Vec3 from, Vec3 to, std::vector<Vec3>& corners);
+  bool CalculatePartialPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners);
   // Nearest point of the mesh within maxDistance of p.
   bool SamplePosition(Vec3 p, Vec3& hit, float maxDistance);
   bool hasMesh() const;
@@ -63,7 +67,7 @@ class Navigation : public Module {
  private:
   void EnsureBaked();
   float FloorReach() const { return settings.cellHeight * 3; }
-  std::vector<Vec3> Path(Vec3 from, Vec3 to, bool partial);
+  void Path(Vec3 from, Vec3 to, bool partial, std::vector<Vec3>& out);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Engine& engine_;

@@ -41,6 +41,7 @@ struct ColliderBody {
   Vec3 lastPos;
   Quat lastRot;
   bool shapeDirty = false;
+  enum class Kind : unsigned char { Other, Box, Sphere, Capsule } kind = Kind::Other;  // as last built
   bool isMesh = false;          // a mesh collider (its shape is not read from the fields)
   bool onBody = false;          // standalone under a body (a trigger or mesh following it)
 };

@@ -56,6 +56,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::FixedStep(Engine& e) { impl_->Step(e.time().fixedDeltaTime); }
+int PhysicsWorld::broadphasePairs() const { return impl_->world->getPairCache()->getNumOverlappingPairs(); }
 
 // ---- queries ----
 

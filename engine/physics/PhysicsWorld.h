@@ -58,6 +58,9 @@ class PhysicsWorld : public Module {
                                        int layerMask = LayerMask::kEverything) const;
 
   void FixedStep(Engine&) override;
+  // Pairs of shapes whose boxes overlap in Bullet's broadphase now, for side-by-side
+  // measurements (each pair costs a narrow test per step).
+  int broadphasePairs() const;
 
   // ---- used by colliders and bodies ----
   void AddCollider(Collider& c);

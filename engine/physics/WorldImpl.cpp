@@ -15,18 +15,22 @@ namespace {
 Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 float MaxOf(Vec3 v) { return std::max(v.x, std::max(v.y, v.z)); }
 
-Vec3 CenterOf(const Collider& c) {
-  if (auto* b = dynamic_cast<const BoxCollider*>(&c)) return b->center;
-  if (auto* s = dynamic_cast<const SphereCollider*>(&c)) return s->center;
-  if (auto* k = dynamic_cast<const CapsuleCollider*>(&c)) return k->center;
-  return {};
+// The shape's kind is known from its last build: no cast chain per collider per step.
+Vec3 CenterOf(const ColliderBody& cb) {
+  const Collider& c = *cb.collider;
+  switch (cb.kind) {
+    case ColliderBody::Kind::Box: return static_cast<const BoxCollider&>(c).center;
+    case ColliderBody::Kind::Sphere: return static_cast<const SphereCollider&>(c).center;
+    case ColliderBody::Kind::Capsule: return static_cast<const CapsuleCollider&>(c).center;
+    default: return {};
+  }
 }
 
 // World pose of a collider's shape: its object's pose moved by its (scaled) centre.
-void ShapePose(const Collider& c, Vec3& pos, Quat& rot) {
-  const Transform& t = c.transform();
+void ShapePose(const ColliderBody& cb, Vec3& pos, Quat& rot) {
+  const Transform& t = cb.collider->transform();
   rot = t.rotation();
-  pos = t.position() + rot * Scale(CenterOf(c), t.lossyScale());
+  pos = t.position() + rot * Scale(CenterOf(cb), t.lossyScale());
 }
 
 bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
@@ -54,6 +58,23 @@ void PhysicsWorld::Impl::Clear() {
   for (auto& [rb, rec] : bodies) world->removeRigidBody(rec->body.get());
   colliders.clear();
   bodies.clear();
+  listsStale_ = true;
+}
+
+void PhysicsWorld::Impl::RefreshLists() {
+  if (!listsStale_) return;
+  listsStale_ = false;
+  colliderList_.clear();
+  standaloneList_.clear();
+  ridingList_.clear();
+  bodyList_.clear();
+  for (auto& [c, cb] : colliders) {
+    colliderList_.push_back(cb.get());
+    if (!cb->object) continue;
+    standaloneList_.push_back(cb.get());
+    if (cb->onBody) ridingList_.push_back(cb.get());
+  }
+  for (auto& [rb, rec] : bodies) bodyList_.push_back(rec.get());
 }
 
 // ---- colliders ----
@@ -66,12 +87,16 @@ void PhysicsWorld::Impl::BuildShape(ColliderBody& cb) {
   cb.isMesh = dynamic_cast<const MeshCollider*>(&c) != nullptr;
   if (!cb.isMesh) cb.builtLocal = c.LocalBounds();
   cb.mesh.reset();
+  cb.kind = ColliderBody::Kind::Other;
   if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
+    cb.kind = ColliderBody::Kind::Box;
     Vec3 h = Abs(Scale(b->size, s)) * 0.5f;
     cb.shape = std::make_unique<btBoxShape>(Bt({std::max(h.x, 1e-3f), std::max(h.y, 1e-3f), std::max(h.z, 1e-3f)}));
   } else if (auto* sp = dynamic_cast<const SphereCollider*>(&c)) {
+    cb.kind = ColliderBody::Kind::Sphere;
     cb.shape = std::make_unique<btSphereShape>(std::max(std::fabs(sp->radius) * MaxOf(s), 1e-3f));
   } else if (auto* k = dynamic_cast<const CapsuleCollider*>(&c)) {
+    cb.kind = ColliderBody::Kind::Capsule;
     int axis = std::clamp(k->direction, 0, 2);
     float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
     float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
@@ -106,6 +131,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
   BuildShape(*cb);
   ColliderBody& ref = *cb;
   colliders[&c] = std::move(cb);
+  listsStale_ = true;
   Home(ref);
 }
 
@@ -129,7 +155,7 @@ void PhysicsWorld::Impl::MakeStandalone(ColliderBody& cb) {
   cb.object->setCollisionShape(cb.shape.get());
   cb.object->setUserPointer(&cb);
   cb.object->setUserIndex(kUserCollider);
-  ShapePose(*cb.collider, cb.lastPos, cb.lastRot);
+  ShapePose(cb, cb.lastPos, cb.lastRot);
   cb.object->setWorldTransform(Pose(cb.lastPos, cb.lastRot));
   cb.onBody = cb.collider->attachedRigidbody() != nullptr;
   if (cb.collider->isTrigger) {
@@ -161,6 +187,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
   if (cb.object) world->removeCollisionObject(cb.object.get());
   std::unique_ptr<ColliderBody> keep = std::move(it->second);
   colliders.erase(it);
+  listsStale_ = true;
   c.SetBody(nullptr);
   if (BodyRecord* rec = cb.owner) {
     rec->children.erase(std::remove(rec->children.begin(), rec->children.end(), &cb), rec->children.end());
@@ -175,8 +202,10 @@ bool SameBounds(const Bounds& a, const Bounds& b) { return a.center == b.center 
 // Fields set from code after a collider joined (size, radius, the trigger switch) take effect
 // at the next step.
 void PhysicsWorld::Impl::RefreshEdited() {
+  RefreshLists();
   std::vector<Collider*> rehome;
-  for (auto& [c, cb] : colliders) {
+  for (ColliderBody* cb : colliderList_) {
+    Collider* c = cb->collider;
     if (c->isTrigger != cb->builtTrigger) {
       rehome.push_back(c);
     } else if (!cb->isMesh && !SameBounds(c->LocalBounds(), cb->builtLocal)) {
@@ -198,7 +227,7 @@ void PhysicsWorld::Impl::FollowStandalone(ColliderBody& cb) {
   }
   Vec3 p;
   Quat q;
-  ShapePose(*cb.collider, p, q);
+  ShapePose(cb, p, q);
   if (p == cb.lastPos && Same(q, cb.lastRot)) return;
   cb.lastPos = p;
   cb.lastRot = q;
@@ -229,6 +258,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
   rb.SetRecord(rec.get());
   BodyRecord& ref = *rec;
   bodies[&rb] = std::move(rec);
+  listsStale_ = true;
   ConfigureBody(ref);
   Rehome(rb);
 }
@@ -243,6 +273,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
   world->removeRigidBody(rec.body.get());
   rb.SetRecord(nullptr);
   bodies.erase(it);
+  listsStale_ = true;
   // Its colliders stay in the world as static shapes while their objects are on.
   for (Collider* c : held) AddCollider(*c);
 }
@@ -268,7 +299,7 @@ void PhysicsWorld::Impl::RebuildCompound(BodyRecord& rec) {
     if (cb->shapeDirty || cb->collider->transform().lossyScale() != cb->builtScale) BuildShape(*cb);
     Vec3 p;
     Quat q;
-    ShapePose(*cb->collider, p, q);
+    ShapePose(*cb, p, q);
     Vec3 lp = inv * (p - rbPos);
     Quat lq = inv * q;
     single = single && lp.SqrMagnitude() < 1e-10f && std::fabs(std::fabs(lq.w) - 1) < 1e-6f;
@@ -399,14 +430,13 @@ void PhysicsWorld::Impl::Step(float dt) {
   world->setGravity(Bt(owner_.gravity));
   RefreshEdited();
   // Kinematic bodies go where code sent them first, so what follows them is met there too.
-  for (auto& [rb, rec] : bodies) PushBody(*rec);
-  for (auto& [c, cb] : colliders)
-    if (cb->object) FollowStandalone(*cb);
+  RefreshLists();
+  for (BodyRecord* rec : bodyList_) PushBody(*rec);
+  for (ColliderBody* cb : standaloneList_) FollowStandalone(*cb);
   world->stepSimulation(dt_, 1, dt_);
-  for (auto& [rb, rec] : bodies) ReadBack(*rec);
+  for (BodyRecord* rec : bodyList_) ReadBack(*rec);
   // Triggers riding on bodies follow them, for the queries until the next step.
-  for (auto& [c, cb] : colliders)
-    if (cb->object && cb->onBody) FollowStandalone(*cb);
+  for (ColliderBody* cb : ridingList_) FollowStandalone(*cb);
   events_.clear();
   DetectPairs(events_);
   Deliver(events_);
@@ -478,8 +508,10 @@ bool PhysicsWorld::Impl::SlotOrder::operator()(const Collider* a, const Collider
 bool PhysicsWorld::Impl::SlotOrder::operator()(const Rigidbody* a, const Rigidbody* b) const { return SlotLess(a, b); }
 
 void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
-  std::set<Pair, PairOrder> overlaps;
-  std::map<Pair, Contact, PairOrder> now;
+  std::vector<Pair>& overlaps = overlapsNow_;
+  overlaps.clear();
+  points_.clear();
+  runs_.clear();
   int n = dispatcher_.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -497,72 +529,133 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
         Rigidbody* theirs = BodyOf(b);
         if (!mine && !theirs) break;  // two static shapes never report each other
         if (mine && mine == theirs) break;
-        overlaps.insert({a, b});
+        overlaps.push_back({a, b});
         break;
       }
       continue;
     }
+    // Between two single shapes every point belongs to the same pair: one look-up, and the
+    // points are read again only if the touch turns out to be new.
+    auto single = [](const btCollisionObject* o) {
+      return o->getUserIndex() != kUserBody || static_cast<const BodyRecord*>(o->getUserPointer())->children.size() <= 1;
+    };
+    if (single(o0) && single(o1)) {
+      int k = 0;
+      while (k < m->getNumContacts() && m->getContactPoint(k).getDistance() > kTouchDistance) ++k;
+      if (k == m->getNumContacts()) continue;
+      Collider* a = Lookup(o0, 0);
+      Collider* b = Lookup(o1, 0);
+      if (!a || !b || a == b) continue;
+      bool swap = Before(b, a);
+      Pair key = swap ? Pair{b, a} : Pair{a, b};
+      uint64_t slots = uint64_t(key.first->slot()) << 32 | key.second->slot();
+      runs_.push_back({slots, runs_.size(), key, V(m->getContactPoint(k).getPositionWorldOnB()), m, swap, 0, 0});
+      continue;
+    }
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& cp = m->getContactPoint(k);
-      if (cp.getDistance() > 0.01f) continue;
+      if (cp.getDistance() > kTouchDistance) continue;
       Collider* a = Lookup(o0, cp.m_index0);
       Collider* b = Lookup(o1, cp.m_index1);
       if (!a || !b || a == b) continue;
       // Normal on B points from B to A; each side is told the normal pointing at itself.
-      Vec3 point = V(cp.getPositionWorldOnB());
       Vec3 nA = V(cp.m_normalWorldOnB);
       bool swap = Before(b, a);
       Pair key = swap ? Pair{b, a} : Pair{a, b};
-      Contact& ct = now[key];
-      if (ct.pointsA.empty()) {
-        Collider* first = key.first;
-        Collider* second = key.second;
-        ct.relA = VelocityOf(second, point) - VelocityOf(first, point);
+      Vec3 at = V(cp.getPositionWorldOnB());
+      Run* last = runs_.empty() ? nullptr : &runs_.back();
+      if (!last || last->manifold || last->key != key || last->first + last->count != points_.size()) {
+        uint64_t slots = uint64_t(key.first->slot()) << 32 | key.second->slot();
+        runs_.push_back({slots, runs_.size(), key, at, nullptr, swap, points_.size(), 0});
       }
-      ct.pointsA.push_back({point, swap ? -nA : nA});
+      ++runs_.back().count;
+      points_.push_back({at, swap ? -nA : nA});
     }
   }
+  PairOrder order;
+  std::sort(overlaps.begin(), overlaps.end(), order);
+  overlaps.erase(std::unique(overlaps.begin(), overlaps.end()), overlaps.end());
+  // By the pair's slots (unique among live objects, so the same order as PairOrder), a pair's
+  // points in the order the manifolds gave them (a stable sort would allocate).
+  std::sort(runs_.begin(), runs_.end(), [](const Run& x, const Run& y) {
+    return x.slots != y.slots ? x.slots < y.slots : x.seq < y.seq;
+  });
+  std::vector<Touch>& now = touchesNow_;
+  now.clear();
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    const Run& r = runs_[i];
+    if (now.empty() || now.back().key != r.key)
+      now.push_back({r.key, VelocityOf(r.key.second, r.at) - VelocityOf(r.key.first, r.at), i, 0});
+    ++now.back().runs;
+  }
+
   auto both = [&](Event::Kind k, const Pair& p) {
     events.push_back({k, p.first, p.second, {}});
     events.push_back({k, p.second, p.first, {}});
   };
-  for (const Pair& p : overlaps) both(triggers_.count(p) ? Event::TriggerStay : Event::TriggerEnter, p);
-  for (const Pair& p : triggers_)
-    if (!overlaps.count(p)) both(Event::TriggerExit, p);
-  triggers_ = std::move(overlaps);
-  auto make = [](Collider* other, Vec3 rel, const std::vector<ContactPoint>& pts, bool flip) {
+  // Both lists are sorted: one walk of the old list alongside the new finds what stays.
+  auto was = triggers_.begin();
+  for (const Pair& p : overlaps) {
+    while (was != triggers_.end() && order(*was, p)) ++was;
+    bool stays = was != triggers_.end() && *was == p;
+    both(stays ? Event::TriggerStay : Event::TriggerEnter, p);
+  }
+  auto is = overlaps.begin();
+  for (const Pair& p : triggers_) {
+    while (is != overlaps.end() && order(*is, p)) ++is;
+    if (is == overlaps.end() || *is != p) both(Event::TriggerExit, p);
+  }
+  std::swap(triggers_, overlaps);
+
+  auto make = [&](Collider* other, Vec3 rel, const Touch* pts, bool flip) {
     Collision col;
     col.collider = other;
     col.gameObject = other->gameObject();
     col.rigidbody = BodyOf(other);
     col.relativeVelocity = flip ? -rel : rel;
-    for (ContactPoint p : pts) col.contacts.push_back({p.point, flip ? -p.normal : p.normal});
+    for (size_t i = pts ? pts->run : 0; pts && i < pts->run + pts->runs; ++i) {
+      const Run& r = runs_[i];
+      if (!r.manifold) {
+        for (size_t k = r.first; k < r.first + r.count; ++k)
+          col.contacts.push_back({points_[k].point, flip ? -points_[k].normal : points_[k].normal});
+        continue;
+      }
+      // Normal on B points from B to A; each side is told the normal pointing at itself.
+      for (int k = 0; k < r.manifold->getNumContacts(); ++k) {
+        const btManifoldPoint& cp = r.manifold->getContactPoint(k);
+        if (cp.getDistance() > kTouchDistance) continue;
+        Vec3 nA = V(cp.m_normalWorldOnB);
+        col.contacts.push_back({V(cp.getPositionWorldOnB()), r.swap != flip ? -nA : nA});
+      }
+    }
     if (!col.contacts.empty()) {
       col.point = col.contacts[0].point;
       col.normal = col.contacts[0].normal;
     }
     return col;
   };
-  for (auto& [key, ct] : now) {
-    if (contacts_.count(key)) continue;
-    events.push_back({Event::CollisionEnter, key.first, key.second, make(key.second, ct.relA, ct.pointsA, false)});
-    events.push_back({Event::CollisionEnter, key.second, key.first, make(key.first, ct.relA, ct.pointsA, true)});
+  auto before = contacts_.begin();
+  for (const Touch& t : now) {
+    while (before != contacts_.end() && order(before->key, t.key)) ++before;
+    if (before != contacts_.end() && before->key == t.key) continue;
+    events.push_back({Event::CollisionEnter, t.key.first, t.key.second, make(t.key.second, t.relA, &t, false)});
+    events.push_back({Event::CollisionEnter, t.key.second, t.key.first, make(t.key.first, t.relA, &t, true)});
   }
-  for (auto& [key, ct] : contacts_) {
-    if (now.count(key)) continue;
-    events.push_back({Event::CollisionExit, key.first, key.second, make(key.second, ct.relA, {}, false)});
-    events.push_back({Event::CollisionExit, key.second, key.first, make(key.first, ct.relA, {}, true)});
+  auto after = now.begin();
+  for (const Touch& t : contacts_) {
+    while (after != now.end() && order(after->key, t.key)) ++after;
+    if (after != now.end() && after->key == t.key) continue;
+    events.push_back({Event::CollisionExit, t.key.first, t.key.second, make(t.key.second, t.relA, nullptr, false)});
+    events.push_back({Event::CollisionExit, t.key.second, t.key.first, make(t.key.first, t.relA, nullptr, true)});
   }
-  contacts_ = std::move(now);
+  std::swap(contacts_, now);
 }
 
 // An object switched off leaves silently; it enters afresh when it comes back.
 void PhysicsWorld::Impl::ForgetPairs(Collider* c) {
   if (!c) return;
-  for (auto it = triggers_.begin(); it != triggers_.end();)
-    it = (it->first == c || it->second == c) ? triggers_.erase(it) : std::next(it);
-  for (auto it = contacts_.begin(); it != contacts_.end();)
-    it = (it->first.first == c || it->first.second == c) ? contacts_.erase(it) : std::next(it);
+  std::erase_if(triggers_, [c](const Pair& p) { return p.first == c || p.second == c; });
+  std::erase_if(contacts_, [c](const Touch& t) { return t.key.first == c || t.key.second == c; });
 }
 
 void PhysicsWorld::Impl::Deliver(const std::vector<Event>& events) {

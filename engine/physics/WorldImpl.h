@@ -58,10 +58,6 @@ struct PhysicsWorld::Impl {
     Ref<Collider> self, other;
     Collision collision;  // for contacts, as seen by `self`
   };
-  struct Contact {
-    Vec3 relA;  // relative velocity as seen by the first collider of the pair
-    std::vector<ContactPoint> pointsA;
-  };
   using Pair = std::pair<Collider*, Collider*>;
   // Pairs by handle slot too, so touches are reported in the same order in every run.
   static bool Before(const Collider* a, const Collider* b) { return SlotOrder{}(a, b); }
@@ -71,6 +67,30 @@ struct PhysicsWorld::Impl {
       return x.second != y.second && Before(x.second, y.second);
     }
   };
+  // A contact point of this step, seen by the older collider of its pair.
+  struct Point {
+    Vec3 point, normal;
+  };
+  // Points of one manifold in a row that belong to one pair (older, newer): read from the
+  // manifold again only when the touch is new (a manifold between two single shapes), or
+  // copied to points_ (a body of several shapes, whose points may belong to different pairs).
+  struct Run {
+    uint64_t slots;  // the pair's handle slots, first in the high half: the sort key
+    size_t seq;      // arrival order
+    Pair key;
+    Vec3 at;         // the first point
+    const btPersistentManifold* manifold;  // null: the points are in points_
+    bool swap;       // the manifold's first object is the pair's second collider
+    size_t first, count;  // in points_
+  };
+  // A touching pair: relative velocity as seen by the first collider, and (this step only)
+  // its runs in runs_.
+  struct Touch {
+    Pair key;
+    Vec3 relA;
+    size_t run = 0, runs = 0;
+  };
+  static constexpr float kTouchDistance = 0.01f;
 
   void BuildShape(ColliderBody& cb);
   void Home(ColliderBody& cb);
@@ -81,6 +101,9 @@ struct PhysicsWorld::Impl {
   void RefreshEdited();
   void ReadBack(BodyRecord& rec);
   void DetectPairs(std::vector<Event>& events);
+  // The step's walks go over flat copies of the two maps, in the same slot order, made
+  // again only after something joined or left.
+  void RefreshLists();
   void ForgetPairs(Collider* c);
   void Deliver(const std::vector<Event>& events);
   void Rehome(Rigidbody& rb);
@@ -91,9 +114,16 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
-  std::set<Pair, PairOrder> triggers_;           // (trigger, other)
-  std::map<Pair, Contact, PairOrder> contacts_;  // (older, newer)
+  // Sorted by PairOrder, no repeats. Each step builds the new lists in the spare ones and
+  // swaps, so no step allocates once the lists have grown.
+  std::vector<Pair> triggers_, overlapsNow_;  // (trigger, other)
+  std::vector<Touch> contacts_, touchesNow_;  // (older, newer)
+  std::vector<Point> points_;
+  std::vector<Run> runs_;
   std::vector<Event> events_;  // kept between steps for its storage
+  std::vector<ColliderBody*> colliderList_, standaloneList_, ridingList_;  // all; own objects; those on bodies
+  std::vector<BodyRecord*> bodyList_;
+  bool listsStale_ = true;
   float dt_ = 0.02f;
 };
 

@@ -63,6 +63,7 @@ std::string Mesh::Validate() const {
 }
 
 void Mesh::Append(const Mesh& src, int k, const Matrix4x4& m, int into) {
+  MarkChanged();
   const uint32_t base = static_cast<uint32_t>(vertices.size());
   const Matrix4x4 nm = m.NormalMatrix();
   const bool hadNormals = !normals.empty() || vertices.empty();
@@ -94,6 +95,7 @@ void Mesh::Append(const Mesh& src, int k, const Matrix4x4& m, int into) {
 }
 
 void Mesh::RecalculateNormals() {
+  MarkChanged();
   normals.assign(vertices.size(), Vec3{});
   for (int k = 0; k < subMeshCount(); ++k) {
     std::vector<uint32_t> t = Triangles(k);

@@ -2,7 +2,8 @@
 // Mesh data: vertex arrays shared by every sub-mesh, and per sub-mesh an index list. A
 // renderer draws sub-mesh k with its material k (the last material repeats when there are
 // fewer). Meshes are shared: filters holding the same MeshPtr draw the same data, so a change
-// shows everywhere; copy the Mesh first to change one object's.
+// shows everywhere; copy the Mesh first to change one object's. The window keeps each mesh
+// uploaded: after changing the arrays of a mesh already drawn, call MarkChanged().
 //
 //   vertices[i], normals[i], uv[i]  one vertex (normals and uv: empty, or one per vertex)
 //   subMeshes[k].indices            triangles (3 per triangle) or one triangle strip, where
@@ -32,6 +33,9 @@ struct Mesh {
   std::vector<Vec3> normals;
   std::vector<Vec2> uv;  ///< texture coordinates, 0..1 across a face
   std::vector<SubMesh> subMeshes;
+  uint32_t revision = 0;  ///< counts changes; the window uploads a mesh again when it moves on
+
+  void MarkChanged() { ++revision; }
 
   int subMeshCount() const { return static_cast<int>(subMeshes.size()); }
   int vertexCount() const { return static_cast<int>(vertices.size()); }

@@ -74,8 +74,7 @@ void AutoPathDrawerTavrel::FixedUpdate() {
   Vec3 end = to->transform().position();
   path.clear();
   if (auto* nav = engine().GetModule<Navigation>()) {
-    std::vector<Vec3> corners = nav->CalculatePath(start, end);
-    path.assign(corners.begin(), corners.end());
+    nav->CalculatePath(start, end, path);
   } else if (!warnedNoNav_) {
     warnedNoNav_ = true;
     engine().log().Error("AutoPathDrawerTavrel: {}: no navigation in this engine; the line stays empty",

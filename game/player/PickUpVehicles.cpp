@@ -18,6 +18,7 @@ float RaiseOnExit(PickUpVehicles::Kind k) {
   switch (k) {
     case PickUpVehicles::kBike: case PickUpVehicles::kOneTire: return 0.2f;
     case PickUpVehicles::kTruck: return 0.5f;
+    case PickUpVehicles::kTank: return 0.3f;
     default: return 0;
   }
 }
@@ -33,6 +34,7 @@ void PickUpVehicles::Bind(TypeBuilder<PickUpVehicles>& b) {
       .Field("horsepickup", &PickUpVehicles::horsepickup)
       .Field("dragonpickup", &PickUpVehicles::dragonpickup)
       .Field("jetpickup", &PickUpVehicles::jetpickup)
+      .Field("tankpickup", &PickUpVehicles::tankpickup)
       .Field("bikePlayer", &PickUpVehicles::bikePlayer)
       .Field("onetirePlayer", &PickUpVehicles::onetirePlayer)
       .Field("truckPlayer", &PickUpVehicles::truckPlayer)
@@ -41,6 +43,9 @@ void PickUpVehicles::Bind(TypeBuilder<PickUpVehicles>& b) {
       .Field("horsePlayer", &PickUpVehicles::horsePlayer)
       .Field("dragonPlayer", &PickUpVehicles::dragonPlayer)
       .Field("jetPlayer", &PickUpVehicles::jetPlayer)
+      .Field("tankPlayer", &PickUpVehicles::tankPlayer)
+      .Field("tankCamera", &PickUpVehicles::tankCamera)
+      .Field("tankCanvas", &PickUpVehicles::tankCanvas)
       .Field("transformBtn", &PickUpVehicles::transformBtn)
       .Field("enterBtn", &PickUpVehicles::enterBtn)
       .Field("exitBtn", &PickUpVehicles::exitBtn)
@@ -54,6 +59,7 @@ void PickUpVehicles::Bind(TypeBuilder<PickUpVehicles>& b) {
       .Field("horse", &PickUpVehicles::horse)
       .Field("onetirebike", &PickUpVehicles::onetirebike)
       .Field("jet", &PickUpVehicles::jet)
+      .Field("tank", &PickUpVehicles::tank)
       .Method("SelectVehicle", &PickUpVehicles::SelectVehicle)
       .Method("ExitVehicle", &PickUpVehicles::ExitVehicle)
       .Method("EnterBike", &PickUpVehicles::EnterBike)
@@ -71,7 +77,9 @@ void PickUpVehicles::Bind(TypeBuilder<PickUpVehicles>& b) {
       .Method("EnterDragon", &PickUpVehicles::EnterDragon)
       .Method("ExitDragon", &PickUpVehicles::ExitDragon)
       .Method("EnterJet", &PickUpVehicles::EnterJet)
-      .Method("ExitJet", &PickUpVehicles::ExitJet);
+      .Method("ExitJet", &PickUpVehicles::ExitJet)
+      .Method("EnterTank", &PickUpVehicles::EnterTank)
+      .Method("ExitTank", &PickUpVehicles::ExitTank);
 }
 
 void PickUpVehicles::Awake() {
@@ -93,6 +101,7 @@ bool& PickUpVehicles::Flag(Kind k) {
     case kDragon: return dragon;
     case kHorse: return horse;
     case kOneTire: return onetirebike;
+    case kTank: return tank;
     default: return jet;
   }
 }
@@ -113,6 +122,7 @@ PickUpVehicles::Slots PickUpVehicles::SlotsOf(Kind k) const {
     case kHorse: return {g(horsepickup), g(horsePlayer), cam(&GameManager::horseCamera), cam(&GameManager::horseCanvas)};
     case kDragon:
       return {g(dragonpickup), g(dragonPlayer), cam(&GameManager::dragonCamera), cam(&GameManager::dragonCanvas)};
+    case kTank: return {g(tankpickup), g(tankPlayer), g(tankCamera), g(tankCanvas)};
     default: return {g(jetpickup), g(jetPlayer), cam(&GameManager::JetCamera), cam(&GameManager::JetCanvas)};
   }
 }

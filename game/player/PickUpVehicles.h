@@ -15,20 +15,22 @@ class PickUpVehicles : public Component {
  public:
   static inline Ref<PickUpVehicles> instance;
 
-  // The kinds that can be boarded, in the order the enter and exit buttons try them.
-  enum Kind { kBike, kTruck, kWolf, kLion, kDragon, kHorse, kOneTire, kJet, kKinds };
+  // The kinds that can be boarded, in the order the enter and exit buttons try them. The tank
+  // keeps its camera and controls here: the game manager's transformations never switch to it.
+  enum Kind { kBike, kTruck, kWolf, kLion, kDragon, kHorse, kOneTire, kJet, kTank, kKinds };
 
   Ref<GameManager> gameManager;
   Ref<GameObject> bikepickup, onetirepickup, truckpickup, wolfpickup, lionpickup, horsepickup, dragonpickup,
-      jetpickup;  ///< the parked objects
+      jetpickup, tankpickup;  ///< the parked objects
   Ref<GameObject> bikePlayer, onetirePlayer, truckPlayer, wolfPlayer, lionPlayer, horsePlayer, dragonPlayer,
-      jetPlayer;  ///< the forms ridden in their place
+      jetPlayer, tankPlayer;  ///< the forms ridden in their place
+  Ref<GameObject> tankCamera, tankCanvas;
   std::vector<Ref<GameObject>> transformBtn;  ///< hidden while a form is ridden
   Ref<GameObject> enterBtn, exitBtn;
   int robotselection = 0;  ///< robot choice, read when created
   // Set while the robot stands at a parked object of the kind; after entering, the kind ridden.
   bool bike = false, car = false, truck = false, wolf = false, lion = false, dragon = false, horse = false,
-       onetirebike = false, jet = false;
+       onetirebike = false, jet = false, tank = false;
 
   void Awake() override;
   void OnDestroy() override;
@@ -54,6 +56,8 @@ class PickUpVehicles : public Component {
   void ExitDragon() { Exit(kDragon); }
   void EnterJet() { Enter(kJet); }
   void ExitJet() { Exit(kJet); }
+  void EnterTank() { Enter(kTank); }
+  void ExitTank() { Exit(kTank); }
 
   bool& Flag(Kind k);
 

@@ -28,6 +28,7 @@ void Pickup::Bind(TypeBuilder<Pickup>& b) {
       .Field("onetirebike", &Pickup::onetirebike)
       .Field("ufo", &Pickup::ufo)
       .Field("jet", &Pickup::jet)
+      .Field("tank", &Pickup::tank)
       .Field("UnlocklevelNo", &Pickup::UnlocklevelNo)
       .Field("info", &Pickup::info)
       .Field("currentLevel", &Pickup::currentLevel);
@@ -49,6 +50,7 @@ void Pickup::Mark(bool on) {
   if (wolf) p->wolf = on;
   if (Dragon) p->dragon = on;
   if (jet) p->jet = on;
+  if (tank) p->tank = on;
 }
 
 void Pickup::ShowInfo(bool on) {

@@ -13,7 +13,7 @@ class Pickup : public Component {
  public:
   // Which kind this parked object is (one is set); elephant and ufo mark nothing.
   bool bike = false, car = false, truck = false, wolf = false, lion = false, Dragon = false, elephant = false,
-       horse = false, onetirebike = false, ufo = false, jet = false;
+       horse = false, onetirebike = false, ufo = false, jet = false, tank = false;
   int UnlocklevelNo = 0;  ///< first level (0-based) at which it can be entered
   std::string info;       ///< shown while a wolf, dragon or jet is still locked
   int currentLevel = 0;   ///< the game manager's level, read when created

@@ -157,12 +157,21 @@ void CarController::FixedUpdate() {
     push(wf * longF, sideAt);
   }
 
-  // Tanks turn on the spot: the tracks spin the hull when there's no gas.
+  // Tanks turn on the spot: the tracks spin the hull when there's no gas. The spin eases
+  // toward the wanted rate and never past it, so a tank left alone holds its heading.
   if (turnInPlaceRate > 0 && grounded_ > 0 && std::abs(throttle) < 0.05f) {
+    constexpr float kTurnAccel = 60.0f;  // rad/s²: the tracks' grip on the ground wins over the wheels' side friction
     Vec3 av = rb->angularVelocity;
     const float want = steerIn * turnInPlaceRate * kDeg2Rad;
-    av.y += Clamp(want - av.y, -6 * dt, 6 * dt) * 10;
+    av.y += Clamp(want - av.y, -kTurnAccel * dt, kTurnAccel * dt);
     rb->angularVelocity = av;
+    // Pivoting, the tracks hold the ground: the wheels' side grip must not walk the hull off.
+    if (std::abs(steerIn) > 0.05f) {
+      Vec3 v = rb->velocity;
+      const Vec3 flat{v.x, 0, v.z};
+      const float m = flat.Magnitude(), keep = m > 1e-6f ? std::max(0.0f, m - brakeDeceleration * dt) / m : 0;
+      rb->velocity = Vec3{v.x * keep, v.y, v.z * keep};
+    }
   }
   rb->AddForce(force);
   rb->AddTorque(torque);

@@ -123,9 +123,14 @@ def train(i):
     i.rect(10, 24, 44, 44); i.rect(36, 14, 52, 44); i.rect(16, 14, 22, 24)
     i.disc(18, 46, 5); i.disc(32, 46, 5); i.disc(46, 46, 5); i.tri((52, 34), (58, 44), (52, 44))
 
+def tank(i):
+    i.rect(8, 36, 56, 46); i.rect(14, 26, 50, 36); i.rect(22, 18, 40, 26); i.rect(40, 20, 58, 23)
+    for x in (14, 24, 34, 44):
+        i.disc(x + 3, 46, 3)
+
 
 ICONS = {"bike": bike, "train": train, "car": car, "truck": truck, "bus": bus, "drone": drone, "helicopter": helicopter,
-         "minidragon": minidragon, "wolf": wolf, "elephant": elephant, "lion": lion}
+         "minidragon": minidragon, "wolf": wolf, "elephant": elephant, "lion": lion, "tank": tank}
 
 if __name__ == "__main__":
     out = sys.argv[1] if len(sys.argv) > 1 else "data/textures"

@@ -7,13 +7,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Matrix4x4.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/window/DrawList.h"
 #include "engine/render/window/GlDraw.h"
+#include "engine/render/window/GlMeshes.h"
+#include "engine/render/window/MeshPass.h"
+#include "engine/render/window/SceneScan.h"
+#include "engine/render/window/UiBatch.h"
 #include "engine/render/window/Mat4.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -55,7 +56,8 @@ Vec3 SunTravel(const RenderSettings* s) {
 }
 
 // The sky: a dome around the camera, coloured from the sky material (its texture wrapped
-// round, turned by "_Rotation" degrees, brightened by "_Exposure").
+// round, turned by "_Rotation" degrees, brightened by "_Exposure"). Drawn after the solid
+// meshes at the far plane, so only the pixels nothing covers are filled.
 void DrawSky(Engine& e, const Camera& cam, const Mat4& viewRot, Painter& p) {
   RenderSettings* s = RenderSettings::Current(e);
   if (!s || !s->skybox) return;
@@ -66,10 +68,13 @@ void DrawSky(Engine& e, const Camera& cam, const Mat4& viewRot, Painter& p) {
   const Color top = Scaled(Mul(m.color, Color{tint.r * 2, tint.g * 2, tint.b * 2, 1}), exposure);
   const Color ground = Scaled(m.HasProperty("_GroundColor") ? m.GetColor("_GroundColor") : Color{0.37f, 0.35f, 0.33f, 1}, exposure);
   const unsigned tex = p.textures.Get(m.mainTexture);
-  glDisable(GL_DEPTH_TEST);
+  glDepthRange(1, 1);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_LIGHTING);
   glDisable(GL_FOG);
+  glDisable(GL_CULL_FACE);
+  if (!tex) glDisable(GL_BLEND);  // an untextured sky is opaque
   glPushMatrix();
   glLoadMatrixf(viewRot.data());
   glRotatef(-rotation, 0, 1, 0);
@@ -95,99 +100,19 @@ void DrawSky(Engine& e, const Camera& cam, const Mat4& viewRot, Painter& p) {
   }
   glPopMatrix();
   BindTexture(0);
+  glEnable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
-}
-
-struct Drawn {
-  const MeshRenderer* renderer;
-  MeshPtr mesh;
-  Matrix4x4 world;
-};
-
-void DrawMesh(const Drawn& d, const std::vector<MaterialPtr>& mats, Painter& p, bool shadowPass) {
-  const Mesh& mesh = *d.mesh;
-  glVertexPointer(3, GL_FLOAT, sizeof(Vec3), mesh.vertices.data());
-  if (!shadowPass) glNormalPointer(GL_FLOAT, sizeof(Vec3), mesh.normals.data());
-  const bool hasUv = mesh.uv.size() == mesh.vertices.size();
-  if (!shadowPass && hasUv) {
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(Vec2), mesh.uv.data());
-  }
-  for (int k = 0; k < mesh.subMeshCount(); ++k) {
-    const SubMesh& sub = mesh.subMeshes[static_cast<size_t>(k)];
-    if (!shadowPass) {
-      const Material* mat = nullptr;
-      if (!mats.empty()) mat = mats[static_cast<size_t>(std::min<int>(k, static_cast<int>(mats.size()) - 1))].get();
-      Color c = d.renderer->color;
-      if (mat) c = Mul(c, mat->color);
-      unsigned tex = mat && hasUv ? p.textures.Get(mat->mainTexture) : 0;
-      BindTexture(tex);
-      if (tex) LoadTextureMatrix(mat);
-      glColor4f(c.r, c.g, c.b, c.a);
-      if (mat && mat->HasProperty("_EmissionColor")) {
-        Color em = mat->GetColor("_EmissionColor");
-        const float emf[4] = {em.r, em.g, em.b, 1};
-        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emf);
-      }
-    }
-    if (sub.topology == MeshTopology::Triangles) {
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indices.size() / 3 * 3), GL_UNSIGNED_INT, sub.indices.data());
-      p.stats.triangles += sub.indices.size() / 3;
-    } else {
-      std::vector<uint32_t> tris = mesh.Triangles(k);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(tris.size()), GL_UNSIGNED_INT, tris.data());
-      p.stats.triangles += tris.size() / 3;
-    }
-    p.stats.drawCalls++;
-    if (!shadowPass) {
-      const float none[4] = {0, 0, 0, 1};
-      glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
-    }
-  }
-  if (!shadowPass && hasUv) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  BindTexture(0);
-}
-
-// Shadows fall on the ground (y = 0): each caster is flattened along the sunlight onto it and
-// drawn dark once per pixel (the stencil keeps overlapping shadows from darkening twice).
-void DrawShadows(const std::vector<Drawn>& drawn, Vec3 travel, float strength, Painter& p) {
-  if (strength <= 0 || travel.y > -0.05f) return;
-  Mat4 flatten;  // P' = P - travel * (P.y / travel.y)
-  flatten.at(0, 1) = -travel.x / travel.y;
-  flatten.at(1, 1) = 0;
-  flatten.at(2, 1) = -travel.z / travel.y;
-  flatten.at(1, 3) = 0.02f;  // just over the ground, so it is not lost in it
-  glDisable(GL_LIGHTING);
-  glDisable(GL_TEXTURE_2D);
-  glEnable(GL_STENCIL_TEST);
-  glClear(GL_STENCIL_BUFFER_BIT);
-  glStencilFunc(GL_EQUAL, 0, 0xFF);
-  glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-  glDepthMask(GL_FALSE);
-  glColor4f(0.02f, 0.03f, 0.06f, Clamp01(strength));
-  glDisableClientState(GL_NORMAL_ARRAY);
-  for (const Drawn& d : drawn) {
-    if (!d.renderer->castShadows) continue;
-    if (d.world.MultiplyPoint(d.mesh->BoundsMax()).y < 0.05f && d.world.MultiplyPoint(d.mesh->BoundsMin()).y < 0.05f) continue;
-    glPushMatrix();
-    glMultMatrixf(flatten.data());
-    glMultMatrixf(d.world.data());
-    DrawMesh(d, {}, p, true);
-    glPopMatrix();
-  }
-  glEnableClientState(GL_NORMAL_ARRAY);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_STENCIL_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthRange(0, 1);
 }
 
 // A ribbon through the points, turned to face the camera, its width running start to end;
 // the texture runs along it (u in metres, so tiling is per metre and the offset scrolls it).
-void DrawLines(Engine& e, const Camera& cam, Painter& p) {
+void DrawLines(const Camera& cam, Painter& p) {
   const Vec3 eye = cam.transform().position();
   glDisable(GL_LIGHTING);
   glDepthMask(GL_FALSE);
-  for (LineRenderer* l : e.FindObjectsOfType<LineRenderer>()) {
+  for (LineRenderer* l : p.scan->lines) {
     GameObject* g = l->gameObject();
     if (!l->enabled() || l->positions.size() < 2 || !Seen(cam, *g)) continue;
     std::vector<Vec3> pts = l->positions;
@@ -233,13 +158,13 @@ void DrawLines(Engine& e, const Camera& cam, Painter& p) {
 }
 
 // Camera-facing quads; glowing systems add light, the others cover.
-void DrawParticles(Engine& e, const Camera& cam, Painter& p) {
+void DrawParticles(const Camera& cam, Painter& p) {
   const Vec3 right = cam.transform().right(), up = cam.transform().up();
   std::vector<ParticleSystem::Particle> live;
   glDisable(GL_LIGHTING);
   glDepthMask(GL_FALSE);
   glEnable(GL_TEXTURE_2D);
-  for (ParticleSystem* ps : e.FindObjectsOfType<ParticleSystem>()) {
+  for (ParticleSystem* ps : p.scan->particles) {
     if (!ps->enabled() || !Seen(cam, *ps->gameObject())) continue;
     ps->LiveParticles(live);
     if (live.empty()) continue;
@@ -267,9 +192,9 @@ void DrawParticles(Engine& e, const Camera& cam, Painter& p) {
 }
 
 // Panels standing in the scene (health bars over enemies), drawn in their canvas's units.
-void DrawWorldCanvases(Engine& e, const Camera& cam, Painter& p) {
+void DrawWorldCanvases(const Camera& cam, Painter& p) {
   glDisable(GL_LIGHTING);
-  for (Canvas* c : e.FindObjectsOfType<Canvas>()) {
+  for (Canvas* c : p.scan->canvases) {
     if (c->renderMode != CanvasRenderMode::WorldSpace || !c->enabled() || !Canvas::Shown(c->gameObject()) ||
         !Seen(cam, *c->gameObject()))
       continue;
@@ -282,6 +207,7 @@ void DrawWorldCanvases(Engine& e, const Camera& cam, Painter& p) {
     if (toEye.z > 0) glScalef(-1, 1, 1);
     glDepthMask(GL_FALSE);
     DrawUiElements(elements, p);
+    p.ui->Flush(p.stats.drawCalls, p.stats.triangles);
     glDepthMask(GL_TRUE);
     glPopMatrix();
   }
@@ -300,7 +226,7 @@ void DrawWorld(Engine& e, const Camera& cam, int w, int h, Painter& p) {
   flip.at(2, 2) = -1;
   const Mat4 view = flip * InverseRigid(ct.position(), ct.rotation());
   glMatrixMode(GL_MODELVIEW);
-  DrawSky(e, cam, flip * InverseRigid({}, ct.rotation()), p);
+  const Mat4 skyView = flip * InverseRigid({}, ct.rotation());
   glLoadMatrixf(view.data());
 
   glEnable(GL_DEPTH_TEST);
@@ -338,49 +264,30 @@ void DrawWorld(Engine& e, const Camera& cam, int w, int h, Painter& p) {
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
 
-  std::vector<Drawn> drawn;
-  for (MeshRenderer* r : e.FindObjectsOfType<MeshRenderer>()) {
-    GameObject* g = r->gameObject();
-    const MeshFilter* f = g->GetComponent<MeshFilter>();
-    if (!r->enabled() || !f || !Seen(cam, *g)) continue;
-    MeshPtr mesh = f->sharedMesh();
-    if (!mesh || mesh->vertices.empty() || mesh->normals.size() != mesh->vertices.size()) continue;
-    drawn.push_back({r, std::move(mesh), LocalToWorldMatrix(g->transform())});
-  }
-  // Opaque first, then see-through surfaces so what is behind them is already there.
-  auto seeThrough = [](const Drawn& d) {
-    Color c = d.renderer->color;
-    auto& mats = const_cast<MeshRenderer*>(d.renderer)->sharedMaterials();
-    if (!mats.empty() && mats.front()) c = Mul(c, mats.front()->color);
-    return c.a < 0.99f;
-  };
-  std::stable_partition(drawn.begin(), drawn.end(), [&](const Drawn& d) { return !seeThrough(d); });
-  bool shadowsDone = false;
-  for (const Drawn& d : drawn) {
-    if (!shadowsDone && seeThrough(d)) {
-      DrawShadows(drawn, travel, settings ? settings->shadowStrength : 0.45f, p);
-      glEnable(GL_LIGHTING);
-      shadowsDone = true;
-    }
-    glPushMatrix();
-    glMultMatrixf(d.world.data());
-    // A mirrored object (negative scale) turns its faces inside out; cull the other side.
-    const bool mirrored = Dot(Cross(d.world.MultiplyVector({1, 0, 0}), d.world.MultiplyVector({0, 1, 0})),
-                              d.world.MultiplyVector({0, 0, 1})) < 0;
-    if (mirrored) glFrontFace(GL_CCW);
-    DrawMesh(d, const_cast<MeshRenderer*>(d.renderer)->sharedMaterials(), p, false);
-    if (mirrored) glFrontFace(GL_CW);
-    glPopMatrix();
-  }
-  if (!shadowsDone) DrawShadows(drawn, travel, settings ? settings->shadowStrength : 0.45f, p);
+  const float strength = settings ? settings->shadowStrength : 0.45f;
+  p.list->Collect(p.scan->meshes, cam, static_cast<float>(w) / static_cast<float>(std::max(h, 1)), travel,
+                  strength > 0 && travel.y <= -0.05f);
+  DrawOpaque(p, Surfaces::Solid);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  DrawSky(e, cam, skyView, p);
+  glLoadMatrixf(view.data());
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_LIGHTING);
+  if (settings && settings->fog) glEnable(GL_FOG);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  DrawOpaque(p, Surfaces::Blended);
+  DrawShadows(p, travel, strength);
+  glEnable(GL_LIGHTING);
+  DrawSeeThrough(p);
+  p.meshes->Sweep();
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisable(GL_LIGHTING);
   glDisable(GL_CULL_FACE);
-  DrawLines(e, cam, p);
-  DrawParticles(e, cam, p);
+  DrawLines(cam, p);
+  DrawParticles(cam, p);
   glDisable(GL_FOG);
-  DrawWorldCanvases(e, cam, p);
+  DrawWorldCanvases(cam, p);
   glDisable(GL_DEPTH_TEST);
 }
 

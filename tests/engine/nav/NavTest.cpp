@@ -51,6 +51,16 @@ TEST_F(TestWorldNav, PathsStartFirstGoAroundBlocksAndFailWithoutARoute) {
   EXPECT_TRUE(nav->CalculatePath({-8, 0, 0}, {200, 0, 0}).empty());  // off the mesh
   Vec3 hit;
   EXPECT_FALSE(nav->SamplePosition({200, 0, 0}, hit, 5));
+
+  // The form that fills a kept vector answers the same, and leaves nothing of an older path
+  // behind when there is no route.
+  std::vector<Vec3> kept{{99, 99, 99}};
+  EXPECT_TRUE(nav->CalculatePath({-8, 0, 0}, {8, 0, 0}, kept));
+  EXPECT_EQ(kept, path);
+  EXPECT_FALSE(nav->CalculatePath({-8, 0, 0}, {0, 3, 0}, kept));
+  EXPECT_TRUE(kept.empty());
+  EXPECT_TRUE(nav->CalculatePartialPath({15, 0, 0}, {15, 2, -15}, kept));
+  EXPECT_EQ(kept, nav->CalculatePartialPath({15, 0, 0}, {15, 2, -15}));
 }
 
 TEST_F(TestWorldNav, AgentWalksAroundTheBlockAndStopsAtItsDestination) {
@@ -175,8 +185,16 @@ TEST(NavigationBakeCache, KeptOnDiskUsedColdAndRebuiltWhenDamaged) {
     const char* what;
     std::function<void(const fs::path&)> apply;
   };
+  // Overwrites eight bytes of the file at `at` with `v`.
+  auto poke = [](const fs::path& f, std::streamoff at, uint64_t v) {
+    std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp(at);
+    io.write(reinterpret_cast<const char*>(&v), sizeof(v));
+  };
+  // The header: mark (8 bytes), version (4), reserved (4), hash (8), length (8), checksum (8).
   std::vector<Damage> damages = {
       {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
+      {"cut inside the header", [](const fs::path& f) { fs::resize_file(f, 20); }},
       {"a byte flipped", [](const fs::path& f) {
          std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
          auto at = static_cast<std::streamoff>(fs::file_size(f) - 7);
@@ -186,6 +204,18 @@ TEST(NavigationBakeCache, KeptOnDiskUsedColdAndRebuiltWhenDamaged) {
          io.put(static_cast<char>(~c));
        }},
       {"emptied", [](const fs::path& f) { std::ofstream(f, std::ios::trunc); }},
+      {"not a bake", [&](const fs::path& f) { poke(f, 0, 0x4a4a4a4a4a4a4a4aull); }},
+      {"an older version", [&](const fs::path& f) { poke(f, 8, 1); }},
+      {"the hash of another bake", [&](const fs::path& f) { poke(f, 16, 12345); }},
+      {"an absurd length", [&](const fs::path& f) { poke(f, 24, 1ull << 60); }},
+      {"a length one short", [&](const fs::path& f) {
+         std::ifstream in(f, std::ios::binary);
+         in.seekg(24);
+         uint64_t n = 0;
+         in.read(reinterpret_cast<char*>(&n), sizeof(n));
+         in.close();
+         poke(f, 24, n - 1);
+       }},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);

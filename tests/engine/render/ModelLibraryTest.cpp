@@ -47,7 +47,9 @@ class ModelFolder : public ::testing::Test {
 }  // namespace
 
 TEST_F(ModelFolder, AnObjectNamingAModelGetsItsPartsFirstThenItsOwnChildren) {
-  ASSERT_EQ(Load(R"({"name": "Bot", "position": [5, 0, 0], "model": "Walker", "children": [{"name": "Muzzle"}]})"), "");
+  ASSERT_EQ(Load(R"({"name": "Bot", "position": [5, 0, 0], "model": "Walker", "children": [{"name": "Muzzle"}]},
+                   {"name": "Green", "model": {"name": "Walker", "materials": {"Body": {"color": "#00ff00"}}}})"),
+            "");
   GameObject* bot = engine.FindPath("/Bot");
   ASSERT_NE(bot, nullptr);
   std::vector<std::string> names;
@@ -72,6 +74,13 @@ TEST_F(ModelFolder, AnObjectNamingAModelGetsItsPartsFirstThenItsOwnChildren) {
   ASSERT_NE(shin, nullptr);
   EXPECT_NEAR(shin->transform().localEulerAngles().x, 10, 1e-3);
   EXPECT_NEAR(Distance(shin->transform().position(), Vec3{4.6f, 0.7f, 0}), 0, 1e-5);
+
+  // A use of the model may paint some parts its own way; the rest keep the library's look.
+  const Color green = engine.FindPath("/Green/Body")->GetComponent<MeshRenderer>()->materials[0]->color;
+  EXPECT_FLOAT_EQ(green.g, 1);
+  EXPECT_FLOAT_EQ(green.r, 0);
+  EXPECT_EQ(engine.FindPath("/Green/LegL/ThighL")->GetComponent<MeshRenderer>()->materials[0]->name, "Steel");
+  EXPECT_FLOAT_EQ(body->GetComponent<MeshRenderer>()->materials[0]->color.r, 1) << "painting one use leaves the others";
 }
 
 TEST_F(ModelFolder, BadModelNamesAndBadLibrariesAreRefusedWithTheirPlace) {
@@ -82,6 +91,10 @@ TEST_F(ModelFolder, BadModelNamesAndBadLibrariesAreRefusedWithTheirPlace) {
   for (const Case& c : std::vector<Case>{
            {good, R"({"name": "Bot", "model": "Runner"})", "Yard.json: /Bot: model: no model named \"Runner\" in "},
            {good, R"({"name": "Bot", "model": 3})", "Yard.json: /Bot: model: expected a model name"},
+           {good, R"({"name": "Bot", "model": {"name": "Walker", "materials": {"Arm": "Steel"}}})",
+            "Yard.json: /Bot: model.materials.Arm: model \"Walker\" has no part named \"Arm\" with a shape"},
+           {good, R"({"name": "Bot", "model": {"name": "Walker", "materials": {"LegL": "Steel"}}})",
+            "model.materials.LegL: model \"Walker\" has no part named \"LegL\" with a shape"},
            {good, R"({"name": "Holder", "children": [{"template": "Crate", "model": "Walker"}]})",
             "Yard.json: /Holder/Crate: model: a template instance takes its template's model"},
            {R"({"models": {"W": {"parts": [{"name": "Shin", "parent": "Leg"}, {"name": "Leg"}]}}})", R"({"name": "Bot", "model": "W"})",

@@ -18,7 +18,7 @@ namespace {
 
 using Kind = PickUpVehicles::Kind;
 
-// A robot, eight parked kinds with their exit markers, their ridden forms, cameras and
+// A robot, nine parked kinds with their exit markers, their ridden forms, cameras and
 // canvases, and the buttons boarding switches.
 struct BoardingWorld {
   Engine engine{EngineConfig{.echoLog = false}};
@@ -74,7 +74,10 @@ struct BoardingWorld {
     Slot slots[] = {{"Bike", &pv->bikepickup, &pv->bikePlayer},       {"OneTire", &pv->onetirepickup, &pv->onetirePlayer},
                     {"Truck", &pv->truckpickup, &pv->truckPlayer},    {"Wolf", &pv->wolfpickup, &pv->wolfPlayer},
                     {"Lion", &pv->lionpickup, &pv->lionPlayer},       {"Horse", &pv->horsepickup, &pv->horsePlayer},
-                    {"Dragon", &pv->dragonpickup, &pv->dragonPlayer}, {"Jet", &pv->jetpickup, &pv->jetPlayer}};
+                    {"Dragon", &pv->dragonpickup, &pv->dragonPlayer}, {"Jet", &pv->jetpickup, &pv->jetPlayer},
+                    {"Tank", &pv->tankpickup, &pv->tankPlayer}};
+    pv->tankCamera = Obj("View", nullptr, false);
+    pv->tankCanvas = Obj("View", nullptr, false);
     float x = 10;
     for (Slot& s : slots) {
       GameObject* parked = Obj(std::string("Parked") + s.name, holder);
@@ -93,12 +96,14 @@ struct BoardingWorld {
 
   GameObject* Parked(Kind k) {
     Ref<GameObject>* all[] = {&pv->bikepickup,   &pv->truckpickup, &pv->wolfpickup,    &pv->lionpickup,
-                              &pv->dragonpickup, &pv->horsepickup, &pv->onetirepickup, &pv->jetpickup};
+                              &pv->dragonpickup, &pv->horsepickup, &pv->onetirepickup, &pv->jetpickup,
+                              &pv->tankpickup};
     return all[k]->get();
   }
   GameObject* Form(Kind k) {
     Ref<GameObject>* all[] = {&pv->bikePlayer,   &pv->truckPlayer, &pv->wolfPlayer,    &pv->lionPlayer,
-                              &pv->dragonPlayer, &pv->horsePlayer, &pv->onetirePlayer, &pv->jetPlayer};
+                              &pv->dragonPlayer, &pv->horsePlayer, &pv->onetirePlayer, &pv->jetPlayer,
+                              &pv->tankPlayer};
     return all[k]->get();
   }
 };
@@ -112,7 +117,8 @@ TEST(PickUpVehicles, EveryKindEntersAtTheParkedPoseAndLeavesByItsTable) {
   for (Case c : {Case{PickUpVehicles::kBike, 0.2f, true}, Case{PickUpVehicles::kOneTire, 0.2f, true},
                  Case{PickUpVehicles::kTruck, 0.5f, true}, Case{PickUpVehicles::kWolf, 0, true},
                  Case{PickUpVehicles::kLion, 0, true}, Case{PickUpVehicles::kHorse, 0, true},
-                 Case{PickUpVehicles::kDragon, 0, true}, Case{PickUpVehicles::kJet, 0, false}}) {
+                 Case{PickUpVehicles::kDragon, 0, true}, Case{PickUpVehicles::kJet, 0, false},
+                 Case{PickUpVehicles::kTank, 0.3f, true}}) {
     SCOPED_TRACE(c.kind);
     BoardingWorld w;
     GameObject* parked = w.Parked(c.kind);
@@ -205,7 +211,8 @@ TEST(Pickup, UnlockedKindsOfferEnterAndLockedOnesOnlyAnnounceThemselves) {
                  Case{"unlocked wolf", &Pickup::wolf, &PickUpVehicles::wolf, 2, true, true, false},
                  Case{"locked wolf", &Pickup::wolf, &PickUpVehicles::wolf, 3, false, false, true},
                  Case{"locked dragon", &Pickup::Dragon, &PickUpVehicles::dragon, 9, false, false, true},
-                 Case{"locked jet", &Pickup::jet, &PickUpVehicles::jet, 9, false, false, true}}) {
+                 Case{"locked jet", &Pickup::jet, &PickUpVehicles::jet, 9, false, false, true},
+                 Case{"unlocked tank", &Pickup::tank, &PickUpVehicles::tank, 0, true, true, false}}) {
     SCOPED_TRACE(c.what);
     BoardingWorld w;
     w.gm->levelNo = 2;
