@@ -227,6 +227,12 @@ float Animator::CrossFadeProgress(int layer) const {
   return Clamp01(run.fade / run.fadeLength);
 }
 
+std::string Animator::FadingFrom(int layer) const {
+  if (!ctrl_ || layer < 0 || layer >= static_cast<int>(layers_.size())) return {};
+  const LayerRun& run = layers_[static_cast<size_t>(layer)];
+  return run.from < 0 ? std::string() : ctrl_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(run.from)].name;
+}
+
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   AnimatorStateInfo info;
   if (!ctrl_ || layer < 0 || layer >= static_cast<int>(layers_.size())) return info;

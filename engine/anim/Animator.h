@@ -81,6 +81,8 @@ class Animator : public Component {
   void CrossFadeState(const std::string& state, float seconds) { CrossFade(state, seconds, -1); }
   // How far the layer's crossfade has come, 0..1; 1 when none is running.
   float CrossFadeProgress(int layer) const;
+  // The state the layer's pose is fading out of; empty when no crossfade is running.
+  std::string FadingFrom(int layer) const;
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
   std::string CurrentState() const { return GetCurrentAnimatorStateInfo(0).name; }
   bool IsInState(const std::string& state, int layer = 0) const { return GetCurrentAnimatorStateInfo(layer).name == state; }

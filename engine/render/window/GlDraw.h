@@ -22,6 +22,7 @@ class DrawList;
 class Font;
 class GlMeshes;
 class UiBatch;
+struct SceneScan;
 
 struct Stats {
   int drawCalls = 0;
@@ -57,6 +58,7 @@ struct Painter {
   GlMeshes* meshes = nullptr;       // the world pass's uploaded meshes
   DrawList* list = nullptr;         // the world pass's gathered meshes (kept for its bounds)
   UiBatch* ui = nullptr;            // UI quads, sent when the caller flushes
+  const SceneScan* scan = nullptr;  // what this frame draws
 };
 
 // The main camera's view: sky, lit and shadowed meshes, lines, particles, world canvases.

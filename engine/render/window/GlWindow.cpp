@@ -17,6 +17,7 @@
 #include "engine/render/window/Font.h"
 #include "engine/render/window/GlDraw.h"
 #include "engine/render/window/GlMeshes.h"
+#include "engine/render/window/SceneScan.h"
 #include "engine/render/window/UiBatch.h"
 #include "engine/render/window/UiLayout.h"
 
@@ -28,15 +29,6 @@ const char* const kFontFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
-
-// Camera::main, else the deepest active camera: a splash screen's camera is often untagged.
-Camera* ViewCamera(const Engine& e) {
-  if (Camera* c = Camera::main(e)) return c;
-  Camera* best = nullptr;
-  for (Camera* c : e.FindObjectsOfType<Camera>())
-    if (c->enabled() && (!best || c->depth > best->depth)) best = c;
-  return best;
-}
 
 class GlOverlay : public OverlayPainter {
  public:
@@ -83,6 +75,7 @@ struct GlWindow::Impl {
   std::unique_ptr<gl::GlMeshes> meshes = std::make_unique<gl::GlMeshes>();
   std::unique_ptr<gl::UiBatch> ui = std::make_unique<gl::UiBatch>();
   gl::DrawList drawList;
+  gl::SceneScan scan;
   size_t missingLogged = 0;
   UiPointer pointer;
   std::vector<std::function<void(OverlayPainter&)>> overlays;
@@ -232,9 +225,10 @@ void GlWindow::Render(Engine& e) {
   }
   int w = Screen::Width(e), h = Screen::Height(e);
   gl::Stats counts;
-  gl::Painter painter{*m.textures, *m.font, counts, m.pointer.held(), m.meshes.get(), &m.drawList, m.ui.get()};
+  gl::Painter painter{*m.textures, *m.font, counts, m.pointer.held(), m.meshes.get(), &m.drawList, m.ui.get(), &m.scan};
   glViewport(0, 0, w, h);
-  Camera* cam = ViewCamera(e);
+  m.scan.Run(e);
+  Camera* cam = m.scan.camera;
   Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
   glClearColor(bg.r, bg.g, bg.b, 1);
   glClearStencil(0);

@@ -132,11 +132,14 @@ TEST_F(BodyTest, ARestingBodySleepsAndWakesForCodeAndForBlows) {
     Rigidbody* rb = Body({x, 0.5f, 0});
     x += 10;
     rb->useGravity = true;
+    EXPECT_FALSE(rb->IsSleeping());
     for (int i = 0; i < 200; ++i) PhysicsStep();  // four seconds at rest
     ASSERT_NEAR(rb->position().y, 0.5f, 0.05f);
+    EXPECT_TRUE(rb->IsSleeping());
     c.poke(*rb);
     for (int i = 0; i < 10; ++i) PhysicsStep();
     EXPECT_TRUE(c.woke(*rb)) << rb->position().y;
+    EXPECT_FALSE(rb->IsSleeping());
   }
   // A sleeper struck by a moving body moves.
   Rigidbody* sleeper = Body({15, 0.5f, 0});
@@ -145,9 +148,38 @@ TEST_F(BodyTest, ARestingBodySleepsAndWakesForCodeAndForBlows) {
   Rigidbody* striker = Body({15, 0.5f, -6});
   striker->useGravity = true;
   striker->velocity = {0, 0, 10};
+  EXPECT_TRUE(sleeper->IsSleeping());
   for (int i = 0; i < 50; ++i) PhysicsStep();
   EXPECT_GT(sleeper->position().z, 0.5f);
 }
 
 }  // namespace
+
+// The collider's body is kept between calls: it must follow every change of the tree above it.
+TEST_F(BodyTest, AColliderFindsItsBodyAfterBodiesComeAndGoAndItsObjectMoves) {
+  GameObject* car = Make("Car", {0, 0, 0});
+  GameObject* truck = Make("Truck", {20, 0, 0});
+  GameObject* part = Make("Part", {0, 1, 0});
+  part->transform().SetParent(&car->transform());
+  auto* box = Shape<BoxCollider>(part);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  auto* carBody = car->AddComponent<Rigidbody>();
+  EXPECT_EQ(box->attachedRigidbody(), carBody);
+  auto* own = part->AddComponent<Rigidbody>();  // the nearest body wins
+  EXPECT_EQ(box->attachedRigidbody(), own);
+  engine.Destroy(own);
+  PhysicsStep();
+  EXPECT_EQ(box->attachedRigidbody(), carBody);
+  auto* truckBody = truck->AddComponent<Rigidbody>();
+  part->transform().SetParent(&truck->transform());
+  EXPECT_EQ(box->attachedRigidbody(), truckBody);
+  part->transform().SetParent(nullptr);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  part->transform().SetParent(&truck->transform());
+  engine.Destroy(truck->GetComponent<Rigidbody>());
+  EXPECT_EQ(box->attachedRigidbody(), truckBody);  // asked to go, still there until the frame's end
+  PhysicsStep();
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+}
+
 }  // namespace ish::test

@@ -138,7 +138,13 @@ TEST_F(ShippedAnimation, AnEnemyRobotBlendsFromStandingIntoItsWalkOverTheTransit
     float blend = std::min(1.0f, t / duration);
     SCOPED_TRACE("frame " + std::to_string(f));
     EXPECT_NEAR(Pitch(leg->transform().localRotation), walking * blend, 0.3);
-    if (f == frames / 2) EXPECT_GT(std::fabs(walking * (1 - blend)), 3) << "half way, the leg is visibly short of its stride";
+    if (f == frames / 2) {
+      EXPECT_GT(std::fabs(walking * (1 - blend)), 3) << "half way, the leg is visibly short of its stride";
+      const Json layer = Ok("anim " + enemy->Path())["layers"][0];
+      EXPECT_EQ(layer["state"], "Walk");
+      EXPECT_EQ(layer["fadingFrom"], "Idle0");
+      EXPECT_NEAR(layer["crossfade"].get<float>(), blend, 0.02);
+    }
   }
 }
 

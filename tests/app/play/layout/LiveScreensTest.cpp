@@ -147,6 +147,10 @@ class LiveScreens : public ::testing::Test {
         }
         for (const UiRect& banner : banners)
           if (OverlapArea(inks[a].second, banner, 0) > 0) faults.push_back(where + ta->Path() + " is under the banner");
+        // A text over a button that is not its own reads as that button's label.
+        for (const UiElement& el : drawn)
+          if (el.object->GetComponent<Button>() && !Related(el.object, ta) && OverlapArea(inks[a].second, el.rect, 2) > 0)
+            faults.push_back(where + ta->Path() + " lies over the button " + el.object->Path());
       }
       // What a finger presses: buttons, and the hold pads and sticks (the look pad lies under
       // them on purpose: what is over it takes the press).
