@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +62,7 @@ std::vector<unsigned char> NavBakeFile::Read(uint64_t hash, std::string& why) co
   if (!in.read(reinterpret_cast<char*>(body.data()), static_cast<std::streamsize>(body.size())))
     return damaged("cut short");
   if (h.checksum != Checksum(body.data(), body.size())) return damaged("wrong checksum");
+  fs::last_write_time(p, fs::file_time_type::clock::now(), ec);  // best effort: only orders drops
   return body;
 }
 
@@ -98,7 +100,23 @@ bool NavBakeFile::Write(uint64_t hash, const std::vector<unsigned char>& bytes, 
     fs::remove(tmp, ec);
     return false;
   }
+  DropLeastRecent(p);
   return true;
+}
+
+void NavBakeFile::DropLeastRecent(const fs::path& keep) const {
+  std::error_code ec;
+  std::vector<std::pair<fs::file_time_type, fs::path>> kept;
+  for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& f = it->path();
+    if (f.extension() != ".navbake" || f == keep) continue;
+    std::error_code tec;
+    auto t = fs::last_write_time(f, tec);
+    if (!tec) kept.emplace_back(t, f);
+  }
+  if (kept.size() < kMaxKept) return;
+  std::sort(kept.begin(), kept.end());
+  for (size_t i = 0; i + kMaxKept - 1 < kept.size(); ++i) fs::remove(kept[i].second, ec);
 }
 
 }  // namespace ish

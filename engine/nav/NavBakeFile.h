@@ -15,9 +15,13 @@ class NavBakeFile {
   static constexpr uint32_t kVersion = 2;
   // No bake of a 2 km world comes near this; a header claiming more is damaged.
   static constexpr uint64_t kMaxBytes = 64ull << 20;
+  // Obstacles that move or vanish give a new bake each time: the folder keeps the bakes used
+  // last and drops the rest, so it cannot grow without end.
+  static constexpr size_t kMaxKept = 32;
 
   explicit NavBakeFile(std::filesystem::path dir) : dir_(std::move(dir)) {}
-  // The bake for `hash`, or empty when there is none or it is damaged (`why` says which).
+  // The bake for `hash`, or empty when there is none or it is damaged (`why` says which). A
+  // bake read is marked as just used.
   std::vector<unsigned char> Read(uint64_t hash, std::string& why) const;
   // Written beside under a name of this writer's own, then renamed over: a stop half-way
   // leaves no half file under the real name, and two writers never share a half file.
@@ -25,6 +29,7 @@ class NavBakeFile {
   std::filesystem::path PathOf(uint64_t hash) const;
 
  private:
+  void DropLeastRecent(const std::filesystem::path& keep) const;
   std::filesystem::path dir_;
 };
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/data/DataStore.h"
+#include "engine/nav/NavBakeFile.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/Navigation.h"
@@ -226,6 +228,30 @@ TEST(NavigationBakeCache, KeptOnDiskUsedColdAndRebuiltWhenDamaged) {
     EXPECT_TRUE(after.path);
     EXPECT_EQ(coldStart().bakes, 0) << "and the sound bake is kept again";
   }
+  fs::remove_all(dir);
+}
+
+// Moving obstacles give a new bake each time they move: the folder keeps the ones used last.
+TEST(NavigationBakeCache, KeepsOnlyTheBakesUsedLast) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(::testing::TempDir()) / ("ish_navcache_bound_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  NavBakeFile files(dir);
+  const std::vector<unsigned char> bytes(64, 7);
+  std::string why;
+  const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (uint64_t h = 1; h <= NavBakeFile::kMaxKept; ++h) {
+    ASSERT_TRUE(files.Write(h, bytes, why)) << why;
+    fs::last_write_time(files.PathOf(h), past + std::chrono::seconds(h));  // written in order
+  }
+  EXPECT_EQ(files.Read(1, why), bytes) << why;  // the oldest, used again just now
+  ASSERT_TRUE(files.Write(NavBakeFile::kMaxKept + 1, bytes, why)) << why;
+  size_t kept = 0;
+  for (auto& e : fs::directory_iterator(dir)) kept += e.path().extension() == ".navbake";
+  EXPECT_EQ(kept, NavBakeFile::kMaxKept);
+  EXPECT_TRUE(fs::exists(files.PathOf(1))) << "used last";
+  EXPECT_FALSE(fs::exists(files.PathOf(2))) << "the least recently used goes";
+  EXPECT_TRUE(fs::exists(files.PathOf(NavBakeFile::kMaxKept + 1))) << "the new one stays";
   fs::remove_all(dir);
 }
 
