@@ -6,6 +6,8 @@
 #   ISH_ASAN_DIR   build folder (default build-asan/)
 #   ISH_JOBS       parallel jobs
 #   ISH_FUZZ_SECONDS  seconds per fuzz target after the tests (default 20; 0 skips)
+#   ISH_SANITIZE_FLAGS  optimisation and debug flags (default "-O1 -g1 -DNDEBUG": line tables
+#                       are enough for the reports and keep the folder small)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,7 +18,8 @@ fuzz=OFF
 [[ "$("$cxx" --version)" == *clang* ]] && fuzz=ON
 
 CXX="$cxx" cmake -S "$root" -B "$build" -G Ninja -DISH_SANITIZE=ON -DISH_FUZZ="$fuzz" -DISH_TESTS=ON \
-  -DISH_BENCH=OFF -DISH_WINDOW=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  -DISH_BENCH=OFF -DISH_WINDOW=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="${ISH_SANITIZE_FLAGS:--O1 -g1 -DNDEBUG}"
 cmake --build "$build" --parallel "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:${ASAN_OPTIONS:-}"
