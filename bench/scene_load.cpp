@@ -52,6 +52,11 @@ void ColdLoad(benchmark::State& state, const char* scene) {
     state.ResumeTiming();
     host->engine().LoadSceneNow(scene);
     state.PauseTiming();
+    // (A scene with nothing to walk on "bakes" nothing in no time, and keeps nothing.)
+    if (auto* nav = host->engine().GetModule<Navigation>(); nav && nav->bakeCount() > 0 && nav->hasMesh()) {
+      state.SkipWithError("the kept bake was not used: the scene was baked again");
+      return;
+    }
     host.reset();
     state.ResumeTiming();
   }

@@ -6,8 +6,29 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND ISH_WARNINGS -Wshadow=local)
 endif()
 
+# The library headers nearly every file includes (through the reflection and log headers) are
+# compiled once per build and reused by every target: one header for the game's code and one
+# with GoogleTest for the tests (ish_pch_targets). GCC only; other compilers parse them per file.
+set(ISH_PCH_HEADERS <algorithm> <any> <functional> <map> <memory> <optional> <string> <typeindex>
+    <unordered_map> <vector> <nlohmann/json.hpp> <fmt/format.h>)
+if(ISH_PCH AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(ISH_PCH OFF)
+endif()
+
 function(ish_common_options target)
   target_compile_options(${target} PRIVATE ${ISH_WARNINGS})
+  if(ISH_PCH AND TARGET ironshift_pch AND NOT target MATCHES "^ironshift_(test_)?pch$")
+    # -Winvalid-pch: a header that cannot be used (other flags or macros) fails the build
+    # instead of silently parsing everything again.
+    set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ironshift_pch)
+    # With a precompiled header GCC 12 no longer keeps quiet the false alarms it raises about
+    # the standard library's own string copies (inlined from system headers); these four
+    # checks stay on in builds without it (ISH_PCH=OFF, clang).
+    target_compile_options(${target} PRIVATE -Winvalid-pch -Wno-array-bounds -Wno-stringop-overflow
+                                             -Wno-stringop-overread -Wno-restrict)
+    # The header was built with fmt's macros; a target that does not use fmt gets them too.
+    target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:fmt::fmt,INTERFACE_COMPILE_DEFINITIONS>)
+  endif()
   if(ISH_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -28,6 +49,27 @@ function(ish_common_options target)
   if(ISH_FUZZ)
     # Coverage for the fuzzer in every module; only the fuzz programs link its main.
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
+# Makes the targets that own the precompiled headers; after fmt, JSON and GoogleTest are found,
+# before any module.
+function(ish_pch_targets)
+  if(NOT ISH_PCH)
+    return()
+  endif()
+  set(src ${CMAKE_BINARY_DIR}/ish_pch.cpp)
+  file(WRITE ${src} "// the object the precompiled headers are built for\n")
+  add_library(ironshift_pch OBJECT ${src})
+  ish_common_options(ironshift_pch)
+  target_link_libraries(ironshift_pch PUBLIC nlohmann_json::nlohmann_json fmt::fmt)
+  target_precompile_headers(ironshift_pch PRIVATE ${ISH_PCH_HEADERS})
+  if(ISH_TESTS)
+    add_library(ironshift_test_pch OBJECT ${src})
+    ish_common_options(ironshift_test_pch)
+    target_compile_options(ironshift_test_pch PRIVATE -Wno-dangling-else)
+    target_link_libraries(ironshift_test_pch PUBLIC nlohmann_json::nlohmann_json fmt::fmt GTest::gtest GTest::gmock)
+    target_precompile_headers(ironshift_test_pch PRIVATE ${ISH_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
   endif()
 endfunction()
 
@@ -67,6 +109,9 @@ function(ish_test)
   ish_common_options(${t})
   # GoogleTest's EXPECT macros are if/else statements: `if (c) EXPECT_EQ(...)` is sound but warns.
   target_compile_options(${t} PRIVATE -Wno-dangling-else)
+  if(ISH_PCH)
+    set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ironshift_test_pch)
+  endif()
   ish_link_whole(${t} ${T_DEPS})
   if(T_ALL)
     ish_link_everything(${t})

@@ -13,7 +13,10 @@ build="${ISH_BUILD_DIR:-$root/build}"
 jobs="${ISH_JOBS:-$(nproc)}"  # all cores unless told otherwise
 
 "$root/scripts/setup.sh"
-cmake -S "$root" -B "$build" -G Ninja -DISH_WERROR=ON -DISH_TESTS=ON -DISH_BENCH=ON
+# Line tables only (-g1): failures and sanitizer reports still name files and lines, and the
+# test programs link far quicker and smaller than with full debug information.
+cmake -S "$root" -B "$build" -G Ninja -DISH_WERROR=ON -DISH_TESTS=ON -DISH_BENCH=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build "$build" --parallel "$jobs"
 if [[ "${ISH_TSAN:-1}" != "0" ]]; then
   ISH_JOBS="$jobs" "$root/scripts/tsan-tests.sh"

@@ -10,7 +10,7 @@ jobs="${ISH_JOBS:-$(nproc)}"
 targets=(test_platform_ads test_game_ads)
 
 cmake -S "$root" -B "$build" -G Ninja -DISH_TSAN=ON -DISH_TESTS=ON -DISH_BENCH=OFF -DISH_WINDOW=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build "$build" --parallel "$jobs" --target "${targets[@]}"
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"

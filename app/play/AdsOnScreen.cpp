@@ -49,18 +49,8 @@ std::string NetworkTitle(const std::string& network) {
 }
 
 void DrawBanner(OverlayPainter& p, const AdOnScreen& a, float s) {
-  const float w = 320 * s, h = 50 * s, W = static_cast<float>(p.width()), H = static_cast<float>(p.height());
-  float x = (W - w) / 2, y = 0;
-  switch (a.position) {
-    case 0: y = H - h; break;                  // top
-    case 1: y = 0; break;                      // bottom
-    case 2: x = 0; y = H - h; break;           // top left
-    case 3: x = W - w; y = H - h; break;       // top right
-    case 4: x = 0; y = 0; break;               // bottom left
-    case 5: x = W - w; y = 0; break;           // bottom right
-    default: y = (H - h) / 2; break;           // centre
-  }
-  UiRect r{{x, y}, {w, h}};
+  const UiRect r = BannerRect(a.position, static_cast<float>(p.width()), static_cast<float>(p.height()), s);
+  const float x = r.min.x, y = r.min.y, w = r.size.x, h = r.size.y;
   p.Rect(r, Color{0.97f, 0.97f, 0.95f, 1});
   p.Rect({{x, y + h - 2 * s}, {w, 2 * s}}, Color{0.95f, 0.6f, 0.1f, 1});
   UiRect badge{{x + 6 * s, y + h - 18 * s}, {22 * s, 13 * s}};
@@ -101,6 +91,24 @@ void DrawFullScreen(OverlayPainter& p, const AdOnScreen& a, float s) {
 }
 
 }  // namespace
+
+float AdScale(float W, float H) { return std::min(W, H) / 360.0f; }
+
+UiRect BannerRect(int position, float W, float H, float s) {
+  // A standard banner: 320 x 50 density points.
+  const float w = 320 * s, h = 50 * s;
+  float x = (W - w) / 2, y = 0;
+  switch (position) {
+    case 0: y = H - h; break;         // top
+    case 1: y = 0; break;             // bottom
+    case 2: x = 0; y = H - h; break;  // top left
+    case 3: x = W - w; y = H - h; break;
+    case 4: x = 0; y = 0; break;      // bottom left
+    case 5: x = W - w; y = 0; break;
+    default: y = (H - h) / 2; break;  // centre
+  }
+  return {{x, y}, {w, h}};
+}
 
 UiRect AdButtonRect(AdOnScreen::Kind kind, float W, float H, float s) {
   const float corner = 44 * s;

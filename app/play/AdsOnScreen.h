@@ -51,6 +51,11 @@ class ToastsOnScreen {
   double shownSince_ = -1;
 };
 
+// Density points to pixels on a screen of `width` x `height` (a phone's 360-point short side).
+float AdScale(float width, float height);
+// Where a banner at `position` (BannerPosition) is drawn.
+UiRect BannerRect(int position, float width, float height, float uiScale);
+
 // Where a full-screen ad's close button (interstitial) or skip (video) is drawn on a screen of
 // `width` x `height` pixels at `uiScale`.
 UiRect AdButtonRect(AdOnScreen::Kind kind, float width, float height, float uiScale);

@@ -85,13 +85,13 @@ int Play(Host& host, const PlayOptions& o) {
   ToastsOnScreen toasts;
   window.AddOverlay([&](OverlayPainter& p) {
     toasts.Update(host.toasts(), e.time().unscaledTime);
-    const float scale = static_cast<float>(std::min(p.width(), p.height())) / 360.0f;
+    const float scale = AdScale(static_cast<float>(p.width()), static_cast<float>(p.height()));
     DrawAdsAndToast(p, AdsOnScreen(e), toasts.current(), scale);
   });
   // A full-screen ad covers the game: clicks and the back key are the ad's while it is up.
   window.AddClickHandler([&](Vec2 px) {
     const float w = static_cast<float>(Screen::Width(e)), h = static_cast<float>(Screen::Height(e));
-    return ClickOnAds(e, px, w, h, std::min(w, h) / 360.0f);
+    return ClickOnAds(e, px, w, h, AdScale(w, h));
   });
   window.AddBackHandler([](Engine& eng) { return ads::BackOnFullScreenAd(ads::AdNetworks::Of(eng)); });
   if (!o.script.empty()) {

@@ -66,7 +66,7 @@ Quat SampleRotation(const ClipCurve& c, float t, bool smooth) {
   if (c.rotations.empty()) return {};
   Segment s = Find(c.times, t, smooth);
   if (s.i + 1 >= c.rotations.size()) return c.rotations[s.i];
-  return Quat::Slerp(c.rotations[s.i], c.rotations[s.i + 1], s.f);
+  return BlendRotation(c.rotations[s.i], c.rotations[s.i + 1], s.f);
 }
 
 std::string ParseClips(const Json& j, std::vector<AnimationClipDef>& clips, std::vector<std::string>& parts) {

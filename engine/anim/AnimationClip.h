@@ -2,6 +2,7 @@
 // Animation clips: keyed curves that move an animated object's parts (children named by path)
 // through position, rotation and scale. A controller holds its clips and the list of part paths
 // they name; each curve keeps the index of its part, so sampling a frame needs no name lookups.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +31,19 @@ struct AnimationClipDef {
   float lastKey = 0;    ///< seconds of the latest key
   std::vector<ClipCurve> curves;
 };
+
+// Turns from `a` towards `b` by `t` (0..1) the shorter way. A normalised blend rather than an
+// even turn: within half a degree of it for turns up to 90 degrees (a tenth at 45), and free
+// of trigonometry, which matters with every limb of every animator sampled each frame.
+inline Quat BlendRotation(Quat a, Quat b, float t) {
+  float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  float s = d < 0 ? -t : t, r = 1 - t;
+  Quat q{a.x * r + b.x * s, a.y * r + b.y * s, a.z * r + b.z * s, a.w * r + b.w * s};
+  float m = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+  if (m < 1e-12f) return b;
+  float inv = 1.0f / std::sqrt(m);
+  return {q.x * inv, q.y * inv, q.z * inv, q.w * inv};
+}
 
 // Samples one curve at `t` seconds: held before the first key and after the last.
 Vec3 SampleVector(const ClipCurve& c, float t, bool smooth);

@@ -54,6 +54,19 @@ void Animator::LoadController() {
     if (it == parameters.values.end()) parameters.values[p.name] = p;
     else it->second.type = p.type;
   }
+  conditionValues_.assign(static_cast<size_t>(ctrl_->conditionSlots), nullptr);
+  auto bind = [&](const std::vector<AnimatorTransition>& list) {
+    for (const AnimatorTransition& t : list)
+      for (const AnimatorCondition& c : t.conditions)
+        if (c.slot >= 0 && c.slot < ctrl_->conditionSlots) {
+          auto it = parameters.values.find(c.parameter);
+          conditionValues_[static_cast<size_t>(c.slot)] = it == parameters.values.end() ? nullptr : &it->second;
+        }
+  };
+  for (const AnimatorLayerDef& l : ctrl_->layers) {
+    for (const AnimatorStateDef& st : l.states) bind(st.transitions);
+    bind(l.anyState);
+  }
   for (size_t i = layerWeights.size(); i < ctrl_->layers.size(); ++i)
     layerWeights.push_back(i == 0 ? 1.0f : ctrl_->layers[i].weight);
   layers_.assign(ctrl_->layers.size(), LayerRun{});
@@ -214,6 +227,12 @@ float Animator::CrossFadeProgress(int layer) const {
   return Clamp01(run.fade / run.fadeLength);
 }
 
+std::string Animator::FadingFrom(int layer) const {
+  if (!ctrl_ || layer < 0 || layer >= static_cast<int>(layers_.size())) return {};
+  const LayerRun& run = layers_[static_cast<size_t>(layer)];
+  return run.from < 0 ? std::string() : ctrl_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(run.from)].name;
+}
+
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   AnimatorStateInfo info;
   if (!ctrl_ || layer < 0 || layer >= static_cast<int>(layers_.size())) return info;
@@ -354,7 +373,9 @@ bool Animator::FireEvents(int layer, double from, double to, bool withFrom) {
 
 bool Animator::Conditions(const AnimatorTransition& t) const {
   for (const AnimatorCondition& c : t.conditions) {
-    const AnimatorParameter* p = FindParam(c.parameter);
+    const AnimatorParameter* p = c.slot >= 0 && c.slot < static_cast<int>(conditionValues_.size())
+                                     ? conditionValues_[static_cast<size_t>(c.slot)]
+                                     : FindParam(c.parameter);
     if (!p) return false;
     float v = p->type == AnimatorParameterType::Int ? static_cast<float>(p->i) : p->f;
     bool ok = false;
@@ -410,9 +431,11 @@ Json FieldTraits<AnimatorParameters>::ToJson(const AnimatorParameters& p, const 
 
 std::string FieldTraits<AnimatorParameters>::FromJson(AnimatorParameters& p, const Json& j, RefContext&) {
   if (!j.is_object()) return detail::WrongType("object of parameter: value", j);
-  AnimatorParameters out = p;
+  // Every value is checked before any is written, so a refused one changes nothing.
+  std::vector<AnimatorParameter> staged;
   for (auto& [name, v] : j.items()) {
-    AnimatorParameter& a = out.values[name];
+    auto found = p.values.find(name);
+    AnimatorParameter a = found == p.values.end() ? AnimatorParameter{} : found->second;
     a.name = name;
     if (v.is_boolean()) { a.type = AnimatorParameterType::Bool; a.b = v.get<bool>(); }
     else if (v.is_number_integer() && a.type == AnimatorParameterType::Float) a.f = v.get<float>();
@@ -424,8 +447,9 @@ std::string FieldTraits<AnimatorParameters>::FromJson(AnimatorParameters& p, con
     } else {
       return name + ": expected a bool, a number or {\"trigger\": bool}";
     }
+    staged.push_back(a);
   }
-  p = std::move(out);
+  for (AnimatorParameter& a : staged) p.values[a.name] = a;
   return {};
 }
 

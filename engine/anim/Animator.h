@@ -21,6 +21,7 @@ enum class AvatarIKGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand =
 
 // Parameter values by name. In data and on the console: {"Walk": true, "Speed": 1.5,
 // "Form": 2, "Attack": {"trigger": true}}; writing names some values and keeps the rest.
+// Values are written in place and never removed: the animator keeps pointers to them.
 struct AnimatorParameters {
   std::map<std::string, AnimatorParameter> values;
 };
@@ -80,6 +81,8 @@ class Animator : public Component {
   void CrossFadeState(const std::string& state, float seconds) { CrossFade(state, seconds, -1); }
   // How far the layer's crossfade has come, 0..1; 1 when none is running.
   float CrossFadeProgress(int layer) const;
+  // The state the layer's pose is fading out of; empty when no crossfade is running.
+  std::string FadingFrom(int layer) const;
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
   std::string CurrentState() const { return GetCurrentAnimatorStateInfo(0).name; }
   bool IsInState(const std::string& state, int layer = 0) const { return GetCurrentAnimatorStateInfo(layer).name == state; }
@@ -141,6 +144,7 @@ class Animator : public Component {
   std::vector<LayerRun> layers_;
   AnimatorPose pose_;
   std::vector<Ref<Component>> receivers_;  // kept between frames so the IK pass does not allocate
+  std::vector<AnimatorParameter*> conditionValues_;  // by AnimatorCondition::slot
   IKGoal ik_[4];
   Vec3 lookAt_;
   float lookAtWeight_ = 0;

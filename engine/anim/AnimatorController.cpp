@@ -300,6 +300,14 @@ std::string ParseController(const Json& j, AnimatorController& out) {
       c.layers.push_back(l);
     }
   }
+  for (AnimatorLayerDef& l : c.layers) {
+    auto number = [&c](std::vector<AnimatorTransition>& list) {
+      for (AnimatorTransition& t : list)
+        for (AnimatorCondition& cond : t.conditions) cond.slot = c.conditionSlots++;
+    };
+    for (AnimatorStateDef& s : l.states) number(s.transitions);
+    number(l.anyState);
+  }
   c.source = j;
   out = std::move(c);
   return {};

@@ -32,6 +32,7 @@ struct AnimatorCondition {
   std::string parameter;
   ConditionMode mode = ConditionMode::If;
   float threshold = 0;
+  int slot = -1;  ///< its number among the controller's conditions, so an animator finds its value without a lookup
 };
 
 struct AnimatorTransition {
@@ -75,6 +76,7 @@ struct AnimatorController {
   std::vector<AnimationClipDef> clips;
   std::vector<std::string> parts;     // the part paths the clips name, in order of first use
   std::vector<uint8_t> partMasks;     // per part, the properties some clip moves (PropertyBit)
+  int conditionSlots = 0;             // conditions numbered by AnimatorCondition::slot
   Json source;  // as written, for reading back
 
   bool empty() const { return layers.empty() && parameters.empty(); }

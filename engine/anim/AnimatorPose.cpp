@@ -68,8 +68,8 @@ void AnimatorPose::Layer(const AnimationClipDef* from, float fromTime, const Ani
     }
     if ((fm | tm) & kRot) {
       Quat a = fm & kRot ? from_[i].rotation : p.rotation, b = tm & kRot ? to_[i].rotation : p.rotation;
-      Quat target = blend <= 0 ? a : blend >= 1 ? b : Quat::Slerp(a, b, blend);
-      p.rotation = weight >= 1 ? target : Quat::Slerp(p.rotation, target, weight);
+      Quat target = blend <= 0 ? a : blend >= 1 ? b : BlendRotation(a, b, blend);
+      p.rotation = weight >= 1 ? target : BlendRotation(p.rotation, target, weight);
     }
     if ((fm | tm) & kScale) {
       Vec3 a = fm & kScale ? from_[i].scale : p.scale, b = tm & kScale ? to_[i].scale : p.scale;

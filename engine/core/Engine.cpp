@@ -374,6 +374,7 @@ void Engine::Teardown(GameObject& g) {
     Component* c = g.components_[i].get();
     if (c->destroying_) continue;
     c->destroying_ = true;
+    TreeChanged();
     scheduler_.Forget(*c);
     if (c->awoken_) Guard(*this, *c, "OnDestroy", [&] { c->OnDestroy(); });
     for (int p = 0; p < 3; ++p) {
@@ -419,6 +420,7 @@ void Engine::DestroyComponentNow(Component& c) {
     Guard(*this, c, "OnDisable", [&] { c.OnDisable(); });
   }
   c.destroying_ = true;
+  TreeChanged();
   scheduler_.Forget(c);
   if (c.awoken_) Guard(*this, c, "OnDestroy", [&] { c.OnDestroy(); });
   for (int p = 0; p < 3; ++p) {

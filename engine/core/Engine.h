@@ -148,6 +148,10 @@ class Engine {
   bool IsDoomed(const Component* c) const;
   // Whether the object is to be destroyed follows its parent after a move.
   void RefreshDoomed(GameObject& obj);
+  // Changes whenever a component joins or leaves an object or an object changes parent, so
+  // answers found by walking up the tree can be kept until it changes.
+  uint64_t treeVersion() const { return treeVersion_; }
+  void TreeChanged() { ++treeVersion_; }
 
  private:
   struct PendingDestroy {
@@ -215,6 +219,7 @@ class Engine {
   std::vector<PendingDestroy> pendingDestroy_;
   bool inFrame_ = false;
   bool quitRequested_ = false;
+  uint64_t treeVersion_ = 0;
   bool shuttingDown_ = false;
 };
 

@@ -34,6 +34,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c, std::type_inde
   raw->phaseMask_ = phases;
   engine_->objects().Register(raw);
   components_.push_back(std::move(c));
+  engine_->TreeChanged();
   engine_->RegisterComponent(*raw);
   return raw;
 }
@@ -42,6 +43,7 @@ void GameObject::RemoveComponentNow(Component* c) {
   for (auto it = components_.begin(); it != components_.end(); ++it) {
     if (it->get() == c) {
       components_.erase(it);
+      engine_->TreeChanged();
       return;
     }
   }

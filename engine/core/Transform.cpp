@@ -151,6 +151,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (np) np->children_.push_back(std::move(holder));
   else scene->roots_.push_back(std::move(holder));
   self->parent_ = np;
+  self->engine_->TreeChanged();
   if (scene != self->scene_) {
     std::function<void(GameObject&)> setScene = [&](GameObject& g) {
       g.scene_ = scene;

@@ -43,6 +43,8 @@ uint64_t NavGeometry::Hash(const NavBakeSettings& s) const {
   return h;
 }
 
+// Bakes kept on disk are refused once NavBakeFile::kVersion is raised: raise it whenever a
+// change here bakes the same geometry into another mesh.
 std::vector<unsigned char> BakeNavData(const NavGeometry& geo, const NavBakeSettings& s, std::string& error) {
   const int nv = static_cast<int>(geo.verts.size() / 3);
   const int nt = static_cast<int>(geo.tris.size() / 3);

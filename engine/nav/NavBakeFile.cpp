@@ -1,19 +1,23 @@
 #include "engine/nav/NavBakeFile.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace ish {
 
 namespace fs = std::filesystem;
 
 namespace {
-constexpr char kMagic[8] = {'I', 'S', 'H', 'N', 'A', 'V', '0', '1'};
+constexpr char kMagic[8] = {'I', 'S', 'H', 'N', 'A', 'V', 'B', 'K'};
 
 struct Header {
   char magic[8];
+  uint32_t version;
+  uint32_t reserved;
   uint64_t hash;
   uint64_t length;
   uint64_t checksum;
@@ -39,33 +43,43 @@ std::vector<unsigned char> NavBakeFile::Read(uint64_t hash, std::string& why) co
     why = "none";
     return {};
   }
-  std::vector<unsigned char> all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(p, ec);
+  auto damaged = [&](const char* what) {
+    why = p.string() + " is damaged (" + what + ")";
+    return std::vector<unsigned char>{};
+  };
+  if (ec || size < sizeof(Header)) return damaged("too short");
   Header h{};
-  if (all.size() < sizeof(Header)) {
-    why = p.string() + " is damaged (too short)";
-    return {};
-  }
-  std::memcpy(&h, all.data(), sizeof(Header));
-  const unsigned char* body = all.data() + sizeof(Header);
-  size_t n = all.size() - sizeof(Header);
-  if (std::memcmp(h.magic, kMagic, sizeof(kMagic)) != 0 || h.hash != hash || h.length != n ||
-      h.checksum != Checksum(body, n) || n == 0) {
-    why = p.string() + " is damaged or of another bake";
-    return {};
-  }
-  return std::vector<unsigned char>(body, body + n);
+  if (!in.read(reinterpret_cast<char*>(&h), sizeof(h))) return damaged("unreadable");
+  if (std::memcmp(h.magic, kMagic, sizeof(kMagic)) != 0) return damaged("not a bake");
+  if (h.version != kVersion) return damaged("another version");
+  if (h.hash != hash) return damaged("of another bake");
+  // The length is checked against the file before anything is allocated for it.
+  if (h.length == 0 || h.length > kMaxBytes || h.length != size - sizeof(Header)) return damaged("wrong length");
+  std::vector<unsigned char> body(static_cast<size_t>(h.length));
+  if (!in.read(reinterpret_cast<char*>(body.data()), static_cast<std::streamsize>(body.size())))
+    return damaged("cut short");
+  if (h.checksum != Checksum(body.data(), body.size())) return damaged("wrong checksum");
+  return body;
 }
 
 bool NavBakeFile::Write(uint64_t hash, const std::vector<unsigned char>& bytes, std::string& why) const {
+  if (bytes.empty() || bytes.size() > kMaxBytes) {
+    why = "a bake of " + std::to_string(bytes.size()) + " bytes is not kept";
+    return false;
+  }
   std::error_code ec;
   fs::create_directories(dir_, ec);
   fs::path p = PathOf(hash);
+  static std::atomic<unsigned> serial{0};
   fs::path tmp = p;
-  tmp += ".tmp";
+  tmp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof(kMagic));
+    h.version = kVersion;
     h.hash = hash;
     h.length = bytes.size();
     h.checksum = Checksum(bytes.data(), bytes.size());

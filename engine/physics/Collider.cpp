@@ -20,7 +20,14 @@ Collider::~Collider() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
+  GameObject* g = gameObject();
+  if (!g) return nullptr;
+  uint64_t now = g->engine().treeVersion();
+  if (attachedVersion_ != now) {
+    attached_ = g->GetComponentInParent<Rigidbody>();
+    attachedVersion_ = now;
+  }
+  return attached_;
 }
 
 Bounds Collider::bounds() const {

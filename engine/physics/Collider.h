@@ -21,7 +21,8 @@ class Collider : public Component {
   Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) {}
   ~Collider() override;
 
-  // The body this collider moves with (null: static).
+  // The body this collider moves with (null: static). Kept until a component joins or leaves
+  // an object or an object changes parent: hits and touches ask it often.
   Rigidbody* attachedRigidbody() const;
   // World-space box around the shape, from the current transform.
   Bounds bounds() const;
@@ -44,6 +45,8 @@ class Collider : public Component {
 
  private:
   ColliderBody* body_ = nullptr;
+  mutable Rigidbody* attached_ = nullptr;
+  mutable uint64_t attachedVersion_ = ~uint64_t{0};  // the tree version attached_ was found at
 };
 
 class BoxCollider : public Collider {

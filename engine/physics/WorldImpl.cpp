@@ -533,9 +533,27 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
       }
       continue;
     }
+    // Between two single shapes every point belongs to the same pair: one look-up, and the
+    // points are read again only if the touch turns out to be new.
+    auto single = [](const btCollisionObject* o) {
+      return o->getUserIndex() != kUserBody || static_cast<const BodyRecord*>(o->getUserPointer())->children.size() <= 1;
+    };
+    if (single(o0) && single(o1)) {
+      int k = 0;
+      while (k < m->getNumContacts() && m->getContactPoint(k).getDistance() > kTouchDistance) ++k;
+      if (k == m->getNumContacts()) continue;
+      Collider* a = Lookup(o0, 0);
+      Collider* b = Lookup(o1, 0);
+      if (!a || !b || a == b) continue;
+      bool swap = Before(b, a);
+      Pair key = swap ? Pair{b, a} : Pair{a, b};
+      uint64_t slots = uint64_t(key.first->slot()) << 32 | key.second->slot();
+      runs_.push_back({slots, runs_.size(), key, V(m->getContactPoint(k).getPositionWorldOnB()), m, swap, 0, 0});
+      continue;
+    }
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& cp = m->getContactPoint(k);
-      if (cp.getDistance() > 0.01f) continue;
+      if (cp.getDistance() > kTouchDistance) continue;
       Collider* a = Lookup(o0, cp.m_index0);
       Collider* b = Lookup(o1, cp.m_index1);
       if (!a || !b || a == b) continue;
@@ -543,33 +561,31 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
       Vec3 nA = V(cp.m_normalWorldOnB);
       bool swap = Before(b, a);
       Pair key = swap ? Pair{b, a} : Pair{a, b};
-      if (runs_.empty() || runs_.back().key != key || runs_.back().first + runs_.back().count != points_.size()) {
+      Vec3 at = V(cp.getPositionWorldOnB());
+      Run* last = runs_.empty() ? nullptr : &runs_.back();
+      if (!last || last->manifold || last->key != key || last->first + last->count != points_.size()) {
         uint64_t slots = uint64_t(key.first->slot()) << 32 | key.second->slot();
-        runs_.push_back({slots, runs_.size(), key, points_.size(), 0});
+        runs_.push_back({slots, runs_.size(), key, at, nullptr, swap, points_.size(), 0});
       }
       ++runs_.back().count;
-      points_.push_back({V(cp.getPositionWorldOnB()), swap ? -nA : nA});
+      points_.push_back({at, swap ? -nA : nA});
     }
   }
   PairOrder order;
   std::sort(overlaps.begin(), overlaps.end(), order);
   overlaps.erase(std::unique(overlaps.begin(), overlaps.end()), overlaps.end());
   // By the pair's slots (unique among live objects, so the same order as PairOrder), a pair's
-  // points in the order the manifolds gave them (a stable sort would allocate). Whole runs
-  // are sorted, not points: most manifolds are one run.
+  // points in the order the manifolds gave them (a stable sort would allocate).
   std::sort(runs_.begin(), runs_.end(), [](const Run& x, const Run& y) {
     return x.slots != y.slots ? x.slots < y.slots : x.seq < y.seq;
   });
   std::vector<Touch>& now = touchesNow_;
   now.clear();
-  touchPoints_.clear();
-  for (const Run& r : runs_) {
-    if (now.empty() || now.back().key != r.key) {
-      Vec3 at = points_[r.first].point;
-      now.push_back({r.key, VelocityOf(r.key.second, at) - VelocityOf(r.key.first, at), touchPoints_.size(), 0});
-    }
-    touchPoints_.insert(touchPoints_.end(), points_.begin() + r.first, points_.begin() + r.first + r.count);
-    now.back().count += r.count;
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    const Run& r = runs_[i];
+    if (now.empty() || now.back().key != r.key)
+      now.push_back({r.key, VelocityOf(r.key.second, r.at) - VelocityOf(r.key.first, r.at), i, 0});
+    ++now.back().runs;
   }
 
   auto both = [&](Event::Kind k, const Pair& p) {
@@ -596,10 +612,20 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
     col.gameObject = other->gameObject();
     col.rigidbody = BodyOf(other);
     col.relativeVelocity = flip ? -rel : rel;
-    if (pts) {
-      col.contacts.reserve(pts->count);
-      for (size_t i = pts->first; i < pts->first + pts->count; ++i)
-        col.contacts.push_back({touchPoints_[i].point, flip ? -touchPoints_[i].normal : touchPoints_[i].normal});
+    for (size_t i = pts ? pts->run : 0; pts && i < pts->run + pts->runs; ++i) {
+      const Run& r = runs_[i];
+      if (!r.manifold) {
+        for (size_t k = r.first; k < r.first + r.count; ++k)
+          col.contacts.push_back({points_[k].point, flip ? -points_[k].normal : points_[k].normal});
+        continue;
+      }
+      // Normal on B points from B to A; each side is told the normal pointing at itself.
+      for (int k = 0; k < r.manifold->getNumContacts(); ++k) {
+        const btManifoldPoint& cp = r.manifold->getContactPoint(k);
+        if (cp.getDistance() > kTouchDistance) continue;
+        Vec3 nA = V(cp.m_normalWorldOnB);
+        col.contacts.push_back({V(cp.getPositionWorldOnB()), r.swap != flip ? -nA : nA});
+      }
     }
     if (!col.contacts.empty()) {
       col.point = col.contacts[0].point;

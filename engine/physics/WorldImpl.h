@@ -71,20 +71,26 @@ struct PhysicsWorld::Impl {
   struct Point {
     Vec3 point, normal;
   };
-  // Points of one manifold in a row that belong to one pair (older, newer).
+  // Points of one manifold in a row that belong to one pair (older, newer): read from the
+  // manifold again only when the touch is new (a manifold between two single shapes), or
+  // copied to points_ (a body of several shapes, whose points may belong to different pairs).
   struct Run {
     uint64_t slots;  // the pair's handle slots, first in the high half: the sort key
     size_t seq;      // arrival order
     Pair key;
+    Vec3 at;         // the first point
+    const btPersistentManifold* manifold;  // null: the points are in points_
+    bool swap;       // the manifold's first object is the pair's second collider
     size_t first, count;  // in points_
   };
   // A touching pair: relative velocity as seen by the first collider, and (this step only)
-  // its points in touchPoints_.
+  // its runs in runs_.
   struct Touch {
     Pair key;
     Vec3 relA;
-    size_t first = 0, count = 0;
+    size_t run = 0, runs = 0;
   };
+  static constexpr float kTouchDistance = 0.01f;
 
   void BuildShape(ColliderBody& cb);
   void Home(ColliderBody& cb);
@@ -112,7 +118,7 @@ struct PhysicsWorld::Impl {
   // swaps, so no step allocates once the lists have grown.
   std::vector<Pair> triggers_, overlapsNow_;  // (trigger, other)
   std::vector<Touch> contacts_, touchesNow_;  // (older, newer)
-  std::vector<Point> points_, touchPoints_;  // in arrival order; grouped by pair
+  std::vector<Point> points_;
   std::vector<Run> runs_;
   std::vector<Event> events_;  // kept between steps for its storage
   std::vector<ColliderBody*> colliderList_, standaloneList_, ridingList_;  // all; own objects; those on bodies

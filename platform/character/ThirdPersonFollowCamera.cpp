@@ -15,6 +15,7 @@ void ThirdPersonFollowCamera::Bind(TypeBuilder<ThirdPersonFollowCamera>& b) {
   b.Field("target", &ThirdPersonFollowCamera::target)
       .Field("targets", &ThirdPersonFollowCamera::targets)
       .Field("offset", &ThirdPersonFollowCamera::offset)
+      .Field("targetOffsets", &ThirdPersonFollowCamera::targetOffsets)
       .Field("lookHeight", &ThirdPersonFollowCamera::lookHeight)
       .Field("lookSpeed", &ThirdPersonFollowCamera::lookSpeed)
       .Field("followRate", &ThirdPersonFollowCamera::followRate)
@@ -56,9 +57,16 @@ void ThirdPersonFollowCamera::Snap(GameObject& t) {
   last_ = Ref<GameObject>(&t);
 }
 
+Vec3 ThirdPersonFollowCamera::OffsetFor(const GameObject& t) const {
+  if (target.get() == &t) return offset;
+  for (size_t i = 0; i < targets.size() && i < targetOffsets.size(); ++i)
+    if (targets[i].get() == &t) return targetOffsets[i];
+  return offset;
+}
+
 Vec3 ThirdPersonFollowCamera::Desired(GameObject& t) const {
   const Vec3 pivot = t.transform().position() + Vec3::Up() * lookHeight;
-  const Vec3 local = offset - Vec3::Up() * lookHeight;
+  const Vec3 local = OffsetFor(t) - Vec3::Up() * lookHeight;
   return pivot + Quat::Euler(pitch_, yaw_, 0) * local;
 }
 

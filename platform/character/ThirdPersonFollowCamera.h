@@ -5,8 +5,9 @@
 //
 // It follows `target` when that is active, else the first active object of `targets` (one
 // camera serves the car, the truck and the trains). On a new target it jumps behind it.
-// `offset` is where it rests in the target's frame; `followRate` swings it back behind the
-// target's heading (vehicles), 0 leaves the heading to the pad (the robot).
+// `offset` is where it rests in the target's frame (`targetOffsets` gives one per entry of
+// `targets`: a train is longer than a car); `followRate` swings it back behind the target's
+// heading (vehicles), 0 leaves the heading to the pad (the robot).
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -19,6 +20,7 @@ class ThirdPersonFollowCamera : public Component {
   Ref<GameObject> target;               ///< followed object; none: the first active of `targets`
   std::vector<Ref<GameObject>> targets; ///< candidates, in order
   Vec3 offset{0, 3, -6};                ///< metres, in the target's frame (heading only)
+  std::vector<Vec3> targetOffsets;      ///< per entry of `targets`; missing ones use `offset`
   float lookHeight = 1.5f;              ///< metres above the target's origin looked at
   float lookSpeed = 0.25f;              ///< degrees per pixel of pad drag
   float followRate = 0.0f;              ///< per second: how fast it swings behind the heading
@@ -37,6 +39,7 @@ class ThirdPersonFollowCamera : public Component {
  private:
   void Snap(GameObject& t);
   Vec3 Desired(GameObject& t) const;
+  Vec3 OffsetFor(const GameObject& t) const;
   Vec3 KeepOutOfWalls(GameObject& t, Vec3 pivot, Vec3 wanted) const;
 
   Ref<GameObject> last_;

@@ -1,6 +1,6 @@
 #include "engine/render/window/DrawList.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -33,7 +33,8 @@ const Aabb& DrawList::LocalBounds(const MeshPtr& mesh) {
   return k.local;
 }
 
-void DrawList::Collect(Engine& e, const Camera& cam, float aspect, Vec3 travel, bool shadows) {
+void DrawList::Collect(const std::vector<MeshRenderer*>& renderers, const Camera& cam, float aspect, Vec3 travel,
+                       bool shadows) {
   items_.clear();
   opaque_.clear();
   seeThrough_.clear();
@@ -42,7 +43,7 @@ void DrawList::Collect(Engine& e, const Camera& cam, float aspect, Vec3 travel, 
   if (bounds_.size() > 4096)  // meshes made and dropped over a long game
     std::erase_if(bounds_, [](const auto& kv) { return kv.second.mesh.expired(); });
   const Frustum view = Frustum::Of(cam, aspect);
-  for (MeshRenderer* r : e.FindObjectsOfType<MeshRenderer>()) {
+  for (MeshRenderer* r : renderers) {
     GameObject* g = r->gameObject();
     const MeshFilter* f = g->GetComponent<MeshFilter>();
     if (!r->enabled() || !f || !Seen(cam, *g)) continue;

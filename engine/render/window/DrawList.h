@@ -32,8 +32,9 @@ struct DrawItem {
 
 class DrawList {
  public:
-  // `travel`: the sunlight's direction; shadows are gathered only when `shadows`.
-  void Collect(Engine& e, const Camera& cam, float aspect, Vec3 travel, bool shadows);
+  // From the active renderers in tree order. `travel`: the sunlight's direction; shadows are
+  // gathered only when `shadows`.
+  void Collect(const std::vector<MeshRenderer*>& renderers, const Camera& cam, float aspect, Vec3 travel, bool shadows);
 
   const std::vector<DrawItem>& items() const { return items_; }
   // Indices into items(): drawn opaque (tree order), drawn see-through (tree order).

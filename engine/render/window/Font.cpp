@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <stb_truetype.h>
 
+#include "engine/render/window/UiBatch.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -11,6 +13,7 @@ namespace ish::gl {
 namespace {
 constexpr int kBakeHeight = 64;
 constexpr int kAtlas = 1024;
+constexpr int kWhite = 4;  // texels a side of the white block
 constexpr unsigned kFirst = 32, kCount = 224;  // printable ASCII and Latin-1
 
 const stbtt_bakedchar* Glyphs(const std::vector<unsigned char>& raw) {
@@ -56,10 +59,15 @@ bool Font::Load(const std::filesystem::path& file, std::string& err) {
   std::vector<unsigned char> alpha(static_cast<size_t>(kAtlas) * kAtlas);
   chars_.assign(sizeof(stbtt_bakedchar) * kCount, 0);
   auto* glyphs = reinterpret_cast<stbtt_bakedchar*>(chars_.data());
-  if (stbtt_BakeFontBitmap(ttf.data(), 0, kBakeHeight, alpha.data(), kAtlas, kAtlas, kFirst, kCount, glyphs) <= 0) {
+  const int usedRows = stbtt_BakeFontBitmap(ttf.data(), 0, kBakeHeight, alpha.data(), kAtlas, kAtlas, kFirst, kCount, glyphs);
+  if (usedRows <= 0 || usedRows > kAtlas - kWhite) {
     err = "cannot bake font " + file.string();
     return false;
   }
+  // A white block in the free bottom rows, so plain fills are drawn with the text's texture.
+  for (int y = kAtlas - kWhite; y < kAtlas; ++y)
+    for (int x = kAtlas - kWhite; x < kAtlas; ++x) alpha[static_cast<size_t>(y) * kAtlas + static_cast<size_t>(x)] = 255;
+  white_ = {(kAtlas - kWhite * 0.5f) / kAtlas, (kAtlas - kWhite * 0.5f) / kAtlas};
   stbtt_fontinfo info;
   if (stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
     int ascent = 0, descent = 0, gap = 0;
@@ -84,13 +92,9 @@ float Font::Width(const std::string& line, float px) const {
   return w * px / kBakeHeight;
 }
 
-void Font::Draw(const std::string& line, float x, float y, float px, Color c) const {
+void Font::Draw(const std::string& line, float x, float y, float px, Color c, UiBatch& out) const {
   if (!loaded()) return;
   const float s = px / kBakeHeight;
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glColor4f(c.r, c.g, c.b, c.a);
-  glBegin(GL_QUADS);
   float penX = 0, penY = 0;  // in baked pixels, y down as stb bakes it
   for (unsigned cp : DecodeUtf8(line)) {
     stbtt_aligned_quad q;
@@ -98,13 +102,10 @@ void Font::Draw(const std::string& line, float x, float y, float px, Color c) co
                        &penX, &penY, &q, 1);
     // Screen y points up; the baked quad's y points down from the baseline.
     float x0 = x + q.x0 * s, x1 = x + q.x1 * s, y0 = y - q.y0 * s, y1 = y - q.y1 * s;
-    glTexCoord2f(q.s0, q.t0); glVertex2f(x0, y0);
-    glTexCoord2f(q.s1, q.t0); glVertex2f(x1, y0);
-    glTexCoord2f(q.s1, q.t1); glVertex2f(x1, y1);
-    glTexCoord2f(q.s0, q.t1); glVertex2f(x0, y1);
+    const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    const Vec2 uv[4] = {{q.s0, q.t0}, {q.s1, q.t0}, {q.s1, q.t1}, {q.s0, q.t1}};
+    out.Quad(corners, uv, c, texture_);
   }
-  glEnd();
-  glDisable(GL_TEXTURE_2D);
 }
 
 }  // namespace ish::gl

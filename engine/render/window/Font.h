@@ -8,6 +8,8 @@
 
 namespace ish::gl {
 
+class UiBatch;
+
 class Font {
  public:
   Font() = default;
@@ -23,8 +25,11 @@ class Font {
   float Width(const std::string& line, float pixelHeight) const;
   // Height of one line (ascent to descent plus the gap).
   float LineHeight(float pixelHeight) const { return pixelHeight * lineHeight_; }
-  // Draws a line with its baseline-start at (x, y); GL state as the UI pass leaves it.
-  void Draw(const std::string& line, float x, float y, float pixelHeight, Color color) const;
+  // Queues a line with its baseline-start at (x, y).
+  void Draw(const std::string& line, float x, float y, float pixelHeight, Color color, UiBatch& out) const;
+  // The atlas texture (0 when not loaded) and a texel of it that is opaque white.
+  unsigned texture() const { return texture_; }
+  Vec2 whiteTexel() const { return white_; }
   // Ascent above the baseline, for `pixelHeight`.
   float Ascent(float pixelHeight) const { return pixelHeight * ascent_; }
 
@@ -32,6 +37,7 @@ class Font {
   unsigned texture_ = 0;
   std::vector<unsigned char> chars_;  // the baked glyph records (stbtt_bakedchar)
   float ascent_ = 0.8f, lineHeight_ = 1.2f;
+  Vec2 white_;
 };
 
 // Code points of a UTF-8 string; a broken byte reads as '?'.

@@ -21,6 +21,8 @@ namespace ish::gl {
 class DrawList;
 class Font;
 class GlMeshes;
+class UiBatch;
+struct SceneScan;
 
 struct Stats {
   int drawCalls = 0;
@@ -55,17 +57,19 @@ struct Painter {
   const Button* pressed = nullptr;  // the button the pointer is holding down
   GlMeshes* meshes = nullptr;       // the world pass's uploaded meshes
   DrawList* list = nullptr;         // the world pass's gathered meshes (kept for its bounds)
+  UiBatch* ui = nullptr;            // UI quads, sent when the caller flushes
+  const SceneScan* scan = nullptr;  // what this frame draws
 };
 
 // The main camera's view: sky, lit and shadowed meshes, lines, particles, world canvases.
 void DrawWorld(Engine& e, const Camera& cam, int w, int h, Painter& p);
-// Screen canvases over the world, back to front.
+// Screen canvases over the world, back to front, queued into p.ui.
 void DrawOverlayUi(Engine& e, int w, int h, Painter& p);
-// UI elements in the current GL matrices (pixels or a world canvas's layout units).
+// UI elements queued into p.ui (pixels or a world canvas's layout units).
 void DrawUiElements(const std::vector<UiElement>& elements, Painter& p);
-// A filled rectangle with an optional texture (0: none), in the current matrices.
-void FillRect(UiRect r, Color c, unsigned texture = 0);
-// Text centred in a rectangle, wrapped to its width.
-void DrawText(const Font& font, const std::string& text, UiRect r, float px, Color c);
+// A filled rectangle with an optional texture (0: none), queued.
+void FillRect(UiBatch& out, UiRect r, Color c, unsigned texture = 0);
+// Text centred in a rectangle, wrapped to its width, queued.
+void DrawText(UiBatch& out, const Font& font, const std::string& text, UiRect r, float px, Color c);
 
 }  // namespace ish::gl

@@ -17,6 +17,8 @@
 #include "engine/render/window/Font.h"
 #include "engine/render/window/GlDraw.h"
 #include "engine/render/window/GlMeshes.h"
+#include "engine/render/window/SceneScan.h"
+#include "engine/render/window/UiBatch.h"
 #include "engine/render/window/UiLayout.h"
 
 namespace ish {
@@ -28,42 +30,29 @@ const char* const kFontFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
 
-// Camera::main, else the deepest active camera: a splash screen's camera is often untagged.
-Camera* ViewCamera(const Engine& e) {
-  if (Camera* c = Camera::main(e)) return c;
-  Camera* best = nullptr;
-  for (Camera* c : e.FindObjectsOfType<Camera>())
-    if (c->enabled() && (!best || c->depth > best->depth)) best = c;
-  return best;
-}
-
 class GlOverlay : public OverlayPainter {
  public:
   GlOverlay(int w, int h, gl::Painter& p) : w_(w), h_(h), p_(p) {}
   int width() const override { return w_; }
   int height() const override { return h_; }
   void Rect(UiRect r, Color c, const std::string& sprite) override {
-    gl::FillRect(r, c, sprite.empty() ? 0 : p_.textures.Get(sprite));
-    p_.stats.drawCalls++;
+    gl::FillRect(*p_.ui, r, c, sprite.empty() ? 0 : p_.textures.Get(sprite));
   }
   void RoundRect(UiRect r, Color c, float radius) override {
     radius = std::min({radius, r.size.x * 0.5f, r.size.y * 0.5f});
-    glColor4f(c.r, c.g, c.b, c.a);
-    glBegin(GL_POLYGON);
     constexpr int kSteps = 6;
+    std::vector<Vec2> outline;
     const Vec2 centres[4] = {{r.max().x - radius, r.max().y - radius}, {r.min.x + radius, r.max().y - radius},
                              {r.min.x + radius, r.min.y + radius}, {r.max().x - radius, r.min.y + radius}};
     for (int corner = 0; corner < 4; ++corner)
       for (int i = 0; i <= kSteps; ++i) {
         float a = (static_cast<float>(corner) + static_cast<float>(i) / kSteps) * kPi * 0.5f;
-        glVertex2f(centres[corner].x + std::cos(a) * radius, centres[corner].y + std::sin(a) * radius);
+        outline.push_back({centres[corner].x + std::cos(a) * radius, centres[corner].y + std::sin(a) * radius});
       }
-    glEnd();
-    p_.stats.drawCalls++;
+    p_.ui->Fan(outline, c);
   }
   void Text(const std::string& text, UiRect r, float px, Color c) override {
-    gl::DrawText(p_.font, text, r, px, c);
-    p_.stats.drawCalls++;
+    gl::DrawText(*p_.ui, p_.font, text, r, px, c);
   }
   float TextWidth(const std::string& text, float px) const override { return p_.font.Width(text, px); }
 
@@ -84,7 +73,9 @@ struct GlWindow::Impl {
   std::unique_ptr<gl::Font> font = std::make_unique<gl::Font>();
   std::unique_ptr<gl::Textures> textures;
   std::unique_ptr<gl::GlMeshes> meshes = std::make_unique<gl::GlMeshes>();
+  std::unique_ptr<gl::UiBatch> ui = std::make_unique<gl::UiBatch>();
   gl::DrawList drawList;
+  gl::SceneScan scan;
   size_t missingLogged = 0;
   UiPointer pointer;
   std::vector<std::function<void(OverlayPainter&)>> overlays;
@@ -121,6 +112,7 @@ GlWindow::~GlWindow() {
   impl_->font.reset();  // their textures go with the context, so free them first
   impl_->textures.reset();
   impl_->meshes.reset();
+  impl_->ui.reset();
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   if (impl_->sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -163,6 +155,7 @@ bool GlWindow::Open(Engine& e, const Options& o, std::string& err) {
   for (const char* f : kFontFiles)
     if (m.font->Load(f, fontErr)) break;
   if (!m.font->loaded()) e.log().Warn("window: texts are not drawn ({})", fontErr);
+  m.ui->SetWhite(m.font->texture(), m.font->whiteTexel());
   m.textures = std::make_unique<gl::Textures>((o.data.empty() ? DefaultDataRoot() : o.data) / "textures");
   m.SyncScreen(e);
   return true;
@@ -213,8 +206,8 @@ void GlWindow::Impl::DrawReadout(gl::Painter& p, int w, int h) const {
   const float px = 18;
   float tw = font->Width(line, px);
   UiRect r{{8, static_cast<float>(h) - 34}, {tw + 20, 26}};
-  gl::FillRect(r, Color{0, 0, 0, 0.75f});
-  gl::DrawText(*font, line, r, px, Color{1, 1, 0.6f, 1});
+  gl::FillRect(*p.ui, r, Color{0, 0, 0, 0.75f});
+  gl::DrawText(*p.ui, *font, line, r, px, Color{1, 1, 0.6f, 1});
   (void)w;
   (void)p;
 }
@@ -232,9 +225,10 @@ void GlWindow::Render(Engine& e) {
   }
   int w = Screen::Width(e), h = Screen::Height(e);
   gl::Stats counts;
-  gl::Painter painter{*m.textures, *m.font, counts, m.pointer.held(), m.meshes.get(), &m.drawList};
+  gl::Painter painter{*m.textures, *m.font, counts, m.pointer.held(), m.meshes.get(), &m.drawList, m.ui.get(), &m.scan};
   glViewport(0, 0, w, h);
-  Camera* cam = ViewCamera(e);
+  m.scan.Run(e);
+  Camera* cam = m.scan.camera;
   Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
   glClearColor(bg.r, bg.g, bg.b, 1);
   glClearStencil(0);
@@ -245,6 +239,7 @@ void GlWindow::Render(Engine& e) {
   GlOverlay overlay(w, h, painter);
   for (auto& draw : m.overlays) draw(overlay);
   if (m.readout) m.DrawReadout(painter, w, h);
+  m.ui->Flush(counts.drawCalls, counts.triangles);
   m.stats.worldMs = (worldDone - start) * 1000.0;
   m.stats.uiMs = (Seconds() - worldDone) * 1000.0;
   m.stats.drawCalls = counts.drawCalls;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/window/Font.h"
 #include "engine/render/window/GlDraw.h"
+#include "engine/render/window/UiBatch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -50,26 +51,9 @@ std::vector<std::string> WrapLines(const Font& font, const std::string& text, fl
 
 }  // namespace
 
-void FillRect(UiRect r, Color c, unsigned texture) {
-  if (texture) {
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-  }
-  glColor4f(c.r, c.g, c.b, c.a);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2f(r.min.x, r.min.y);
-  glTexCoord2f(1, 0);
-  glVertex2f(r.max().x, r.min.y);
-  glTexCoord2f(1, 1);
-  glVertex2f(r.max().x, r.max().y);
-  glTexCoord2f(0, 1);
-  glVertex2f(r.min.x, r.max().y);
-  glEnd();
-  if (texture) glDisable(GL_TEXTURE_2D);
-}
+void FillRect(UiBatch& out, UiRect r, Color c, unsigned texture) { out.Quad(r, c, texture); }
 
-void DrawText(const Font& font, const std::string& text, UiRect r, float px, Color c) {
+void DrawText(UiBatch& out, const Font& font, const std::string& text, UiRect r, float px, Color c) {
   if (!font.loaded() || text.empty() || px < 1) return;
   std::vector<std::string> lines = WrapLines(font, text, px, r.size.x);
   float lh = font.LineHeight(px);
@@ -77,7 +61,7 @@ void DrawText(const Font& font, const std::string& text, UiRect r, float px, Col
   for (size_t i = 0; i < lines.size(); ++i) {
     float x = r.center().x - font.Width(lines[i], px) * 0.5f;
     float baseline = top - lh * static_cast<float>(i) - (lh - px) * 0.5f - font.Ascent(px);
-    font.Draw(lines[i], x, baseline, px, c);
+    font.Draw(lines[i], x, baseline, px, c, out);
   }
 }
 
@@ -98,29 +82,14 @@ void DrawUiElements(const std::vector<UiElement>& elements, Painter& p) {
       unsigned tex = p.textures.Get(name);
       float fill = img->VisibleFill();
       UiRect shown{r.min, {r.size.x * fill, r.size.y}};
-      if (tex && fill < 1) {  // a partly filled sprite shows the matching part of the picture
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glColor4f(c.r, c.g, c.b, c.a);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0); glVertex2f(shown.min.x, shown.min.y);
-        glTexCoord2f(fill, 0); glVertex2f(shown.max().x, shown.min.y);
-        glTexCoord2f(fill, 1); glVertex2f(shown.max().x, shown.max().y);
-        glTexCoord2f(0, 1); glVertex2f(shown.min.x, shown.max().y);
-        glEnd();
-        glDisable(GL_TEXTURE_2D);
-      } else if (fill > 0) {
-        FillRect(shown, c, tex);
-      }
-      p.stats.drawCalls++;
-      p.stats.triangles += 2;
+      // A partly filled sprite shows the matching part of the picture.
+      if (fill > 0) p.ui->Quad(shown, c, tex, {0, 0}, {tex ? fill : 1, 1});
     }
     const Text* text = el.object->GetComponent<Text>();
     if (!text || !text->enabled() || text->text.empty()) continue;
     Color tc = text->color;
     if (const Button* owner = HandlerAt<Button>(el.object); owner && !owner->interactable) tc.a *= 0.6f;
-    DrawText(p.font, text->text, r, static_cast<float>(text->fontSize) * el.scale * (pressed ? 0.96f : 1.0f), tc);
-    p.stats.drawCalls++;
+    DrawText(*p.ui, p.font, text->text, r, static_cast<float>(text->fontSize) * el.scale * (pressed ? 0.96f : 1.0f), tc);
   }
 }
 

@@ -13,6 +13,8 @@
 #include "engine/render/window/GlDraw.h"
 #include "engine/render/window/GlMeshes.h"
 #include "engine/render/window/MeshPass.h"
+#include "engine/render/window/SceneScan.h"
+#include "engine/render/window/UiBatch.h"
 #include "engine/render/window/Mat4.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -106,11 +108,11 @@ void DrawSky(Engine& e, const Camera& cam, const Mat4& viewRot, Painter& p) {
 
 // A ribbon through the points, turned to face the camera, its width running start to end;
 // the texture runs along it (u in metres, so tiling is per metre and the offset scrolls it).
-void DrawLines(Engine& e, const Camera& cam, Painter& p) {
+void DrawLines(const Camera& cam, Painter& p) {
   const Vec3 eye = cam.transform().position();
   glDisable(GL_LIGHTING);
   glDepthMask(GL_FALSE);
-  for (LineRenderer* l : e.FindObjectsOfType<LineRenderer>()) {
+  for (LineRenderer* l : p.scan->lines) {
     GameObject* g = l->gameObject();
     if (!l->enabled() || l->positions.size() < 2 || !Seen(cam, *g)) continue;
     std::vector<Vec3> pts = l->positions;
@@ -156,13 +158,13 @@ void DrawLines(Engine& e, const Camera& cam, Painter& p) {
 }
 
 // Camera-facing quads; glowing systems add light, the others cover.
-void DrawParticles(Engine& e, const Camera& cam, Painter& p) {
+void DrawParticles(const Camera& cam, Painter& p) {
   const Vec3 right = cam.transform().right(), up = cam.transform().up();
   std::vector<ParticleSystem::Particle> live;
   glDisable(GL_LIGHTING);
   glDepthMask(GL_FALSE);
   glEnable(GL_TEXTURE_2D);
-  for (ParticleSystem* ps : e.FindObjectsOfType<ParticleSystem>()) {
+  for (ParticleSystem* ps : p.scan->particles) {
     if (!ps->enabled() || !Seen(cam, *ps->gameObject())) continue;
     ps->LiveParticles(live);
     if (live.empty()) continue;
@@ -190,9 +192,9 @@ void DrawParticles(Engine& e, const Camera& cam, Painter& p) {
 }
 
 // Panels standing in the scene (health bars over enemies), drawn in their canvas's units.
-void DrawWorldCanvases(Engine& e, const Camera& cam, Painter& p) {
+void DrawWorldCanvases(const Camera& cam, Painter& p) {
   glDisable(GL_LIGHTING);
-  for (Canvas* c : e.FindObjectsOfType<Canvas>()) {
+  for (Canvas* c : p.scan->canvases) {
     if (c->renderMode != CanvasRenderMode::WorldSpace || !c->enabled() || !Canvas::Shown(c->gameObject()) ||
         !Seen(cam, *c->gameObject()))
       continue;
@@ -205,6 +207,7 @@ void DrawWorldCanvases(Engine& e, const Camera& cam, Painter& p) {
     if (toEye.z > 0) glScalef(-1, 1, 1);
     glDepthMask(GL_FALSE);
     DrawUiElements(elements, p);
+    p.ui->Flush(p.stats.drawCalls, p.stats.triangles);
     glDepthMask(GL_TRUE);
     glPopMatrix();
   }
@@ -262,7 +265,7 @@ void DrawWorld(Engine& e, const Camera& cam, int w, int h, Painter& p) {
   glEnableClientState(GL_NORMAL_ARRAY);
 
   const float strength = settings ? settings->shadowStrength : 0.45f;
-  p.list->Collect(e, cam, static_cast<float>(w) / static_cast<float>(std::max(h, 1)), travel,
+  p.list->Collect(p.scan->meshes, cam, static_cast<float>(w) / static_cast<float>(std::max(h, 1)), travel,
                   strength > 0 && travel.y <= -0.05f);
   DrawOpaque(p, Surfaces::Solid);
   glDisableClientState(GL_NORMAL_ARRAY);
@@ -281,10 +284,10 @@ void DrawWorld(Engine& e, const Camera& cam, int w, int h, Painter& p) {
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisable(GL_LIGHTING);
   glDisable(GL_CULL_FACE);
-  DrawLines(e, cam, p);
-  DrawParticles(e, cam, p);
+  DrawLines(cam, p);
+  DrawParticles(cam, p);
   glDisable(GL_FOG);
-  DrawWorldCanvases(e, cam, p);
+  DrawWorldCanvases(cam, p);
   glDisable(GL_DEPTH_TEST);
 }
 

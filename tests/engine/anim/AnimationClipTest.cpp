@@ -110,7 +110,8 @@ TEST_F(SwingRig, AStateChangeCrossfadesEachPartOverTheTransitionsDuration) {
     done = r.frame;
     SCOPED_TRACE("frame " + std::to_string(r.frame));
     ASSERT_TRUE(anim->IsInState("Move")) << "the state changes at once; only the pose fades";
-    EXPECT_NEAR(PitchOf(arm->transform().localRotation), r.armPitch, 0.05);
+    // The keys are 90 degrees apart; a blend is within half a degree of an even turn.
+    EXPECT_NEAR(PitchOf(arm->transform().localRotation), r.armPitch, 0.5);
     EXPECT_NEAR(leg->transform().localPosition.y, r.legY, 1e-4) << "a part only the new clip moves fades in from rest";
     EXPECT_NEAR(hand->transform().localPosition.y, r.handY, 1e-4) << "a part only the old clip moves fades back to rest";
     EXPECT_NEAR(leg->transform().localPosition.x, 3, 1e-5);

@@ -185,8 +185,16 @@ TEST(NavigationBakeCache, KeptOnDiskUsedColdAndRebuiltWhenDamaged) {
     const char* what;
     std::function<void(const fs::path&)> apply;
   };
+  // Overwrites eight bytes of the file at `at` with `v`.
+  auto poke = [](const fs::path& f, std::streamoff at, uint64_t v) {
+    std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp(at);
+    io.write(reinterpret_cast<const char*>(&v), sizeof(v));
+  };
+  // The header: mark (8 bytes), version (4), reserved (4), hash (8), length (8), checksum (8).
   std::vector<Damage> damages = {
       {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
+      {"cut inside the header", [](const fs::path& f) { fs::resize_file(f, 20); }},
       {"a byte flipped", [](const fs::path& f) {
          std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
          auto at = static_cast<std::streamoff>(fs::file_size(f) - 7);
@@ -196,6 +204,18 @@ TEST(NavigationBakeCache, KeptOnDiskUsedColdAndRebuiltWhenDamaged) {
          io.put(static_cast<char>(~c));
        }},
       {"emptied", [](const fs::path& f) { std::ofstream(f, std::ios::trunc); }},
+      {"not a bake", [&](const fs::path& f) { poke(f, 0, 0x4a4a4a4a4a4a4a4aull); }},
+      {"an older version", [&](const fs::path& f) { poke(f, 8, 1); }},
+      {"the hash of another bake", [&](const fs::path& f) { poke(f, 16, 12345); }},
+      {"an absurd length", [&](const fs::path& f) { poke(f, 24, 1ull << 60); }},
+      {"a length one short", [&](const fs::path& f) {
+         std::ifstream in(f, std::ios::binary);
+         in.seekg(24);
+         uint64_t n = 0;
+         in.read(reinterpret_cast<char*>(&n), sizeof(n));
+         in.close();
+         poke(f, 24, n - 1);
+       }},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);

@@ -150,4 +150,32 @@ TEST_F(BodyTest, ARestingBodySleepsAndWakesForCodeAndForBlows) {
 }
 
 }  // namespace
+
+// The collider's body is kept between calls: it must follow every change of the tree above it.
+TEST_F(BodyTest, AColliderFindsItsBodyAfterBodiesComeAndGoAndItsObjectMoves) {
+  GameObject* car = Make("Car", {0, 0, 0});
+  GameObject* truck = Make("Truck", {20, 0, 0});
+  GameObject* part = Make("Part", {0, 1, 0});
+  part->transform().SetParent(&car->transform());
+  auto* box = Shape<BoxCollider>(part);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  auto* carBody = car->AddComponent<Rigidbody>();
+  EXPECT_EQ(box->attachedRigidbody(), carBody);
+  auto* own = part->AddComponent<Rigidbody>();  // the nearest body wins
+  EXPECT_EQ(box->attachedRigidbody(), own);
+  engine.Destroy(own);
+  PhysicsStep();
+  EXPECT_EQ(box->attachedRigidbody(), carBody);
+  auto* truckBody = truck->AddComponent<Rigidbody>();
+  part->transform().SetParent(&truck->transform());
+  EXPECT_EQ(box->attachedRigidbody(), truckBody);
+  part->transform().SetParent(nullptr);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  part->transform().SetParent(&truck->transform());
+  engine.Destroy(truck->GetComponent<Rigidbody>());
+  EXPECT_EQ(box->attachedRigidbody(), truckBody);  // asked to go, still there until the frame's end
+  PhysicsStep();
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+}
+
 }  // namespace ish::test

@@ -77,6 +77,18 @@ TEST_F(ShippedAnimation, APunchThrowsTheRightFistForwardAndTheArmComesBack) {
   EXPECT_LT(std::fabs(reach() - atRest), 0.3f) << "and pulled back once the punch is over";
 }
 
+TEST_F(ShippedAnimation, TheStompKeyRaisesALegThroughTheAttackLayerAndPutsItDownAgain) {
+  GameObject* legR = Part(kRobot + "/LegR");
+  Ok("input key K down");
+  Ok("step 2");
+  Ok("input key K up");
+  Advance(0.45);
+  EXPECT_EQ(Ok("call " + kRobot + " Animator GetLayerWeight 1")["result"].get<float>(), 1) << "the stomp turns its layer on";
+  EXPECT_LT(Pitch(legR->transform().localRotation), -50) << "the foot is high before it comes down";
+  Advance(3);
+  EXPECT_NEAR(Pitch(legR->transform().localRotation), 0, 1);
+}
+
 TEST_F(ShippedAnimation, AJumpTucksTheLegsUntilTheRobotLands) {
   GameObject* legL = Part(kRobot + "/LegL");
   GameObject* shinL = Part(kRobot + "/LegL/ShinL");
@@ -126,7 +138,13 @@ TEST_F(ShippedAnimation, AnEnemyRobotBlendsFromStandingIntoItsWalkOverTheTransit
     float blend = std::min(1.0f, t / duration);
     SCOPED_TRACE("frame " + std::to_string(f));
     EXPECT_NEAR(Pitch(leg->transform().localRotation), walking * blend, 0.3);
-    if (f == frames / 2) EXPECT_GT(std::fabs(walking * (1 - blend)), 3) << "half way, the leg is visibly short of its stride";
+    if (f == frames / 2) {
+      EXPECT_GT(std::fabs(walking * (1 - blend)), 3) << "half way, the leg is visibly short of its stride";
+      const Json layer = Ok("anim " + enemy->Path())["layers"][0];
+      EXPECT_EQ(layer["state"], "Walk");
+      EXPECT_EQ(layer["fadingFrom"], "Idle0");
+      EXPECT_NEAR(layer["crossfade"].get<float>(), blend, 0.02);
+    }
   }
 }
 

@@ -42,28 +42,60 @@ std::string Hex(Color c) {
   return b;
 }
 
-// A sprite's average colour (alpha-weighted), so a text on a picture is measured on the picture.
+// A sprite's colours, so a text on a picture is measured on the part of the picture under it.
 class Sprites {
  public:
-  Color Average(const std::string& name) {
-    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-    Color avg{1, 1, 1, 1};
-    int w = 0, h = 0, n = 0;
-    std::string file = (DefaultDataRoot() / "textures" / (name + ".png")).string();
-    if (unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4)) {
-      double r = 0, g = 0, b = 0, a = 0;
-      for (int i = 0; i < w * h; ++i) {
-        double k = px[i * 4 + 3] / 255.0;
-        r += px[i * 4] / 255.0 * k, g += px[i * 4 + 1] / 255.0 * k, b += px[i * 4 + 2] / 255.0 * k, a += k;
+  // The average colour (alpha-weighted) of the whole sprite.
+  Color Average(const std::string& name) { return Of(name).average; }
+
+  // The sprite's colour under `area` where it is drawn in `placed` (screen pixels): among its
+  // opaque pixels there, the one at the lightest tenth for a light text (the darkest tenth for a
+  // dark one), so letters that cross a glyph of their own colour are measured on that glyph.
+  // Transparent there: alpha 0.
+  Color Under(const std::string& name, UiRect placed, UiRect area, bool lightText) {
+    const Pixels& px = Of(name);
+    if (px.rgba.empty()) return px.average;
+    const float x0 = std::max(area.min.x, placed.min.x), x1 = std::min(area.max().x, placed.max().x);
+    const float y0 = std::max(area.min.y, placed.min.y), y1 = std::min(area.max().y, placed.max().y);
+    if (x1 <= x0 || y1 <= y0) return px.average;
+    auto column = [&](float x) { return std::clamp(static_cast<int>((x - placed.min.x) / placed.size.x * px.w), 0, px.w - 1); };
+    auto row = [&](float y) { return std::clamp(static_cast<int>((placed.max().y - y) / placed.size.y * px.h), 0, px.h - 1); };
+    std::vector<Color> opaque;
+    for (int r = row(y1); r <= row(y0); ++r)
+      for (int c = column(x0); c <= column(x1); ++c) {
+        const unsigned char* p = &px.rgba[(static_cast<size_t>(r) * px.w + c) * 4];
+        if (p[3] >= 128) opaque.push_back({p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1});
       }
-      stbi_image_free(px);
-      if (a > 0) avg = {static_cast<float>(r / a), static_cast<float>(g / a), static_cast<float>(b / a), static_cast<float>(a / (w * h))};
-    }
-    return cache_[name] = avg;
+    if (opaque.empty()) return {0, 0, 0, 0};
+    std::sort(opaque.begin(), opaque.end(), [](Color a, Color b) { return Luminance(a) < Luminance(b); });
+    const double at = lightText ? 0.9 : 0.1;
+    return opaque[static_cast<size_t>(at * static_cast<double>(opaque.size() - 1))];
   }
 
  private:
-  std::map<std::string, Color> cache_;
+  struct Pixels {
+    Color average{1, 1, 1, 1};
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+  };
+  const Pixels& Of(const std::string& name) {
+    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    Pixels out;
+    int n = 0;
+    std::string file = (DefaultDataRoot() / "textures" / (name + ".png")).string();
+    if (unsigned char* px = stbi_load(file.c_str(), &out.w, &out.h, &n, 4)) {
+      out.rgba.assign(px, px + static_cast<size_t>(out.w) * out.h * 4);
+      stbi_image_free(px);
+      double r = 0, g = 0, b = 0, a = 0;
+      for (int i = 0; i < out.w * out.h; ++i) {
+        double k = out.rgba[i * 4 + 3] / 255.0;
+        r += out.rgba[i * 4] / 255.0 * k, g += out.rgba[i * 4 + 1] / 255.0 * k, b += out.rgba[i * 4 + 2] / 255.0 * k, a += k;
+      }
+      if (a > 0) out.average = {static_cast<float>(r / a), static_cast<float>(g / a), static_cast<float>(b / a), static_cast<float>(a / (out.w * out.h))};
+    }
+    return cache_[name] = std::move(out);
+  }
+  std::map<std::string, Pixels> cache_;
 };
 
 struct Element {
@@ -160,8 +192,10 @@ TEST_F(Screens, EveryTextStandsOutFromWhatIsUnderIt) {
         Color c = img->color;
         std::string pic = img->sprite.empty() ? img->texture : img->sprite;
         if (!pic.empty()) {
-          Color avg = sprites.Average(pic);
-          c = {c.r * avg.r, c.g * avg.g, c.b * avg.b, c.a * avg.a};
+          const bool light = Luminance(text->color) > Luminance(sprites.Average(pic));
+          Color px = sprites.Under(pic, all[j].rect, all[i].rect, light);
+          c = {c.r * px.r, c.g * px.g, c.b * px.b, c.a * px.a};
+          if (c.a <= 0.02f) continue;  // the picture is clear under the text
         }
         layers.push_back(c);
         if (c.a >= 0.99f) break;

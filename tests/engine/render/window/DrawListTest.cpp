@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/window/Frustum.h"
+#include "engine/render/window/SceneScan.h"
 
 using namespace ish;
 using namespace ish::gl;
@@ -95,11 +96,16 @@ class Scene : public ::testing::Test {
     for (size_t i : which) out.push_back(list.items()[i].renderer->gameObject()->name);
     return out;
   }
-  void Collect() { list.Collect(engine, *cam, kAspect, kSun, true); }
+  void Collect() {
+    scan.Run(engine);
+    ASSERT_EQ(scan.camera, cam);
+    list.Collect(scan.meshes, *cam, kAspect, kSun, true);
+  }
 
   const Vec3 kSun = Vec3{0, -1, 1}.Normalized();  // low sun behind the camera: shadows fall forwards
   Engine engine{EngineConfig{.echoLog = false}};
   Camera* cam = MakeCamera(engine, {0, 2, 0}, {10, 0, 0});
+  SceneScan scan;
   DrawList list;
 };
 
@@ -149,6 +155,40 @@ TEST_F(Scene, MirroredAndBuiltInSolidsAreMarked) {
   EXPECT_TRUE(list.items()[1].mirrored);
   EXPECT_TRUE(list.items()[0].closed);
   EXPECT_FALSE(list.items()[2].closed) << "a plane is one-sided";
+}
+
+}  // namespace
+
+namespace {
+
+// One walk finds what the per-kind searches found: active objects only, the tagged camera
+// first, else the deepest enabled one.
+TEST(SceneScan, PicksTheTaggedCameraElseTheDeepestAndSkipsInactiveObjects) {
+  Engine engine{EngineConfig{.echoLog = false}};
+  Camera* splash = engine.CreateObject("Splash")->AddComponent<Camera>();
+  splash->depth = 5;
+  Camera* low = engine.CreateObject("Low")->AddComponent<Camera>();
+  GameObject* mainObj = engine.CreateObject("Main");
+  mainObj->tag = "MainCamera";
+  Camera* tagged = mainObj->AddComponent<Camera>();
+  GameObject* hidden = engine.CreateObject("Hidden");
+  hidden->AddComponent<MeshFilter>();
+  hidden->AddComponent<MeshRenderer>();
+  GameObject* child = engine.CreateObject("Child", hidden);
+  child->AddComponent<MeshFilter>();
+  MeshRenderer* shown = engine.CreateObject("Shown")->AddComponent<MeshRenderer>();
+  hidden->SetActive(false);
+
+  SceneScan scan;
+  scan.Run(engine);
+  EXPECT_EQ(scan.camera, tagged);
+  EXPECT_EQ(scan.meshes, (std::vector<MeshRenderer*>{shown}));
+  tagged->SetEnabled(false);
+  scan.Run(engine);
+  EXPECT_EQ(scan.camera, splash) << "the deepest of the others";
+  splash->SetEnabled(false);
+  scan.Run(engine);
+  EXPECT_EQ(scan.camera, low);
 }
 
 }  // namespace
