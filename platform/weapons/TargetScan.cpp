@@ -24,8 +24,7 @@ struct Gather {
   Entry* e;
   const std::vector<std::string>* tags;
   void operator()(GameObject& g) const {
-    if (g.activeInHierarchy() && std::find(tags->begin(), tags->end(), g.tag) != tags->end())
-      e->objects.push_back(&g);
+    if (std::find(tags->begin(), tags->end(), g.tag) != tags->end()) e->objects.push_back(&g);
   }
 };
 }  // namespace
@@ -40,7 +39,8 @@ const std::vector<GameObject*>& TaggedObjects(Engine& engine, const std::vector<
     e.frame = t.frameCount;
     e.fixedTime = t.fixedTime;
     e.objects.clear();
-    engine.ForEachObject(Gather{&e, &it->first});
+    Gather gather{&e, &it->first};
+    engine.WalkActive(gather);
   }
   return e.objects;
 }
