@@ -8,6 +8,7 @@
 #include "app/console/Console.h"
 #include "app/host/Host.h"
 #include "engine/core/Engine.h"
+#include "game/enemies/EnemyFireGroundedRobot.h"
 #include "game/enemies/EnemyRobotShooter.h"
 #include "game/gameplay/GameManager.h"
 
@@ -18,6 +19,7 @@ struct FirstWave {
   console::Console console{host};
   int robots = 0;
   int noticing = 0;
+  std::vector<Ref<EnemyRobotShooter>> wave;
 
   FirstWave() {
     for (const char* line : {"pref mode 0", "pref CurrentLevel 0", "load GamePlay", "step 2",
@@ -30,6 +32,7 @@ struct FirstWave {
     for (auto* s : e.FindObjectsOfType<EnemyRobotShooter>())
       if (!s->gameObject()->parent()) live.push_back(s);
     robots = int(live.size());
+    for (auto* s : live) wave.emplace_back(s);
     if (live.empty()) return;
     Vec3 at = live.front()->transform().position() + Vec3{15, 0, 0};
     console.Execute("place " + gm->activePlayer->Path() + " " + std::to_string(at.x) + " " + std::to_string(at.y) +
@@ -39,6 +42,20 @@ struct FirstWave {
   }
 
   bool fighting() const { return robots > 0 && noticing > 0; }
+  // Robots of the wave still after the player, and still standing.
+  int Fighting() const {
+    int n = 0;
+    for (auto& r : wave)
+      if (EnemyRobotShooter* s = r.get()) n += s->isTarget;
+    return n;
+  }
+  int Alive() const {
+    int n = 0;
+    for (auto& r : wave)
+      if (EnemyRobotShooter* s = r.get())
+        if (EnemyFireGroundedRobot* h = s->eFG.get()) n += h->enemyHealth > 0;
+    return n;
+  }
   // The fight must not end while it is measured.
   void KeepPlayerAlive() const {
     if (GameManager* gm = GameManager::instance.get()) gm->playerHealth = 100;

@@ -1,6 +1,8 @@
 // One 1/60 s frame of the shipped gameplay scene, headless, with classic level 1's first wave
 // alive and fighting the player (the player stands among the robots and is kept alive so the
-// fight goes on). Reports microseconds per frame and the multiple of real time.
+// fight goes on). Reports microseconds per frame and the multiple of real time. Each repetition
+// plays the same first minute of the fight from a fresh load, so every figure measures the same
+// frames; `fighting_at_end` and `alive_at_end` show the wave was still at it.
 #include <benchmark/benchmark.h>
 
 #include "bench/FirstWave.h"
@@ -22,8 +24,14 @@ void BM_GamePlayFrameFirstWaveFighting(benchmark::State& state) {
   }
   state.counters["robots"] = f.robots;
   state.counters["fighting"] = f.noticing;
+  state.counters["fighting_at_end"] = f.Fighting();
+  state.counters["alive_at_end"] = f.Alive();
   state.counters["x_realtime"] = benchmark::Counter(double(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GamePlayFrameFirstWaveFighting)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GamePlayFrameFirstWaveFighting)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(60 * 60)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,14 +1,17 @@
 // Cold load of every shipped scene: a fresh game (as at start-up) loads it once. With a warm
-// cache (the navigation bake kept on disk by an earlier run) and, reported on its own, the
-// bake that a first run pays.
+// cache (the navigation bake kept on disk by an earlier run) and, reported on their own, the
+// bake that a first run pays (bake_ms) and the game's start before the load (start_ms).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "app/host/Host.h"
 #include "engine/core/Engine.h"
+#include "engine/data/DataStore.h"
 #include "engine/nav/Navigation.h"
 
 namespace {
@@ -31,7 +34,7 @@ fs::path CacheRoot() {
   return save.dir;
 }
 
-void ColdLoad(benchmark::State& state, const char* scene) {
+void ColdLoad(benchmark::State& state, const std::string& scene) {
   HostOptions o{.saveDir = CacheRoot(), .assets = {}};
   double bakeMs = 0;
   {  // the first run of all: nothing kept anywhere yet
@@ -45,10 +48,13 @@ void ColdLoad(benchmark::State& state, const char* scene) {
     if (auto* nav = host.engine().GetModule<Navigation>(); nav && nav->bakeCount() > 0)
       bakeMs = nav->lastBakeSeconds() * 1e3;
   }
+  double startMs = 0;  // the game's start before any scene (settings, materials, sounds)
   for (auto _ : state) {
     state.PauseTiming();
     Navigation::ForgetProcessBakes();  // as a new process: only the disk remembers
+    auto t0 = std::chrono::steady_clock::now();
     auto host = std::make_unique<Host>(o);
+    startMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     state.ResumeTiming();
     host->engine().LoadSceneNow(scene);
     state.PauseTiming();
@@ -61,16 +67,16 @@ void ColdLoad(benchmark::State& state, const char* scene) {
     state.ResumeTiming();
   }
   state.counters["bake_ms"] = bakeMs;
+  state.counters["start_ms"] = startMs / static_cast<double>(state.iterations());
 }
 
-#define ISH_SCENE(name) BENCHMARK_CAPTURE(ColdLoad, name, #name)->Unit(benchmark::kMillisecond)->Iterations(5)
-ISH_SCENE(Startup);
-ISH_SCENE(MainMenu);
-ISH_SCENE(LevelSelection);
-ISH_SCENE(CarShop);
-ISH_SCENE(GamePlay);
-ISH_SCENE(TestWorld);
-ISH_SCENE(Proving);
-ISH_SCENE(Sandbox);
+// Every scene the data folder holds, so a new scene is measured without a line here.
+const bool kRegistered = [] {
+  for (const std::string& name : DataStore(DefaultDataRoot()).SceneNames())
+    benchmark::RegisterBenchmark(("ColdLoad/" + name).c_str(), [name](benchmark::State& s) { ColdLoad(s, name); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+  return true;
+}();
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/gameplay/StoredProgress.h"
 #include "game/gameplay/TimerUI.h"
 #include "game/gameplay/UIManager.h"
+#include "game/player/PlayerHealthPickup.h"
 
 namespace ish {
 
@@ -24,6 +25,8 @@ namespace {
 constexpr double kSampleEvery = 0.5;   // game seconds between track points
 constexpr float kMeleeRange = 3.5f;    // where the robot stops walking and hits
 constexpr float kGunRange = 45.0f;     // where guns are worth firing
+constexpr float kStompReach = 22.0f;   // the stomp shakes robots well inside this
+constexpr float kRouteBeyond = 12.0f;  // farther enemies are walked to round the buildings
 constexpr double kResultPause = 1.5;   // a person reads the result before pressing on
 constexpr double kLevelCap = 600;      // game seconds: a level or task the bot cannot end in this is given up
 
@@ -48,13 +51,17 @@ Camera* ViewCamera(const Engine& e) {
   return best;
 }
 
-// Transformation and navigation buttons are not attacks.
+// Transformation and navigation buttons are not attacks; nor are the ball and the combo, which
+// only put on a show (the ball hides the controls for 6 s, the combo locks the stomp for 4 s).
 bool IsAttackButton(const GameObject& g) {
   const std::string& n = g.name;
-  for (const char* skip : {"ToRobot", "Btn", "Close", "Answer", "Pause", "Exit", "Get", "Board"})
+  for (const char* skip : {"ToRobot", "Btn", "Close", "Answer", "Pause", "Exit", "Get", "Board", "Ball", "Combo"})
     if (n.find(skip) != std::string::npos) return false;
   return true;
 }
+bool IsStomp(const GameObject& g) { return g.name.find("Stomp") != std::string::npos; }
+// Robots and cars look nothing alike; only robots feel a stomp.
+bool IsEnemyRobot(const GameObject& g) { return g.GetComponent("EnemyFireGroundedRobot") != nullptr; }
 bool IsRanged(const GameObject& g) {
   const std::string& n = g.name;
   return n.find("Rocket") != std::string::npos || n.find("Fire") != std::string::npos || n.find("Gun") != std::string::npos;
@@ -248,6 +255,7 @@ void Bot::BeginLevel() {
     if (g.GetComponent("PlayerHealthPickup")) pickups_.push_back(&g);
   });
   lastMoveCheck_ = GameNow();
+  emptyBarAt_ = -1;
 }
 
 void Bot::EndLevel(const std::string& result, const std::string& why) {
@@ -270,7 +278,8 @@ std::string Bot::OnScreen() const {
 }
 
 void Bot::Stop(const std::string& why) {
-  if (inLevel_ && !resultSeen_) EndLevel("unfinished", why + "; " + OnScreen());
+  // Free mode is not stuck when it ends unfinished: it has no end.
+  if (inLevel_ && !resultSeen_) EndLevel("unfinished", plan_.family == BotFamily::Free ? why : why + "; " + OnScreen());
   if (summary_.stopped.empty() && !done_) summary_.stopped = why;
   done_ = true;
   ReleaseAll();
@@ -351,7 +360,7 @@ void Bot::PlayResult() {
 
 void Bot::AfterFrame() {
   if (done_ || !inLevel_) return;
-  if (!resultSeen_ && GameNow() - levelStart_ > kLevelCap) {
+  if (!resultSeen_ && plan_.family != BotFamily::Free && GameNow() - levelStart_ > kLevelCap) {  // free mode never ends
     Stop(fmt::format("{} {} {} has no result after {:.0f} s of play", FamilyName(plan_.family),
                      plan_.family == BotFamily::OpenWorld ? "task" : "level", level_, kLevelCap));
     return;
@@ -373,6 +382,9 @@ void Bot::AfterFrame() {
       }
   }
   if (resultSeen_) return;
+  // A pickup taken in the moments between the fatal hit and the lose screen refills the bar,
+  // so the empty bar is remembered, as a player remembers seeing it.
+  if (Health() <= 0) emptyBarAt_ = t;
   const bool won = Shown(ui->WinDialouge.get()) || Shown(ui->TaskCompleted.get());
   const bool lost = Shown(ui->LoseDialouge.get());
   if (!won && !lost) return;
@@ -385,7 +397,7 @@ void Bot::AfterFrame() {
   }
   TimerUI* timer = TimerUI::instance.get();
   std::string why;
-  if (Health() <= 0) {
+  if (Health() <= 0 || (emptyBarAt_ >= 0 && t - emptyBarAt_ < 5)) {
     // The nearest enemy is the likeliest shooter.
     std::string by = "enemy fire";
     float best = 1e9f;
@@ -455,23 +467,32 @@ GameObject* Bot::Guide(GameObject& player) const {
 }
 
 GameObject* Bot::Pickup(GameObject& player) const {
-  return NearestShown(pickups_, player.transform().position(), 80);  // farther is not worth the walk
+  // Only what heals: a coin pickup looks like a coin, not a cross.
+  std::vector<Ref<GameObject>> heals;
+  for (const Ref<GameObject>& r : pickups_)
+    if (GameObject* g = r.get())
+      if (auto* p = g->GetComponent<PlayerHealthPickup>(); p && p->robotpower == power::health) heals.push_back(r);
+  return NearestShown(heals, player.transform().position(), 80);  // farther is not worth the walk
 }
 
 void Bot::Fight(GameObject& player) {
   Engine& e = host_.engine();
   const Vec3 at = player.transform().position();
   GameObject* target = nullptr;
-  float best = 1e9f;
-  for (GameObject* g : e.FindGameObjectsWithTag("Enemy"))
-    if (float d = Flat(g->transform().position() - at); d < best) {
+  float best = 1e9f, robot = 1e9f;
+  for (GameObject* g : e.FindGameObjectsWithTag("Enemy")) {
+    const float d = Flat(g->transform().position() - at);
+    if (d < best) {
       best = d;
       target = g;
     }
+    if (IsEnemyRobot(*g)) robot = std::min(robot, d);
+  }
+  // Hurt: to the nearest heal, still shooting at whatever is in reach (a pickup is no cover).
   if (Health() < 0.35f)
     if (GameObject* p = Pickup(player)) {
       Steer(player, p->transform().position(), 1, true);
-      Hold("FireMachineGuns", false);
+      Attack(best, robot);
       return;
     }
   if (!target) {
@@ -480,10 +501,9 @@ void Bot::Fight(GameObject& player) {
     else ReleaseAll();
     return;
   }
-  const Vec3 to = target->transform().position();
-  // Close in to hitting range, then only turn to face the target.
-  Steer(player, to, best > kMeleeRange ? 1.0f : 0.15f);
-  Attack(player, best);
+  // Close in to hitting range, round the buildings when far, then only turn to face it.
+  Steer(player, target->transform().position(), best > kMeleeRange ? 1.0f : 0.15f, best > kRouteBeyond);
+  Attack(best, robot);
 }
 
 Vec3 Bot::Waypoint(Vec3 at, Vec3 goal) {
@@ -492,13 +512,16 @@ Vec3 Bot::Waypoint(Vec3 at, Vec3 goal) {
   Navigation* nav = host_.engine().GetModule<Navigation>();
   if (!nav || !nav->hasMesh()) return goal;
   const double now = GameNow();
-  if (now >= nextPathAt_ || Flat(goal - pathGoal_) > 3.0f) {
+  // Asked again once the form has moved on, so a corner already passed is never walked back to.
+  if (now >= nextPathAt_ || Flat(goal - pathGoal_) > 3.0f || Flat(at - pathFrom_) > 1.0f) {
     nextPathAt_ = now + 0.5;
     pathGoal_ = goal;
+    pathFrom_ = at;
     nav->CalculatePartialPath(at, goal, path_);
   }
-  for (const Vec3& corner : path_)
-    if (Flat(corner - at) > 1.5f) return corner;
+  // The first corner is where the path was asked from.
+  for (size_t i = 1; i < path_.size(); ++i)
+    if (Flat(path_[i] - at) > 1.5f) return path_[i];
   return goal;
 }
 
@@ -506,15 +529,22 @@ void Bot::Steer(GameObject& player, Vec3 toward, float throttle, bool route) {
   Engine& e = host_.engine();
   const double now = GameNow();
   const Vec3 at = player.transform().position();
-  // Stuck against something: side-step for a moment, alternating sides.
+  // Stuck against something (a car that stopped for the robot, a kerb): jump and side-step for
+  // a moment, the other way and longer each time it stays stuck, and back off a little too.
   if (now - lastMoveCheck_ >= 2.0) {
     if (throttle >= 1 && Flat(at - lastPos_) < 0.5f) {
-      unstickUntil_ = now + 1.0;
-      unstickSide_ = (Rand() & 1) ? 1.0f : -1.0f;
+      ++stuckTimes_;
+      unstickUntil_ = now + 1.0 + 0.5 * std::min(stuckTimes_ - 1, 3);
+      unstickSide_ = stuckTimes_ == 1 ? ((Rand() & 1) ? 1.0f : -1.0f) : -unstickSide_;
+      jumpUntil_ = now + 0.4;
+    } else if (now >= unstickUntil_) {
+      stuckTimes_ = 0;
     }
     lastPos_ = at;
     lastMoveCheck_ = now;
   }
+  Hold("Jump", now < jumpUntil_);
+  const float left = Flat(toward - at);  // to the goal itself: corners on the way are not slowed for
   if (route) toward = Waypoint(at, toward);
   Vec3 d{toward.x - at.x, 0, toward.z - at.z};
   const float len = Flat(d);
@@ -524,7 +554,12 @@ void Bot::Steer(GameObject& player, Vec3 toward, float throttle, bool route) {
     return;
   }
   d = d / len;
-  if (now < unstickUntil_) d = Vec3{d.z * unstickSide_, 0, -d.x * unstickSide_};
+  const bool unsticking = now < unstickUntil_;
+  if (unsticking) {
+    const float back = stuckTimes_ > 1 ? 0.5f : 0.0f;
+    d = Vec3{d.z * unstickSide_ - d.x * back, 0, -d.x * unstickSide_ - d.z * back};
+    d = d / Flat(d);
+  }
   Vec3 fwd = Vec3::Forward(), right = Vec3::Right();
   if (Camera* cam = ViewCamera(e)) {
     const Vec3 f = cam->gameObject()->transform().forward();
@@ -535,35 +570,49 @@ void Bot::Steer(GameObject& player, Vec3 toward, float throttle, bool route) {
   }
   // Facing away, ease off so the form turns on the spot instead of circling its goal.
   const Vec3 facing = player.transform().forward();
-  if (Flat(facing) > 1e-3f) {
+  if (Flat(facing) > 1e-3f && !unsticking) {
     const float align = Dot(Vec3{facing.x, 0, facing.z} / Flat(facing), d);
-    const float near = std::clamp(len / 12.0f, 0.35f, 1.0f);
+    const float near = std::clamp(left / 12.0f, 0.35f, 1.0f);
     throttle *= std::clamp(align, 0.25f, 1.0f) * near;
   }
   Axis("Horizontal", Dot(d, right) * throttle);
   Axis("Vertical", Dot(d, fwd) * throttle);
 }
 
-void Bot::Attack(GameObject& player, float distance) {
+void Bot::Attack(float distance, float robot) {
   Hold("FireMachineGuns", distance < kGunRange);
-  if (distance > kGunRange || Now() < nextAttackAt_) return;
+  if (std::min(distance, robot) > kGunRange || Now() < nextAttackAt_) return;
   const bool close = distance <= kMeleeRange * 2;
+  // The stomp shakes every robot near: the strongest move as soon as one is in its reach.
+  const bool stomp = robot <= kStompReach;
   nextAttackAt_ = Now() + 0.5;
   // The attack buttons of the form's own canvas, as a thumb would find them.
   GameManager* gm = GameManager::instance.get();
   GameObject* hud = gm && gm->generalUI ? gm->generalUI->transform().parent() ? gm->generalUI->transform().parent()->gameObject() : nullptr : nullptr;
   if (!hud) return;
+  auto press = [&](GameObject& g) { emit_({host_.engine().time().frameCount, InputOp::Kind::Press, g.Path(), 0}); };
+  std::function<GameObject*(GameObject&)> find = [&](GameObject& g) -> GameObject* {
+    if (!g.activeInHierarchy()) return nullptr;
+    if (Button* b = g.GetComponent<Button>(); b && b->CanPress() && IsStomp(g)) return &g;
+    for (int i = 0; i < g.transform().childCount(); ++i)
+      if (GameObject* f = find(*g.transform().GetChild(i)->gameObject())) return f;
+    return nullptr;
+  };
+  if (stomp)
+    if (GameObject* s = find(*hud)) {
+      press(*s);
+      return;
+    }
   std::function<void(GameObject&)> walk = [&](GameObject& g) {
     if (!g.activeInHierarchy()) return;
     // Far off, only what reaches: rockets and guns; close in, every attack.
     if (Button* b = g.GetComponent<Button>(); b && b->CanPress() && IsAttackButton(g) && (close || IsRanged(g))) {
-      emit_({host_.engine().time().frameCount, InputOp::Kind::Press, g.Path(), 0});
+      press(g);
       return;
     }
     for (int i = 0; i < g.transform().childCount(); ++i) walk(*g.transform().GetChild(i)->gameObject());
   };
   walk(*hud);
-  (void)player;
 }
 
 }  // namespace ish

@@ -64,7 +64,8 @@ class Bot {
   // `route`: along the walkable map (to places); enemies are gone for straight.
   void Steer(GameObject& player, Vec3 toward, float throttle, bool route = false);
   Vec3 Waypoint(Vec3 at, Vec3 goal);
-  void Attack(GameObject& player, float distance);
+  // `distance` to the nearest enemy, `robot` to the nearest enemy robot.
+  void Attack(float distance, float robot);
   GameObject* Guide(GameObject& player) const;
   GameObject* Pickup(GameObject& player) const;
   void TrackEnemies(GameObject* player);
@@ -98,19 +99,21 @@ class Bot {
   bool inLevel_ = false, resultSeen_ = false, pressedOn_ = false;
   double levelStart_ = 0, resultAt_ = 0, lastSample_ = -1;
   int coinsAtStart_ = 0;
+  double emptyBarAt_ = -1;  ///< when the health bar was last seen empty in this level
   LevelRun run_;
   std::vector<Enemy> enemies_;
   int enemySerial_ = 0;
 
   std::map<std::string, float> axes_;
   std::map<std::string, bool> buttons_;
-  double nextAttackAt_ = 0, lastMoveCheck_ = 0, unstickUntil_ = 0;
+  double nextAttackAt_ = 0, lastMoveCheck_ = 0, unstickUntil_ = 0, jumpUntil_ = 0;
+  int stuckTimes_ = 0;  ///< checks in a row that found the form stuck
   Vec3 lastPos_;
   float unstickSide_ = 1;
   uint64_t rng_ = 0;
   std::vector<Ref<GameObject>> destinations_, pickups_;
   std::vector<Vec3> path_;
-  Vec3 pathGoal_;
+  Vec3 pathGoal_, pathFrom_;
   double nextPathAt_ = 0;
 };
 

@@ -68,7 +68,9 @@ BotRunResult RunBot(Host& host, const BotRunOptions& o) {
   double lastPlain = -1;
   while (!bot.done()) {
     if (e.time().time - game0 >= limit) {
-      bot.Stop(fmt::format("the run's {:.0f} s of game time ran out", limit));
+      bot.Stop(o.plan.family == BotFamily::Free
+                   ? fmt::format("free mode has no end: played the run's {:.0f} s of game time", limit)
+                   : fmt::format("the run's {:.0f} s of game time ran out", limit));
       break;
     }
     if (e.quitRequested()) {

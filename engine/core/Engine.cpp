@@ -455,14 +455,7 @@ std::vector<Scene*> Engine::liveScenes() const {
   return out;
 }
 
-void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
-  std::function<void(GameObject&)> walk = [&](GameObject& g) {
-    fn(g);
-    for (auto& c : g.children_) walk(*c);
-  };
-  for (Scene* s : liveScenes())
-    for (auto& r : s->roots_) walk(*r);
-}
+void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const { Walk(fn); }
 
 GameObject* Engine::FindPath(const std::string& path) const {
   if (path.empty() || path[0] != '/') return nullptr;
@@ -485,33 +478,37 @@ GameObject* Engine::Find(const std::string& nameOrPath) const {
     return g && g->activeInHierarchy() ? g : nullptr;
   }
   GameObject* found = nullptr;
-  ForEachObject([&](GameObject& g) {
-    if (!found && g.activeInHierarchy() && g.name == nameOrPath) found = &g;
-  });
+  auto visit = [&](GameObject& g) {
+    if (!found && g.name == nameOrPath) found = &g;
+  };
+  WalkActive(visit);
   return found;
 }
 
 std::vector<GameObject*> Engine::FindAllNamed(const std::string& name) const {
   std::vector<GameObject*> out;
-  ForEachObject([&](GameObject& g) {
+  auto visit = [&](GameObject& g) {
     if (g.name == name) out.push_back(&g);
-  });
+  };
+  Walk(visit);
   return out;
 }
 
 GameObject* Engine::FindWithTag(const std::string& tag) const {
   GameObject* found = nullptr;
-  ForEachObject([&](GameObject& g) {
-    if (!found && g.activeInHierarchy() && g.tag == tag) found = &g;
-  });
+  auto visit = [&](GameObject& g) {
+    if (!found && g.tag == tag) found = &g;
+  };
+  WalkActive(visit);
   return found;
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) const {
   std::vector<GameObject*> out;
-  ForEachObject([&](GameObject& g) {
-    if (g.activeInHierarchy() && g.tag == tag) out.push_back(&g);
-  });
+  auto visit = [&](GameObject& g) {
+    if (g.tag == tag) out.push_back(&g);
+  };
+  WalkActive(visit);
   return out;
 }
 

@@ -84,21 +84,31 @@ class Engine {
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     T* found = nullptr;
-    ForEachObject([&](GameObject& g) {
-      if (!found && (includeInactive || g.activeInHierarchy())) found = g.GetComponent<T>();
-    });
+    auto visit = [&](GameObject& g) {
+      if (!found) found = g.GetComponent<T>();
+    };
+    if (includeInactive) Walk(visit);
+    else WalkActive(visit);
     return found;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    ForEachObject([&](GameObject& g) {
-      if (includeInactive || g.activeInHierarchy())
-        for (T* t : g.GetComponents<T>()) out.push_back(t);
-    });
+    auto visit = [&](GameObject& g) {
+      for (T* t : g.GetComponents<T>()) out.push_back(t);
+    };
+    if (includeInactive) Walk(visit);
+    else WalkActive(visit);
     return out;
   }
   void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+  // Every object of the live scenes, then the persistent one, in tree order (parents first).
+  template <class F>
+  void Walk(F& fn) const;
+  // The same, but only objects active in the hierarchy: an inactive object's subtree is
+  // skipped whole (pools and templates hold most of a scene's objects, switched off).
+  template <class F>
+  void WalkActive(F& fn) const;
 
   // ---- scenes ----
   void SetSceneLoader(SceneLoader loader) { loader_ = std::move(loader); }
@@ -205,5 +215,39 @@ class Engine {
   uint64_t treeVersion_ = 0;
   bool shuttingDown_ = false;
 };
+
+// One plain recursion: lookups run in per-frame code.
+template <class F>
+void Engine::Walk(F& fn) const {
+  struct Rec {
+    static void Go(GameObject& g, F& f) {
+      f(g);
+      for (auto& c : g.children_) Go(*c, f);
+    }
+  };
+  auto scene = [&](const Scene& s) {
+    for (auto& r : s.roots_) Rec::Go(*r, fn);
+  };
+  for (auto& s : scenes_)
+    if (s->kind() == SceneKind::Normal) scene(*s);
+  scene(*persistent_);
+}
+
+template <class F>
+void Engine::WalkActive(F& fn) const {
+  struct Rec {
+    static void Go(GameObject& g, F& f) {
+      if (!g.activeInHierarchy_) return;
+      f(g);
+      for (auto& c : g.children_) Go(*c, f);
+    }
+  };
+  auto scene = [&](const Scene& s) {
+    for (auto& r : s.roots_) Rec::Go(*r, fn);
+  };
+  for (auto& s : scenes_)
+    if (s->kind() == SceneKind::Normal) scene(*s);
+  scene(*persistent_);
+}
 
 }  // namespace ish

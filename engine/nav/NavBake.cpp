@@ -21,6 +21,10 @@ struct Owned {
   T* p;
   explicit Owned(T* t) : p(t) {}
   ~Owned() { Free(p); }
+  void Reset() {
+    Free(p);
+    p = nullptr;
+  }
   T& operator*() { return *p; }
   T* operator->() { return p; }
 };
@@ -100,6 +104,9 @@ std::vector<unsigned char> BakeNavData(const NavGeometry& geo, const NavBakeSett
     error = "could not compact the height field";
     return {};
   }
+  // The solid height field is the bake's largest buffer and nothing after this reads it: gone
+  // now, it no longer adds to the peak of the region and contour steps.
+  hf.Reset();
   for (const Bounds& b : geo.blocked) {
     Vec3 lo = b.min(), hi = b.max();
     float bmin[3] = {lo.x, lo.y, lo.z}, bmax[3] = {hi.x, hi.y, hi.z};

@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace ish {
@@ -110,6 +111,10 @@ void Rigidbody::OnEnable() {
 
 void Rigidbody::OnDisable() {
   if (auto* w = engine().GetModule<PhysicsWorld>()) w->RemoveBody(*this);
+}
+
+bool Rigidbody::IsSleeping() const {
+  return record_ && record_->body && record_->body->isInWorld() && !record_->body->isActive();
 }
 
 }  // namespace ish

@@ -59,6 +59,9 @@ class Rigidbody : public Component {
   Quat rotation() const;
   // Velocity of a world point of the body (spin included).
   Vec3 GetPointVelocity(Vec3 worldPoint) const;
+  // Put to rest by the physics world: a dynamic body left still for a while costs nothing
+  // until something touches, moves or speeds it.
+  bool IsSleeping() const;
 
   // Single-argument forms for calls by name (scene data, the console).
   void AddForceDefault(Vec3 f) { AddForce(f); }

@@ -337,8 +337,9 @@ void PhysicsWorld::Impl::ConfigureBody(BodyRecord& rec) {
   else
     world->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   // A dynamic body left at rest for a while sleeps (parked cars, pooled props): it costs
-  // nothing until something touches it or code moves, pushes or speeds it.
-  body.setActivationState(rb.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  // nothing until something touches it or code moves, pushes or speeds it. Forced: Bullet will
+  // not leave the never-sleep state a new body starts in by the plain setter.
+  body.forceActivationState(rb.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   body.setSleepingThresholds(kSleepSpeed, kSleepSpeed);
   rec.kinematicInWorld = rb.isKinematic;
   rec.massInWorld = rb.mass;

@@ -1,6 +1,9 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Screen.h"
@@ -18,7 +21,39 @@ void Camera::Bind(TypeBuilder<Camera>& b) {
       .Field("cullingMask", &Camera::cullingMask);
 }
 
+namespace {
+// The cameras switched on, per engine: asked for every frame, the main camera is found among
+// these few instead of in a walk over every object. Never destroyed: an engine held in a static
+// may end after this table would have, and its cameras still unlist themselves.
+std::map<const Engine*, std::vector<Camera*>>& LiveCameras() {
+  static auto& r = *new std::map<const Engine*, std::vector<Camera*>>;
+  return r;
+}
+}  // namespace
+
+void Camera::OnEnable() {
+  auto& v = LiveCameras()[&engine()];
+  if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
+}
+
+void Camera::OnDisable() {
+  auto it = LiveCameras().find(&engine());
+  if (it == LiveCameras().end()) return;
+  std::erase(it->second, this);
+  if (it->second.empty()) LiveCameras().erase(it);
+}
+
+void Camera::OnDestroy() { OnDisable(); }
+
 Camera* Camera::main(const Engine& e) {
+  auto it = LiveCameras().find(&e);
+  if (it == LiveCameras().end()) return nullptr;
+  Camera* only = nullptr;
+  int tagged = 0;
+  for (Camera* c : it->second)
+    if (c->isActiveAndEnabled() && c->gameObject()->tag == "MainCamera" && ++tagged == 1) only = c;
+  if (tagged <= 1) return only;
+  // Several main cameras: the first in the object tree wins, as a walk of the tree finds it.
   for (GameObject* g : e.FindGameObjectsWithTag("MainCamera"))
     for (Camera* c : g->GetComponents<Camera>())
       if (c->isActiveAndEnabled()) return c;

@@ -27,6 +27,10 @@ class Camera : public Component {
   Ray ScreenPointToRay(Vec3 pixel) const;
 
   static void Bind(TypeBuilder<Camera>& b);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 };
 
 }  // namespace ish

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Casts.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -69,17 +70,17 @@ float CityCar::LookAhead(float wanted) {
   if (!physics) return wanted;
   Vec3 fwd = Flat(transform().forward()).Normalized();
   Vec3 eye = transform().position() + fwd * front + Vec3{0, eyeHeight, 0};
-  for (const RaycastHit& h : physics->RaycastAll(eye, fwd, sight)) {
-    if (h.collider->isTrigger || IsOwnPart(h.collider->gameObject(), gameObject())) continue;
-    GameObject* what = DamageTarget(*h.collider);
-    obstacle_ = what;
-    float limit = StoppingSpeed(h.distance - gap, braking);
-    if (limit < wanted) {
-      bool car = what && what->GetComponent<CityCar>();
-      state_ = car ? State::Following : State::Blocked;
-      return limit;
-    }
-    return wanted;
+  // The nearest solid shape ahead that is not the car's own: the cast leaves out the car and
+  // triggers before any shape test, as most of what a ray crosses in the street is either.
+  RaycastHit h;
+  if (!CastExcept(*physics, eye, fwd, 0, sight, gameObject(), h)) return wanted;
+  GameObject* what = DamageTarget(*h.collider);
+  obstacle_ = what;
+  float limit = StoppingSpeed(h.distance - gap, braking);
+  if (limit < wanted) {
+    bool car = what && what->GetComponent<CityCar>();
+    state_ = car ? State::Following : State::Blocked;
+    return limit;
   }
   return wanted;
 }
@@ -136,12 +137,12 @@ void CityCar::FixedUpdate() {
   }
   if (speedNow_ < wanted) speedNow_ = std::min(wanted, speedNow_ + acceleration * dt);
   else speedNow_ = std::max(wanted, speedNow_ - braking * dt);
-  Drive(dt, heading);
+  Drive(dt, heading, rb);
   if (auto* w = GetComponent<TrafficWheels>()) w->Roll(speedNow_, dt);
 }
 
-void CityCar::Drive(float dt, Vec3 heading) {
-  if (auto* rb = GetComponent<Rigidbody>()) {
+void CityCar::Drive(float dt, Vec3 heading, Rigidbody* rb) {
+  if (rb) {
     rb->velocity = heading * speedNow_ + Vec3{0, rb->velocity.y, 0};
     rb->angularVelocity = {};
   } else {

@@ -11,6 +11,7 @@
 
 namespace ish {
 
+class Rigidbody;
 class TrafficLane;
 
 class CityCar : public Component {
@@ -45,7 +46,7 @@ class CityCar : public Component {
  private:
   float LookAhead(float wanted);
   float JunctionLimit(float wanted, Vec3 pos, Vec3 heading);
-  void Drive(float dt, Vec3 heading);
+  void Drive(float dt, Vec3 heading, Rigidbody* rb);
 
   State state_ = State::Parked;
   float speedNow_ = 0;

@@ -18,8 +18,7 @@ struct Entry {
 struct Gather {
   Entry* e;
   void operator()(GameObject& g) const {
-    if (g.activeInHierarchy() && std::find(e->tags.begin(), e->tags.end(), g.tag) != e->tags.end())
-      e->objects.push_back(&g);
+    if (std::find(e->tags.begin(), e->tags.end(), g.tag) != e->tags.end()) e->objects.push_back(&g);
   }
 };
 }  // namespace
@@ -43,7 +42,8 @@ const std::vector<GameObject*>& TaggedObjects(Engine& engine, const std::vector<
     e->frame = t.frameCount;
     e->fixedTime = t.fixedTime;
     e->objects.clear();
-    engine.ForEachObject(Gather{e});
+    Gather gather{e};
+    engine.WalkActive(gather);
   }
   return e->objects;
 }

@@ -190,7 +190,18 @@ void DrawShadows(Painter& p, Vec3 travel, float strength) {
     glPushMatrix();
     glMultMatrixf(flatten.data());
     glMultMatrixf(d.world.data());
-    for (int k = 0; k < static_cast<int>(b.subMeshes.size()); ++k) Draw(b, k, p);
+    // One colour for every sub-mesh, and their triangles lie end to end: one call draws them all.
+    if (b.subMeshes.empty()) {
+      glPopMatrix();
+      continue;
+    }
+    const MeshBuffer::Range& last = b.subMeshes.back();
+    const size_t count = last.first + last.count;
+    if (count > 0) {
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, At(0));
+      p.stats.drawCalls++;
+      p.stats.triangles += count / 3;
+    }
     glPopMatrix();
   }
   st.Reset();

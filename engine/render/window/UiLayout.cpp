@@ -18,8 +18,9 @@ void Walk(GameObject& g, const Canvas& canvas, Vec2 screen, float scale, std::ve
 }
 }  // namespace
 
-std::vector<UiElement> CollectUi(const Engine& e, Vec2 screen) {
-  std::vector<Canvas*> canvases = e.FindObjectsOfType<Canvas>();
+std::vector<UiElement> CollectUi(const Engine& e, Vec2 screen) { return CollectUi(e.FindObjectsOfType<Canvas>(), screen); }
+
+std::vector<UiElement> CollectUi(std::vector<Canvas*> canvases, Vec2 screen) {
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   std::vector<UiElement> out;

@@ -23,6 +23,8 @@ struct UiElement {
 // Every active UI element, back to front: shown canvases by sortingOrder (ties in tree order),
 // each canvas's active objects in tree order. A nested canvas's part comes in its own turn.
 std::vector<UiElement> CollectUi(const Engine& e, Vec2 screenPixels);
+// The same from the active canvases already found (tree order).
+std::vector<UiElement> CollectUi(std::vector<Canvas*> canvases, Vec2 screenPixels);
 
 // A world-space canvas's elements in its own plane: layout units, x right and y up, the
 // canvas's pivot at the origin (its object's transform then places the plane in the scene).

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/window/Font.h"
 #include "engine/render/window/GlDraw.h"
+#include "engine/render/window/SceneScan.h"
 #include "engine/render/window/UiBatch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -93,7 +94,7 @@ void DrawUiElements(const std::vector<UiElement>& elements, Painter& p) {
   }
 }
 
-void DrawOverlayUi(Engine& e, int w, int h, Painter& p) {
+void DrawOverlayUi(Engine&, int w, int h, Painter& p) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0, w, 0, h, -1, 1);
@@ -101,7 +102,7 @@ void DrawOverlayUi(Engine& e, int w, int h, Painter& p) {
   glLoadIdentity();
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  DrawUiElements(CollectUi(e, {static_cast<float>(w), static_cast<float>(h)}), p);
+  DrawUiElements(CollectUi(p.scan->canvases, {static_cast<float>(w), static_cast<float>(h)}), p);
 }
 
 }  // namespace ish::gl

@@ -8,12 +8,14 @@ using namespace ish;
 
 namespace {
 
-RunSummary PlayFromStart(BotFamily family, int first, int last) {
+RunSummary PlayFromStart(BotFamily family, int first, int last, int tier = 0, int card = 0) {
   Host host(HostOptions{});  // a first start: nothing unlocked, no coins
   BotRunOptions o;
   o.plan.family = family;
   o.plan.first = first;
   o.plan.last = last;
+  o.plan.tier = tier;
+  o.plan.card = card;
   o.progress = nullptr;
   BotRunResult r = RunBot(host, o);
   EXPECT_EQ(r.error, "");
@@ -36,11 +38,37 @@ TEST(BotWins, ClassicLevelsOneToThreeFromAFirstStart) {
   EXPECT_TRUE(s.errors.empty()) << Told(s);
 }
 
-TEST(BotWins, TheFirstOpenWorldTask) {
-  RunSummary s = PlayFromStart(BotFamily::OpenWorld, 1, 1);
+// Task 2 leads away from the start, where the view is turned from the world's axes: a bot
+// steering by the world instead of the camera on screen walked off the city there.
+TEST(BotWins, TheFirstTwoOpenWorldTasks) {
+  RunSummary s = PlayFromStart(BotFamily::OpenWorld, 1, 2);
   EXPECT_TRUE(s.AllWon()) << Told(s);
-  ASSERT_FALSE(s.levels.empty());
-  EXPECT_GE(s.levels.back().coins, 500) << "a finished task pays 500 coins (coin pickups on the way add to it)";
+  ASSERT_EQ(s.levels.size(), 2u) << Told(s);
+  for (const LevelRun& l : s.levels)
+    EXPECT_GE(l.coins, 500) << "a finished task pays 500 coins (coin pickups on the way add to it)";
+}
+
+// The short proof for the other families (the whole campaign is scripts/campaign.sh): each
+// menu path reaches its first level, and the bot wins it by what it can see.
+TEST(BotWins, TheFirstLevelOfTankAdvancedTiersAndAirFromAFirstStart) {
+  struct Case {
+    const char* what;
+    BotFamily family;
+    int tier, card;
+    const char* foe;  ///< a kind that only this family's first level sends (the tier's own robots)
+  };
+  for (const Case& c : {Case{"tank", BotFamily::Tank, 0, 0, "EnemyCar1"},
+                        Case{"advanced tier 0", BotFamily::Advanced, 0, 0, "Striker"},
+                        Case{"advanced tier 1", BotFamily::Advanced, 1, 0, "Warden"},
+                        Case{"advanced tier 2", BotFamily::Advanced, 2, 0, "Titan"},
+                        Case{"air card 2", BotFamily::Air, 0, 2, "Boss1"}}) {
+    SCOPED_TRACE(c.what);
+    RunSummary s = PlayFromStart(c.family, 1, 1, c.tier, c.card);
+    EXPECT_TRUE(s.AllWon()) << Told(s);
+    ASSERT_FALSE(s.levels.empty());
+    EXPECT_EQ(s.levels.back().mode, FamilyName(c.family));
+    EXPECT_GE(s.levels.back().kills[c.foe], 1) << Told(s);
+  }
 }
 
 TEST(BotWins, ALockedLevelIsReportedNotPlayed) {

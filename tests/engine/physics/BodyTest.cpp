@@ -132,11 +132,14 @@ TEST_F(BodyTest, ARestingBodySleepsAndWakesForCodeAndForBlows) {
     Rigidbody* rb = Body({x, 0.5f, 0});
     x += 10;
     rb->useGravity = true;
+    EXPECT_FALSE(rb->IsSleeping());
     for (int i = 0; i < 200; ++i) PhysicsStep();  // four seconds at rest
     ASSERT_NEAR(rb->position().y, 0.5f, 0.05f);
+    EXPECT_TRUE(rb->IsSleeping());
     c.poke(*rb);
     for (int i = 0; i < 10; ++i) PhysicsStep();
     EXPECT_TRUE(c.woke(*rb)) << rb->position().y;
+    EXPECT_FALSE(rb->IsSleeping());
   }
   // A sleeper struck by a moving body moves.
   Rigidbody* sleeper = Body({15, 0.5f, 0});
@@ -145,6 +148,7 @@ TEST_F(BodyTest, ARestingBodySleepsAndWakesForCodeAndForBlows) {
   Rigidbody* striker = Body({15, 0.5f, -6});
   striker->useGravity = true;
   striker->velocity = {0, 0, 10};
+  EXPECT_TRUE(sleeper->IsSleeping());
   for (int i = 0; i < 50; ++i) PhysicsStep();
   EXPECT_GT(sleeper->position().z, 0.5f);
 }

@@ -26,6 +26,32 @@ TEST(Camera, MainIsTheEnabledCameraTaggedMainCamera) {
   EXPECT_EQ(Camera::main(engine), cam);
   cam->SetEnabled(false);
   EXPECT_EQ(Camera::main(engine), nullptr);
+  cam->SetEnabled(true);
+  mainObj->SetActive(false);
+  EXPECT_EQ(Camera::main(engine), nullptr);
+  mainObj->SetActive(true);
+  EXPECT_EQ(Camera::main(engine), cam);
+  // The tag is read when asked, not when the camera came on.
+  other->tag = "MainCamera";
+  mainObj->tag = "Untagged";
+  EXPECT_EQ(Camera::main(engine), other->GetComponent<Camera>());
+}
+
+TEST(Camera, MainAmongSeveralIsTheFirstInTheTreeAndGoesWithItsObject) {
+  Engine engine{EngineConfig{.echoLog = false}};
+  GameObject* rig = engine.CreateObject("Rig");
+  GameObject* late = engine.CreateObject("Late", rig);
+  GameObject* early = engine.CreateObject("Early", rig);
+  early->transform().SetSiblingIndex(0);
+  for (GameObject* g : {late, early}) g->tag = "MainCamera";
+  Camera* lateCam = late->AddComponent<Camera>();  // switched on first
+  Camera* earlyCam = early->AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(engine), earlyCam);
+  engine.Destroy(early);
+  engine.Step(1);
+  EXPECT_EQ(Camera::main(engine), lateCam);
+  Engine second{EngineConfig{.echoLog = false}};
+  EXPECT_EQ(Camera::main(second), nullptr) << "another engine's cameras are not this one's";
 }
 
 TEST(Camera, ScreenPointsAndRaysAgree) {
