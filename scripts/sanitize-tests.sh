@@ -3,6 +3,10 @@
 # checking on) in build-asan/ and runs it, then runs each fuzz target briefly from its seeds.
 # With clang (the default when present) the fuzz targets are libFuzzer programs; with another
 # compiler (ISH_SANITIZE_CXX=g++) they only run over their seeds as part of the tests.
+# Cost, 4 jobs on a shared 15-core machine: a clean clang build about 15 min, the ~570 tests
+# about 1 min (g++: build 18 min with 3 jobs, tests 1.5 min); a rebuild after a change is ccached.
+# A report stops its test (halt_on_error) and prints the stack; GCC's vptr check is off in test
+# programs only (see cmake/IronshiftModules.cmake).
 #   ISH_ASAN_DIR   build folder (default build-asan/)
 #   ISH_JOBS       parallel jobs
 #   ISH_FUZZ_SECONDS  seconds per fuzz target after the tests (default 20; 0 skips)
