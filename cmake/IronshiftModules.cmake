@@ -109,6 +109,11 @@ function(ish_test)
   ish_common_options(${t})
   # GoogleTest's EXPECT macros are if/else statements: `if (c) EXPECT_EQ(...)` is sound but warns.
   target_compile_options(${t} PRIVATE -Wno-dangling-else)
+  if(ISH_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12's vptr check of `(member->*method)()` tests the method pointer as if it were the
+    # object (false reports, even a crash); table-driven tests call so. Game code keeps the check.
+    target_compile_options(${t} PRIVATE -fno-sanitize=vptr)
+  endif()
   if(ISH_PCH)
     set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ironshift_test_pch)
   endif()

@@ -41,13 +41,12 @@ std::string KindOf(const std::string& name) {
 
 float Flat(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
-// The view on screen, chosen as the window chooses it: the tagged main camera, else the
-// deepest active one. Sticks push relative to what the player looks through.
+// The view on screen, chosen as the window chooses it. Sticks push relative to what the player
+// looks through.
 Camera* ViewCamera(const Engine& e) {
-  if (Camera* c = Camera::main(e)) return c;
   Camera* best = nullptr;
   for (Camera* c : e.FindObjectsOfType<Camera>())
-    if (c->enabled() && (!best || c->depth > best->depth)) best = c;
+    if (c->enabled() && Camera::Covers(*c, best)) best = c;
   return best;
 }
 

@@ -44,7 +44,15 @@ Engine::~Engine() {
     if (p.staged) DiscardStaging(*p.staged);
   pendingLoads_.clear();
   scenes_.clear();
-  modules_.clear();
+  // Last added first, each gone from the index before it goes, so a module that asks for
+  // another while it shuts down finds it alive or not at all.
+  while (!modules_.empty()) {
+    std::unique_ptr<Module> m = std::move(modules_.back());
+    modules_.pop_back();
+    std::erase_if(moduleIndex_, [&](const auto& kv) { return kv.second == m.get(); });
+    m.reset();
+  }
+  owned_.clear();
   objects_.Retire();
 }
 

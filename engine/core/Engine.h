@@ -54,6 +54,22 @@ class Engine {
     auto it = moduleIndex_.find(typeid(M));
     return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
   }
+  // Per-engine state made on first use by code that may run inside a frame (a library read
+  // when none was added, a lookup cache): kept apart from the modules, whose list the frame
+  // walks, and freed with the engine, so no process-wide table outlives or mixes engines.
+  template <class T, class Make>
+  T& Owned(Make&& make) {
+    std::shared_ptr<void>& slot = owned_[typeid(T)];
+    if (!slot) {
+      std::shared_ptr<T> made = make();
+      slot = std::move(made);
+    }
+    return *static_cast<T*>(slot.get());
+  }
+  template <class T>
+  T& Owned() {
+    return Owned<T>([] { return std::make_shared<T>(); });
+  }
 
   // ---- the loop ----
   void Frame();              // one frame of the configured real length
@@ -195,6 +211,7 @@ class Engine {
   Scheduler scheduler_;
   std::vector<std::unique_ptr<Module>> modules_;
   std::unordered_map<std::type_index, Module*> moduleIndex_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> owned_;
 
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;

@@ -4,11 +4,40 @@
 
 namespace ish {
 
+namespace {
+// World position of `t` below a parent: the parent's world position, turned and scaled. Asked
+// in every per-frame pass, so the chain is walked once from the root down instead of once per
+// level for each of position, rotation and scale; the sums and products are the recursive
+// ones in the same order, so the result is the same to the bit.
+Vec3 WorldPosition(const Transform& t, const GameObject* parent) {
+  constexpr int kDeep = 32;
+  const Transform* chain[kDeep];
+  int n = 0;
+  for (const GameObject* p = parent; p; p = p->parent()) {
+    if (n == kDeep) {  // deeper than any model: the plain recursive form
+      const Transform& pt = parent->transform();
+      return pt.position() + pt.rotation() * Scale(pt.lossyScale(), t.localPosition);
+    }
+    chain[n++] = &p->transform();
+  }
+  const Transform* root = chain[n - 1];
+  Vec3 pos = root->localPosition;
+  Quat rot = root->localRotation;
+  Vec3 scale = root->localScale;
+  for (int k = n - 2; k >= 0; --k) {
+    const Transform& c = *chain[k];
+    pos = pos + rot * Scale(scale, c.localPosition);
+    rot = rot * c.localRotation;
+    scale = Scale(scale, c.localScale);
+  }
+  return pos + rot * Scale(scale, t.localPosition);
+}
+}  // namespace
+
 Vec3 Transform::position() const {
   const GameObject* p = owner_->parent();
   if (!p) return localPosition;
-  const Transform& pt = p->transform();
-  return pt.position() + pt.rotation() * Scale(pt.lossyScale(), localPosition);
+  return WorldPosition(*this, p);
 }
 
 void Transform::SetPosition(Vec3 pos) {

@@ -110,7 +110,16 @@ struct PhysicsWorld::Impl {
   Vec3 VelocityOf(const Collider* c, Vec3 point) const;
 
   PhysicsWorld& owner_;
-  btDefaultCollisionConfiguration config_;
+  // Pools for contact manifolds and pair algorithms, filled in advance: Bullet's 4 096 of each
+  // took over 4 MB of every game's memory, where a level keeps under a hundred pairs. Past the
+  // pool Bullet allocates one by one, so a busier world only costs a little time.
+  static btDefaultCollisionConstructionInfo Pools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+  }
+  btDefaultCollisionConfiguration config_{Pools()};
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;

@@ -60,6 +60,11 @@ Camera* Camera::main(const Engine& e) {
   return nullptr;
 }
 
+bool Camera::Covers(const Camera& a, const Camera* best) {
+  if (!best || a.depth > best->depth) return true;
+  return a.depth == best->depth && a.gameObject()->tag == "MainCamera" && best->gameObject()->tag != "MainCamera";
+}
+
 namespace {
 float TanHalf(float fovDeg) { return std::tan(Clamp(fovDeg, 1e-3f, 179.9f) * 0.5f * kDeg2Rad); }
 }  // namespace

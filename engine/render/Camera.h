@@ -18,6 +18,9 @@ class Camera : public Component {
 
   // The first enabled camera on an active object tagged "MainCamera", or null.
   static Camera* main(const Engine& e);
+  // Whether `a` is the view on screen rather than `best` (null: none yet): the highest depth
+  // draws last and covers the rest; at equal depth the main camera wins.
+  static bool Covers(const Camera& a, const Camera* best);
 
   // x, y in pixels; z is the distance in front of the camera (negative: behind it).
   Vec3 WorldToScreenPoint(Vec3 world, Vec2 screenPixels) const;

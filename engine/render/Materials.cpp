@@ -7,16 +7,14 @@ namespace ish {
 
 Materials& Materials::Of(const Engine& e) {
   if (Materials* m = e.GetModule<Materials>()) return *m;
-  // Keyed by the engine's object table, which is never freed or reused.
-  static std::map<const ObjectTable*, std::unique_ptr<Materials>> defaults;
-  auto& slot = defaults[&const_cast<Engine&>(e).objects()];
-  if (!slot) {
-    slot = std::make_unique<Materials>();
+  Engine& engine = const_cast<Engine&>(e);
+  return engine.Owned<Materials>([&] {
+    auto lib = std::make_shared<Materials>();
     std::filesystem::path file = DefaultDataRoot() / "materials.json";
-    if (std::filesystem::exists(file)) slot->loadError_ = slot->LoadFile(file);
-    if (!slot->loadError_.empty()) const_cast<Engine&>(e).log().Error("Materials: {}", slot->loadError_);
-  }
-  return *slot;
+    if (std::filesystem::exists(file)) lib->loadError_ = lib->LoadFile(file);
+    if (!lib->loadError_.empty()) engine.log().Error("Materials: {}", lib->loadError_);
+    return lib;
+  });
 }
 
 std::string Materials::LoadFile(const std::filesystem::path& file) {

@@ -8,16 +8,14 @@ namespace ish {
 
 Meshes& Meshes::Of(const Engine& e) {
   if (Meshes* m = e.GetModule<Meshes>()) return *m;
-  // Keyed by the engine's object table, which is never freed or reused.
-  static std::map<const ObjectTable*, std::unique_ptr<Meshes>> defaults;
-  auto& slot = defaults[&const_cast<Engine&>(e).objects()];
-  if (!slot) {
-    slot = std::make_unique<Meshes>();
+  Engine& engine = const_cast<Engine&>(e);
+  return engine.Owned<Meshes>([&] {
+    auto lib = std::make_shared<Meshes>();
     std::filesystem::path file = DefaultDataRoot() / "meshes.json";
     if (std::filesystem::exists(file))
-      if (std::string err = slot->LoadFile(file); !err.empty()) const_cast<Engine&>(e).log().Error("Meshes: {}", err);
-  }
-  return *slot;
+      if (std::string err = lib->LoadFile(file); !err.empty()) engine.log().Error("Meshes: {}", err);
+    return lib;
+  });
 }
 
 namespace {

@@ -45,14 +45,17 @@ Material& RenderSettings::Skybox(Engine& e) {
     if (!r->skybox) r->skybox = std::make_shared<Material>();
     return *r->skybox;
   }
-  static const Engine* warned = nullptr;
-  static Material standIn;
-  if (warned != &e) {
-    warned = &e;
-    standIn = Material{};
+  // Per engine: an engine made where a gone one stood must get its own warning and sky.
+  struct StandIn {
+    Material sky;
+    bool warned = false;
+  };
+  StandIn& s = e.Owned<StandIn>();
+  if (!s.warned) {
+    s.warned = true;
     e.log().Error("RenderSettings: no RenderSettings in the scene; sky changes are lost");
   }
-  return standIn;
+  return s.sky;
 }
 
 }  // namespace ish

@@ -2,19 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "engine/core/Engine.h"
 
 namespace ish {
 
 namespace {
-// Never destroyed: an engine held in a static may end after this table would have, and its
-// junctions still unlist themselves as the engine tears down.
-std::map<const Engine*, std::vector<TrafficJunction*>>& Junctions() {
-  static auto& r = *new std::map<const Engine*, std::vector<TrafficJunction*>>;
-  return r;
-}
+// Held by the engine and freed with it: a list keyed by engine address could hand a new engine
+// made where a gone one stood the junctions of the old one.
+struct LiveJunctions {
+  std::vector<TrafficJunction*> list;
+};
+std::vector<TrafficJunction*>& Junctions(const Engine& e) { return const_cast<Engine&>(e).Owned<LiveJunctions>().list; }
 }  // namespace
 
 void TrafficJunction::Bind(TypeBuilder<TrafficJunction>& b) {
@@ -27,27 +26,20 @@ void TrafficJunction::Bind(TypeBuilder<TrafficJunction>& b) {
 ISH_COMPONENT(TrafficJunction)
 
 void TrafficJunction::OnEnable() {
-  auto& v = Junctions()[&engine()];
+  auto& v = Junctions(engine());
   if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
 }
 
 void TrafficJunction::OnDisable() {
-  auto it = Junctions().find(&engine());
-  if (it == Junctions().end()) return;
-  auto& v = it->second;
+  auto& v = Junctions(engine());
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
-  if (v.empty()) Junctions().erase(it);
 }
 
 // A scene unloading destroys its junctions without switching them off first: none may stay
 // listed, or cars would read a crossing that is gone.
 void TrafficJunction::OnDestroy() { OnDisable(); }
 
-const std::vector<TrafficJunction*>& TrafficJunction::Live(const Engine& engine) {
-  static const std::vector<TrafficJunction*> none;
-  auto it = Junctions().find(&engine);
-  return it == Junctions().end() ? none : it->second;
-}
+const std::vector<TrafficJunction*>& TrafficJunction::Live(const Engine& engine) { return Junctions(engine); }
 
 int TrafficJunction::Phase() const {
   const double cycle = 2.0 * (greenTime + clearTime);

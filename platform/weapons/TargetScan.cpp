@@ -1,6 +1,7 @@
 #include "platform/weapons/TargetScan.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/core/Engine.h"
 
@@ -8,44 +9,40 @@ namespace ish {
 
 namespace {
 struct Entry {
-  const ObjectTable* table = nullptr;  // one per engine, never reused
   uint64_t frame = ~0ull;
   double fixedTime = -1;
-  std::vector<std::string> tags;
   std::vector<GameObject*> objects;
+};
+
+// One per engine, freed with it; a map so a list handed out stays put when another tag list
+// is first asked for.
+struct TagScans {
+  std::map<std::vector<std::string>, Entry> byTags;
 };
 
 struct Gather {
   Entry* e;
+  const std::vector<std::string>* tags;
   void operator()(GameObject& g) const {
-    if (std::find(e->tags.begin(), e->tags.end(), g.tag) != e->tags.end()) e->objects.push_back(&g);
+    if (std::find(tags->begin(), tags->end(), g.tag) != tags->end()) e->objects.push_back(&g);
   }
 };
 }  // namespace
 
 const std::vector<GameObject*>& TaggedObjects(Engine& engine, const std::vector<std::string>& tags) {
-  static std::vector<Entry> entries;
-  const ObjectTable* table = &engine.objects();
-  Entry* e = nullptr;
-  for (auto& x : entries)
-    if (x.table == table && x.tags == tags) e = &x;
-  if (!e) {
-    for (auto& x : entries)
-      if (x.table != table) e = &x;  // an engine that is gone or another one: reuse its slot
-    if (!e) e = &entries.emplace_back();
-    e->table = table;
-    e->tags = tags;
-    e->frame = ~0ull;
-  }
+  auto& byTags = engine.Owned<TagScans>().byTags;
+  auto it = byTags.find(tags);
+  if (it == byTags.end()) it = byTags.emplace(tags, Entry{}).first;
+  Entry& e = it->second;
   const Time& t = engine.time();
-  if (e->frame != t.frameCount || e->fixedTime != t.fixedTime) {
-    e->frame = t.frameCount;
-    e->fixedTime = t.fixedTime;
-    e->objects.clear();
-    Gather gather{e};
+  if (e.frame != t.frameCount || e.fixedTime != t.fixedTime) {
+    e.frame = t.frameCount;
+    e.fixedTime = t.fixedTime;
+    e.objects.clear();
+    Gather gather{&e, &it->first};
     engine.WalkActive(gather);
   }
-  return e->objects;
+  return e.objects;
 }
 
 }  // namespace ish

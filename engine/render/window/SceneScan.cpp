@@ -15,8 +15,7 @@ void SceneScan::Run(const Engine& e) {
   particles.clear();
   canvases.clear();
   camera = nullptr;
-  Camera* tagged = nullptr;
-  Camera* deepest = nullptr;
+  Camera* view = nullptr;
   e.ForEachObject([&](GameObject& g) {
     if (!g.activeInHierarchy()) return;
     for (const auto& c : g.components()) {
@@ -26,12 +25,11 @@ void SceneScan::Run(const Engine& e) {
       else if (auto* p = dynamic_cast<ParticleSystem*>(comp)) particles.push_back(p);
       else if (auto* cv = dynamic_cast<Canvas*>(comp)) canvases.push_back(cv);
       else if (auto* cam = dynamic_cast<Camera*>(comp)) {
-        if (!tagged && g.tag == "MainCamera" && cam->isActiveAndEnabled()) tagged = cam;
-        if (cam->enabled() && (!deepest || cam->depth > deepest->depth)) deepest = cam;
+        if (cam->enabled() && Camera::Covers(*cam, view)) view = cam;
       }
     }
   });
-  camera = tagged ? tagged : deepest;
+  camera = view;
 }
 
 }  // namespace ish::gl

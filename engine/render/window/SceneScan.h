@@ -1,8 +1,8 @@
 #pragma once
 // Everything the window draws, found in one walk over the live objects instead of one search
 // per kind: per kind what FindObjectsOfType gives (active objects, tree order), and the camera
-// to draw from (Camera::main, else the deepest enabled camera: a splash screen's camera is
-// often untagged).
+// to draw from (the deepest enabled camera, which covers the rest; at equal depth the main
+// camera: a cut-scene's camera draws over the player's, and a splash screen's is often untagged).
 #include <vector>
 
 namespace ish {

@@ -2,6 +2,8 @@
 // walk survives hooks that move, make or restart things under the dying object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Probe.h"
 
 using namespace ish;
@@ -100,10 +102,10 @@ TEST_F(Destruction, DoomedObjectAnswersButIsCalledNoMore) {
   EXPECT_EQ(child->GetComponent<Probe>(), c);
   EXPECT_TRUE(p->destroyAsked());
   EXPECT_TRUE(c->destroyAsked()) << "children go with it";
-  int fired = p->fired;
-  engine.Frame();
-  EXPECT_EQ(p->fired, fired) << "its delayed calls are not called either";
-  EXPECT_EQ(Take(), (S{"c.OnDisable", "c.OnDestroy", "g.OnDisable", "g.OnDestroy"}));
+  engine.Frame();  // p is freed now: what it did is read from the journal
+  const S calls = Take();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "g.Fire"), 0) << "its delayed calls are not called either";
+  EXPECT_EQ(calls, (S{"c.OnDisable", "c.OnDestroy", "g.OnDisable", "g.OnDestroy"}));
 
   // A child moved away from a doomed parent before it goes is no longer doomed.
   GameObject* a = engine.CreateObject("A");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Probe.h"
 
 using namespace ish;
@@ -124,4 +126,30 @@ TEST(TransformMath, WorldValuesFollowTheParent) {
   EXPECT_NEAR(e.x, 10, 1e-3);
   EXPECT_NEAR(e.y, 20, 1e-3);
   EXPECT_NEAR(e.z, 30, 1e-3);
+}
+
+// World positions are what the parent chain gives, composed from the root down, to the bit:
+// recordings replay only if a pose never changes by a rounding.
+TEST(TransformMath, WorldPositionIsTheChainOfParentsToTheBit) {
+  Engine engine{EngineConfig{.echoLog = false}};
+  std::function<Vec3(const Transform&)> byParents = [&](const Transform& t) {
+    Transform* p = t.parent();
+    if (!p) return t.localPosition;
+    return byParents(*p) + p->rotation() * Scale(p->lossyScale(), t.localPosition);
+  };
+  for (int depth : {1, 2, 7, 40}) {
+    SCOPED_TRACE(depth);
+    GameObject* g = nullptr;
+    for (int i = 0; i < depth; ++i) {
+      g = engine.CreateObject("Link", g);
+      Transform& t = g->transform();
+      t.localPosition = {0.37f * float(i) - 1.1f, 0.013f * float(i * i), 2.9f - 0.71f * float(i)};
+      t.SetLocalEulerAngles({7.3f * float(i), 31.7f - 3.1f * float(i), 11.9f * float(i % 5)});
+      t.localScale = {1.0f + 0.07f * float(i % 3), 0.93f, 1.0f + 0.011f * float(i)};
+    }
+    Vec3 want = byParents(g->transform()), got = g->transform().position();
+    EXPECT_EQ(got.x, want.x);
+    EXPECT_EQ(got.y, want.y);
+    EXPECT_EQ(got.z, want.z);
+  }
 }

@@ -67,7 +67,8 @@ class InitChoicesNone : public AdsTest,
 // Either choice None: neither network starts with the manager; the first mediated call
 // initialises both.
 TEST_P(InitChoicesNone, NothingIsInitialisedUntilTheFirstMediatedCall) {
-  auto [primary, secondary] = GetParam();
+  // Plain copies: clang 14 cannot capture structured bindings in a lambda.
+  const InitializeAdSOn primary = GetParam().first, secondary = GetParam().second;
   MediatedAds_Multiple* m = MakeManager(0, 0, 0, 1, 1, 1, [&](MediatedAds_Multiple& a) {
     a.primaryInitOn = primary;
     a.secondaryInitOn = secondary;

@@ -161,16 +161,18 @@ TEST_F(Scene, MirroredAndBuiltInSolidsAreMarked) {
 
 namespace {
 
-// One walk finds what the per-kind searches found: active objects only, the tagged camera
-// first, else the deepest enabled one.
-TEST(SceneScan, PicksTheTaggedCameraElseTheDeepestAndSkipsInactiveObjects) {
+// One walk finds what the per-kind searches found: active objects only, and the camera that
+// covers the rest: the deepest enabled one (a cut-scene's over the player's), at equal depth the
+// tagged main camera.
+TEST(SceneScan, PicksTheDeepestCameraTheMainOneAtEqualDepthAndSkipsInactiveObjects) {
   Engine engine{EngineConfig{.echoLog = false}};
-  Camera* splash = engine.CreateObject("Splash")->AddComponent<Camera>();
-  splash->depth = 5;
   Camera* low = engine.CreateObject("Low")->AddComponent<Camera>();
   GameObject* mainObj = engine.CreateObject("Main");
   mainObj->tag = "MainCamera";
   Camera* tagged = mainObj->AddComponent<Camera>();
+  Camera* cut = engine.CreateObject("CutScene")->AddComponent<Camera>();
+  cut->depth = 5;
+  cut->SetEnabled(false);
   GameObject* hidden = engine.CreateObject("Hidden");
   hidden->AddComponent<MeshFilter>();
   hidden->AddComponent<MeshRenderer>();
@@ -181,12 +183,13 @@ TEST(SceneScan, PicksTheTaggedCameraElseTheDeepestAndSkipsInactiveObjects) {
 
   SceneScan scan;
   scan.Run(engine);
-  EXPECT_EQ(scan.camera, tagged);
+  EXPECT_EQ(scan.camera, tagged) << "the main camera, though an untagged one of its depth comes first";
   EXPECT_EQ(scan.meshes, (std::vector<MeshRenderer*>{shown}));
-  tagged->SetEnabled(false);
+  cut->SetEnabled(true);
   scan.Run(engine);
-  EXPECT_EQ(scan.camera, splash) << "the deepest of the others";
-  splash->SetEnabled(false);
+  EXPECT_EQ(scan.camera, cut) << "the deeper camera covers the main one";
+  cut->SetEnabled(false);
+  tagged->SetEnabled(false);
   scan.Run(engine);
   EXPECT_EQ(scan.camera, low);
 }
