@@ -164,6 +164,8 @@ class Engine {
   void TreeChanged() { ++treeVersion_; }
 
  private:
+  template <bool ActiveOnly, class F>
+  void WalkTrees(F& fn) const;
   struct PendingDestroy {
     Ref<GameObject> obj;
     Ref<Component> comp;
@@ -234,10 +236,11 @@ class Engine {
 };
 
 // One plain recursion: lookups run in per-frame code.
-template <class F>
-void Engine::Walk(F& fn) const {
+template <bool ActiveOnly, class F>
+void Engine::WalkTrees(F& fn) const {
   struct Rec {
     static void Go(GameObject& g, F& f) {
+      if (ActiveOnly && !g.activeInHierarchy_) return;
       f(g);
       for (auto& c : g.children_) Go(*c, f);
     }
@@ -251,20 +254,13 @@ void Engine::Walk(F& fn) const {
 }
 
 template <class F>
+void Engine::Walk(F& fn) const {
+  WalkTrees<false>(fn);
+}
+
+template <class F>
 void Engine::WalkActive(F& fn) const {
-  struct Rec {
-    static void Go(GameObject& g, F& f) {
-      if (!g.activeInHierarchy_) return;
-      f(g);
-      for (auto& c : g.children_) Go(*c, f);
-    }
-  };
-  auto scene = [&](const Scene& s) {
-    for (auto& r : s.roots_) Rec::Go(*r, fn);
-  };
-  for (auto& s : scenes_)
-    if (s->kind() == SceneKind::Normal) scene(*s);
-  scene(*persistent_);
+  WalkTrees<true>(fn);
 }
 
 }  // namespace ish
