@@ -41,6 +41,21 @@ class Noise:
         return self.lp
 
 
+def swept(dur, freq):
+    """The samples of a voice whose pitch follows freq(t): (i, total, t, phase), the phase
+    summed sample by sample so a moving pitch stays smooth."""
+    total = n(dur)
+    phase = 0.0
+    for i in range(total):
+        t = i / RATE
+        phase += TAU * freq(t) / RATE
+        yield i, total, t, phase
+
+
+def saw(phase):
+    return ((phase / TAU) % 1.0) * 2 - 1
+
+
 def click(freq=1800, dur=0.07, seed=1):
     out, nz = [], Noise(seed)
     for i in range(n(dur)):
@@ -111,15 +126,8 @@ def missile(seed=7, dur=0.9):
 
 
 def laser(dur=0.45):
-    out = []
-    total = n(dur)
-    phase = 0.0
-    for i in range(total):
-        t = i / RATE
-        f = 2400 * math.exp(-t * 7) + 220
-        phase += TAU * f / RATE
-        out.append(0.6 * (math.sin(phase) + 0.3 * math.sin(2 * phase)) * env(i, total, 0.002, 0.1))
-    return out
+    return [0.6 * (math.sin(p) + 0.3 * math.sin(2 * p)) * env(i, total, 0.002, 0.1)
+            for i, total, t, p in swept(dur, lambda t: 2400 * math.exp(-t * 7) + 220)]
 
 
 def engine_hum(base=48, dur=2.0, seed=8):
@@ -168,28 +176,16 @@ def whoosh(dur=0.5, seed=11):
 
 
 def roar(dur=1.2, seed=12):
-    out, nz = [], Noise(seed)
-    total = n(dur)
-    phase = 0.0
-    for i in range(total):
-        t = i / RATE
-        f = 90 + 60 * math.sin(math.pi * t / dur) + 8 * math.sin(TAU * 23 * t)
-        phase += TAU * f / RATE
-        saw = ((phase / TAU) % 1.0) * 2 - 1
-        out.append((0.55 * saw + 0.4 * nz.low(0.3)) * env(i, total, 0.08, 0.4))
-    return out
+    nz = Noise(seed)
+    pitch = lambda t: 90 + 60 * math.sin(math.pi * t / dur) + 8 * math.sin(TAU * 23 * t)
+    return [(0.55 * saw(p) + 0.4 * nz.low(0.3)) * env(i, total, 0.08, 0.4) for i, total, t, p in swept(dur, pitch)]
 
 
 def transform(dur=1.3):
     """Servo whirrs and clunks of parts locking."""
     out = []
-    total = n(dur)
-    phase = 0.0
     nz = Noise(13)
-    for i in range(total):
-        t = i / RATE
-        f = 300 + 700 * (t / dur) + 120 * math.sin(TAU * 6 * t)
-        phase += TAU * f / RATE
+    for i, total, t, phase in swept(dur, lambda t: 300 + 700 * (t / dur) + 120 * math.sin(TAU * 6 * t)):
         whirr = 0.3 * math.sin(phase) * (0.6 + 0.4 * math.sin(TAU * 30 * t))
         clunk = 0.0
         for at in (0.35, 0.7, 1.05):
@@ -202,12 +198,7 @@ def transform(dur=1.3):
 def power(dur=0.9, seed=24):
     """Charging up: a whine rising an octave and a half, then a bright burst."""
     out, nz = [], Noise(seed)
-    total = n(dur)
-    phase = 0.0
-    for i in range(total):
-        t = i / RATE
-        f = 220 * 2 ** (1.5 * min(1.0, t / (dur * 0.7)))
-        phase += TAU * f / RATE
+    for i, total, t, phase in swept(dur, lambda t: 220 * 2 ** (1.5 * min(1.0, t / (dur * 0.7)))):
         burst = nz.white() * math.exp(-max(0.0, t - dur * 0.7) * 12) * (t > dur * 0.7)
         out.append((0.5 * math.sin(phase) + 0.25 * math.sin(2 * phase) + 0.4 * burst) * env(i, total, 0.05, 0.15))
     return out
@@ -253,29 +244,16 @@ def tornado(dur=2.0, seed=27):
 
 def trumpet(dur=1.1, seed=28):
     """An elephant's call: a bright buzz that rises and wavers."""
-    out, nz = [], Noise(seed)
-    total = n(dur)
-    phase = 0.0
-    for i in range(total):
-        t = i / RATE
-        f = 380 + 260 * math.sin(math.pi * t / dur) + 25 * math.sin(TAU * 7 * t)
-        phase += TAU * f / RATE
-        saw = ((phase / TAU) % 1.0) * 2 - 1
-        out.append((0.6 * saw + 0.3 * math.sin(phase * 2) + 0.1 * nz.white()) * env(i, total, 0.06, 0.35))
-    return out
+    nz = Noise(seed)
+    pitch = lambda t: 380 + 260 * math.sin(math.pi * t / dur) + 25 * math.sin(TAU * 7 * t)
+    return [(0.6 * saw(p) + 0.3 * math.sin(p * 2) + 0.1 * nz.white()) * env(i, total, 0.06, 0.35)
+            for i, total, t, p in swept(dur, pitch)]
 
 
 def neigh(dur=1.0):
     """A horse's call: a high voice shaken fast and falling."""
-    out = []
-    total = n(dur)
-    phase = 0.0
-    for i in range(total):
-        t = i / RATE
-        f = (900 - 450 * t / dur) * (1 + 0.08 * math.sin(TAU * 18 * t))
-        phase += TAU * f / RATE
-        out.append((0.6 * math.sin(phase) + 0.25 * math.sin(3 * phase)) * env(i, total, 0.04, 0.4))
-    return out
+    pitch = lambda t: (900 - 450 * t / dur) * (1 + 0.08 * math.sin(TAU * 18 * t))
+    return [(0.6 * math.sin(p) + 0.25 * math.sin(3 * p)) * env(i, total, 0.04, 0.4) for i, total, t, p in swept(dur, pitch)]
 
 
 def fire_breath(dur=1.2, seed=29):
@@ -542,6 +520,8 @@ def named_in_data(data):
 
     def walk(o):
         if isinstance(o, dict):
+            if o.get("type") == "Animator":
+                return  # its states name animation clips, not sounds
             if set(o) == {"name", "length"} and isinstance(o["name"], str):
                 names.add(o["name"])
             for k, v in o.items():
