@@ -18,8 +18,12 @@ namespace ish {
 
 namespace {
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
-// Vertical speed (m/s) a car resting on flat ground stays under; anything more lifted it.
+// Vertical speed (m/s) a carried car never reaches unless something lifted or pushed it, and
+// that a car resting on the ground is carried from.
 constexpr float kResting = 0.01f;
+// Vertical speed a car on the ground stays under while it drives: its contact with the ground
+// now and then lets it drop for a step (a few millimetres).
+constexpr float kSettling = 0.25f;
 // A stretch no steeper than this (metres of rise over the stretch) counts as flat: a carried
 // car keeps its height, so it must be set free before a ramp.
 constexpr float kFlatRise = 0.01f;
@@ -118,12 +122,13 @@ void CityCar::Release(Rigidbody& rb) {
 // while, resting on the ground (so it is carried at the height it rests at).
 void CityCar::CountCalm(Rigidbody& rb, float dt) {
   std::erase_if(touching_, [](const Ref<Collider>& r) { return !r || !r->isActiveAndEnabled(); });
-  if (Disturbed(rb) || !touching_.empty()) {
+  if (knocked_ || rb.isKinematic || std::fabs(rb.velocity.y) > kSettling || !touching_.empty() ||
+      rb.pendingForce != Vec3{} || rb.pendingTorque != Vec3{}) {
     calm_ = 0;
     return;
   }
   calm_ += dt;
-  if (calm_ >= carryAfter) Carry(rb);
+  if (calm_ >= carryAfter && std::fabs(rb.velocity.y) <= kResting && !Disturbed(rb)) Carry(rb);
 }
 
 void CityCar::Begin(TrafficLane* l, int next) {
