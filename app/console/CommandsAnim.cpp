@@ -18,6 +18,7 @@ Reply Anim(Session& s, const Args& a) {
     std::string from = anim->FadingFrom(l);
     layers.push_back({{"name", c->layers[static_cast<size_t>(l)].name},
                       {"weight", anim->GetLayerWeight(l)},
+                      {"posedWeight", anim->PosedLayerWeight(l)},
                       {"state", info.name},
                       {"time", info.time},
                       {"normalizedTime", info.normalizedTime},

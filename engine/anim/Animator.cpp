@@ -167,6 +167,11 @@ void Animator::SetLayerWeight(int layer, float weight) {
   layerWeights[static_cast<size_t>(layer)] = Clamp01(weight);
 }
 
+float Animator::PosedLayerWeight(int layer) const {
+  if (layer < 0 || layer >= static_cast<int>(layers_.size())) return GetLayerWeight(layer);
+  return layers_[static_cast<size_t>(layer)].posedWeight;
+}
+
 float Animator::GetLayerWeight(int layer) const {
   if (layer < 0) return 0;
   if (layer < static_cast<int>(layerWeights.size())) return layerWeights[static_cast<size_t>(layer)];
@@ -258,6 +263,7 @@ void Animator::LateUpdate() {
     if (!AdvanceLayer(static_cast<int>(l), dt) || !self || !isActiveAndEnabled()) return;
     TakeTransitions(static_cast<int>(l));
   }
+  FollowWeights(dt);
   PoseParts();
   for (size_t l = 0; l < ctrl_->layers.size(); ++l) {
     if (!ctrl_->layers[l].ikPass) continue;
@@ -277,6 +283,23 @@ float Animator::ClipTime(int layer, int state, double time) const {
   if (s.length <= 0) return 0;
   if (!s.loop) return static_cast<float>(std::min(time, static_cast<double>(s.length)));
   return static_cast<float>(std::fmod(time, static_cast<double>(s.length)));
+}
+
+// Straight towards the weight the game set, at 1 / weightFade per second of animation time.
+void Animator::FollowWeights(double dt) {
+  for (size_t l = 0; l < layers_.size(); ++l) {
+    float& w = layers_[l].posedWeight;
+    const float target = GetLayerWeight(static_cast<int>(l));
+    if (w == target) continue;
+    const float fade = ctrl_->layers[l].weightFade;
+    if (!posed_ || fade <= 0) {
+      w = target;
+    } else if (dt > 0) {
+      const float step = static_cast<float>(dt) / fade;
+      w = target > w ? std::min(target, w + step) : std::max(target, w - step);
+    }
+  }
+  posed_ = true;
 }
 
 void Animator::PoseParts() {
@@ -299,9 +322,9 @@ void Animator::PoseParts() {
     float toTime = ClipTime(layer, run.state, run.time);
     if (run.from >= 0)
       pose_.Layer(clipOf(run.from), ClipTime(layer, run.from, run.fromTime), to, toTime, CrossFadeProgress(layer),
-                  GetLayerWeight(layer));
+                  run.posedWeight);
     else
-      pose_.Layer(nullptr, 0, to, toTime, 1, GetLayerWeight(layer));
+      pose_.Layer(nullptr, 0, to, toTime, 1, run.posedWeight);
   }
   pose_.Write();
 }

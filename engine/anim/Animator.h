@@ -70,6 +70,9 @@ class Animator : public Component {
   int layerCount() const;
   void SetLayerWeight(int layer, float weight);  // held to 0..1
   float GetLayerWeight(int layer) const;
+  // The weight the pose uses now: it follows the layer's weight over the layer's `weightFade`
+  // seconds, so a weight the game switches at once does not make the parts jump.
+  float PosedLayerWeight(int layer) const;
   int GetLayerIndex(const std::string& name) const;  // -1 when absent
 
   // ---- states ----
@@ -123,6 +126,7 @@ class Animator : public Component {
     double fromTime = 0;   // seconds into the fading state
     float fade = 0;        // seconds of the crossfade so far
     float fadeLength = 0;  // seconds it lasts
+    float posedWeight = 0; // the weight the pose uses, following the layer's weight
   };
   static int Idx(AvatarIKGoal g) { return std::clamp(static_cast<int>(g), 0, 3); }
 
@@ -137,6 +141,7 @@ class Animator : public Component {
   void TakeTransitions(int layer);
   void Enter(int layer, int state, float fadeSeconds);
   void StartIn(const std::string& state, float fadeSeconds, int layer, const char* what);
+  void FollowWeights(double dt);
   void PoseParts();
   float ClipTime(int layer, int state, double time) const;
 
@@ -149,6 +154,7 @@ class Animator : public Component {
   Vec3 lookAt_;
   float lookAtWeight_ = 0;
   bool loaded_ = false;
+  bool posed_ = false;  // the first pose takes the weights as they are, without a fade
   mutable std::set<std::string> warned_;
 };
 

@@ -209,7 +209,8 @@ Err ReadState(const Json& j, const std::string& at, const AnimatorController& c,
 
 Err ReadLayer(const Json& j, const std::string& at, AnimatorController& c, AnimatorLayerDef& out) {
   if (!j.is_object()) return at + ": expected a layer record";
-  if (Err e = Unknown(j, {"name", "weight", "ikPass", "defaultState", "states", "anyState"}, at); !e.empty()) return e;
+  if (Err e = Unknown(j, {"name", "weight", "weightFade", "ikPass", "defaultState", "states", "anyState"}, at); !e.empty())
+    return e;
   if (j.contains("name")) {
     if (!j["name"].is_string()) return at + ".name: expected a string";
     out.name = j["name"].get<std::string>();
@@ -217,6 +218,10 @@ Err ReadLayer(const Json& j, const std::string& at, AnimatorController& c, Anima
   if (j.contains("weight")) {
     if (Err e = Number(j["weight"], at + ".weight", out.weight, true); !e.empty()) return e;
     out.weight = Clamp01(out.weight);
+  }
+  if (j.contains("weightFade")) {
+    if (Err e = Number(j["weightFade"], at + ".weightFade", out.weightFade, true); !e.empty()) return e;
+    if (out.weightFade < 0 || out.weightFade > 60) return at + ".weightFade: expected seconds from 0 to 60";
   }
   if (j.contains("ikPass")) {
     if (!j["ikPass"].is_boolean()) return at + ".ikPass: expected true or false";

@@ -63,6 +63,7 @@ struct AnimatorStateDef {
 struct AnimatorLayerDef {
   std::string name;
   float weight = 1;
+  float weightFade = 0.25f;  ///< seconds the pose takes to follow a change of the weight; 0: at once
   bool ikPass = false;  ///< calls OnAnimatorIK(layer) on the object's components each frame
   int defaultState = 0;
   std::vector<AnimatorStateDef> states;

@@ -55,11 +55,20 @@ struct BodyRecord {
   Vec3 lastPos;  // the transform as the world last saw or wrote it
   Quat lastRot;
   bool kinematicInWorld = false;
+  bool ignoreStaticInWorld = false;
   float massInWorld = 1;
   bool compoundDirty = true;
   Vec3 stepVelocity;  // velocity going into the last step (contacts report impact speed)
   Vec3 readVelocity, readAngular;  // as the last step left them: a change from code wakes a sleeper
   bool readGravity = true;
+  // A single shape off the origin of a body that physics cannot turn (kinematic, or all its
+  // rotation frozen) is the Bullet body's own shape, and the Bullet body sits at the shape:
+  // `offset` is the shape's pose in the object's frame. Where nothing turns the body, where its
+  // mass sits changes nothing, and Bullet's compound tests cost several times the plain ones.
+  bool atShape = false;
+  bool turnsInWorld = true;  // could turn when the shape was placed
+  btTransform offset = btTransform::getIdentity();
+  btTransform offsetInverse = btTransform::getIdentity();
 };
 
 }  // namespace ish

@@ -43,8 +43,25 @@ Vec3 AxisFactor(int constraints, int xBit) {
 }
 }  // namespace
 
+namespace {
+// Bullet boxes every object in the world at each step, the static ones too (and keeps them in
+// its tree of moving boxes for it). Here only bodies awake are boxed by the step: a standalone
+// shape gets its new box where the follow pass moves it, and one never moved stays put.
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    // Kinematic bodies count as static in Bullet (no mass), so the list of all objects it is.
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* obj = m_collisionObjects[i];
+      if (obj->getInternalType() == btCollisionObject::CO_RIGID_BODY && obj->isActive()) updateSingleAabb(obj);
+    }
+  }
+};
+}  // namespace
+
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : owner_(owner) {
-  world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
+  world = std::make_unique<StepWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
   world->setGravity(Bt(owner.gravity));
 }
 
@@ -294,7 +311,9 @@ void PhysicsWorld::Impl::RebuildCompound(BodyRecord& rec) {
   Quat rbRot = rec.rb->transform().rotation();
   Vec3 rbPos = rec.rb->transform().position();
   Quat inv = rbRot.Normalized().Inverse();
-  bool single = rec.children.size() == 1;
+  const bool single = rec.children.size() == 1;
+  bool centred = single;
+  btTransform childPose = btTransform::getIdentity();
   for (ColliderBody* cb : rec.children) {
     if (cb->shapeDirty || cb->collider->transform().lossyScale() != cb->builtScale) BuildShape(*cb);
     Vec3 p;
@@ -302,15 +321,35 @@ void PhysicsWorld::Impl::RebuildCompound(BodyRecord& rec) {
     ShapePose(*cb, p, q);
     Vec3 lp = inv * (p - rbPos);
     Quat lq = inv * q;
-    single = single && lp.SqrMagnitude() < 1e-10f && std::fabs(std::fabs(lq.w) - 1) < 1e-6f;
-    rec.compound->addChildShape(Pose(lp, lq), cb->shape.get());
+    centred = centred && lp.SqrMagnitude() < 1e-10f && std::fabs(std::fabs(lq.w) - 1) < 1e-6f;
+    childPose = Pose(lp, lq);
+    rec.compound->addChildShape(childPose, cb->shape.get());
   }
   // One shape right at the body's origin is the body's shape itself: Bullet's pair tests of
-  // a compound cost several times those of the plain shape.
-  rec.body->setCollisionShape(single ? rec.children[0]->shape.get() : static_cast<btCollisionShape*>(rec.compound.get()));
+  // a compound cost several times those of the plain shape. So is one shape off the origin of a
+  // body nothing turns, with the Bullet body moved onto the shape.
+  const bool wasAtShape = rec.atShape;
+  rec.turnsInWorld = Turns(*rec.rb);
+  rec.atShape = single && !centred && !rec.turnsInWorld && plainOffCentre;
+  rec.offset = rec.atShape ? childPose : btTransform::getIdentity();
+  rec.offsetInverse = rec.offset.inverse();
+  rec.body->setCollisionShape(single && (centred || rec.atShape) ? rec.children[0]->shape.get()
+                                                                  : static_cast<btCollisionShape*>(rec.compound.get()));
   rec.compoundDirty = false;
+  if (rec.atShape || wasAtShape) {
+    rec.body->setWorldTransform(BodyPose(rec, rec.lastPos, rec.lastRot));
+    rec.body->setInterpolationWorldTransform(rec.body->getWorldTransform());
+  }
   ConfigureBody(rec);
   world->updateSingleAabb(rec.body.get());
+}
+
+bool PhysicsWorld::Impl::Turns(const Rigidbody& rb) {
+  return !rb.isKinematic && (rb.constraints & kFreezeRotation) != kFreezeRotation;
+}
+
+btTransform PhysicsWorld::Impl::BodyPose(const BodyRecord& rec, Vec3 p, Quat q) {
+  return rec.atShape ? Pose(p, q) * rec.offset : Pose(p, q);
 }
 
 void PhysicsWorld::Impl::ConfigureBody(BodyRecord& rec) {
@@ -335,21 +374,24 @@ void PhysicsWorld::Impl::ConfigureBody(BodyRecord& rec) {
     world->addRigidBody(&body, btBroadphaseProxy::KinematicFilter,
                         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ btBroadphaseProxy::KinematicFilter);
   else
-    world->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    world->addRigidBody(&body, btBroadphaseProxy::DefaultFilter,
+                        btBroadphaseProxy::AllFilter ^ (rb.ignoreStatic ? btBroadphaseProxy::StaticFilter : 0));
   // A dynamic body left at rest for a while sleeps (parked cars, pooled props): it costs
   // nothing until something touches it or code moves, pushes or speeds it. Forced: Bullet will
   // not leave the never-sleep state a new body starts in by the plain setter.
   body.forceActivationState(rb.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   body.setSleepingThresholds(kSleepSpeed, kSleepSpeed);
   rec.kinematicInWorld = rb.isKinematic;
+  rec.ignoreStaticInWorld = rb.ignoreStatic;
   rec.massInWorld = rb.mass;
 }
 
 void PhysicsWorld::Impl::PushBody(BodyRecord& rec) {
   Rigidbody& rb = *rec.rb;
   btRigidBody& body = *rec.body;
-  if (rec.compoundDirty) RebuildCompound(rec);
-  if (rb.isKinematic != rec.kinematicInWorld || rb.mass != rec.massInWorld) ConfigureBody(rec);
+  if (rec.compoundDirty || Turns(rb) != rec.turnsInWorld) RebuildCompound(rec);
+  if (rb.isKinematic != rec.kinematicInWorld || rb.mass != rec.massInWorld || rb.ignoreStatic != rec.ignoreStaticInWorld)
+    ConfigureBody(rec);
   Transform& t = rb.transform();
   if (rb.isKinematic) {
     if (rb.hasMoveTarget) t.SetPosition(rb.movePosition);
@@ -359,7 +401,7 @@ void PhysicsWorld::Impl::PushBody(BodyRecord& rec) {
     rec.stepVelocity = (p - rec.lastPos) / dt_;
     rec.lastPos = p;
     rec.lastRot = t.rotation();
-    body.setWorldTransform(Pose(rec.lastPos, rec.lastRot));
+    body.setWorldTransform(BodyPose(rec, rec.lastPos, rec.lastRot));
     body.setInterpolationWorldTransform(body.getWorldTransform());
     body.setLinearVelocity(Bt(rec.stepVelocity));
     rb.pendingForce = rb.pendingTorque = Vec3{};
@@ -369,7 +411,7 @@ void PhysicsWorld::Impl::PushBody(BodyRecord& rec) {
   Quat q = t.rotation();
   bool wake = false;
   if (p != rec.lastPos || !Same(q, rec.lastRot)) {  // moved by game code since the last step
-    body.setWorldTransform(Pose(p, q));
+    body.setWorldTransform(BodyPose(rec, p, q));
     body.setInterpolationWorldTransform(body.getWorldTransform());
     rec.lastPos = p;
     rec.lastRot = q;
@@ -404,14 +446,15 @@ void PhysicsWorld::Impl::ReadBack(BodyRecord& rec) {
   if (rb.isKinematic) return;
   btRigidBody& body = *rec.body;
   Transform& t = rb.transform();
-  Vec3 p = V(body.getWorldTransform().getOrigin());
+  const btTransform pose = rec.atShape ? body.getWorldTransform() * rec.offsetInverse : body.getWorldTransform();
+  Vec3 p = V(pose.getOrigin());
   Vec3 before = rec.lastPos;
   // Frozen axes stay exactly where they were.
   if (rb.constraints & kFreezePositionX) p.x = before.x;
   if (rb.constraints & kFreezePositionY) p.y = before.y;
   if (rb.constraints & kFreezePositionZ) p.z = before.z;
   t.SetPosition(p);
-  if ((rb.constraints & kFreezeRotation) != kFreezeRotation) t.SetRotation(Q(body.getWorldTransform().getRotation()));
+  if ((rb.constraints & kFreezeRotation) != kFreezeRotation) t.SetRotation(Q(pose.getRotation()));
   Vec3 lin = AxisFactor(rb.constraints, kFreezePositionX);
   Vec3 ang = AxisFactor(rb.constraints, kFreezeRotationX);
   rb.velocity = Scale(V(body.getLinearVelocity()), lin);
@@ -501,6 +544,28 @@ Rigidbody* PhysicsWorld::Impl::BodyOf(const Collider* c) {
 // Trigger overlaps and contacts both come from the pairs the step's collision pass made: a
 // pair with a trigger on either side is an overlap, any other a contact.
 namespace {
+// The tight box of a shape (a compound's child when `index` names one) where it is now.
+void ShapeBox(const btCollisionObject* o, int index, btVector3& lo, btVector3& hi) {
+  const btCollisionShape* s = o->getCollisionShape();
+  if (s->isCompound()) {
+    const auto* c = static_cast<const btCompoundShape*>(s);
+    if (index >= 0 && index < c->getNumChildShapes()) {
+      c->getChildShape(index)->getAabb(o->getWorldTransform() * c->getChildTransform(index), lo, hi);
+      return;
+    }
+  }
+  s->getAabb(o->getWorldTransform(), lo, hi);
+}
+
+// A deep point of an overlap can outlive it in Bullet's manifold for a step or two after the
+// shapes parted: an overlap holds only while the shapes' own boxes still meet.
+bool BoxesMeet(const btCollisionObject* a, int ia, const btCollisionObject* b, int ib) {
+  btVector3 lo0, hi0, lo1, hi1;
+  ShapeBox(a, ia, lo0, hi0);
+  ShapeBox(b, ib, lo1, hi1);
+  return TestAabbAgainstAabb2(lo0, hi0, lo1, hi1);
+}
+
 bool SlotLess(const Object* a, const Object* b) { return a->slot() != b->slot() ? a->slot() < b->slot() : a < b; }
 }  // namespace
 
@@ -520,7 +585,7 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
     if (!o0->hasContactResponse() || !o1->hasContactResponse()) {
       for (int k = 0; k < m->getNumContacts(); ++k) {
         const btManifoldPoint& cp = m->getContactPoint(k);
-        if (cp.getDistance() > 0.005f) continue;
+        if (cp.getDistance() > 0.005f || !BoxesMeet(o0, cp.m_index0, o1, cp.m_index1)) continue;
         Collider* a = Lookup(o0, cp.m_index0);
         Collider* b = Lookup(o1, cp.m_index1);
         if (!a || !b || a == b) break;

@@ -51,6 +51,9 @@ struct PhysicsWorld::Impl {
   std::map<Collider*, std::unique_ptr<ColliderBody>, SlotOrder> colliders;
   std::map<Rigidbody*, std::unique_ptr<BodyRecord>, SlotOrder> bodies;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
+  // False: a single shape off a body's origin always goes through a compound, the way the
+  // plain shape is measured against.
+  bool plainOffCentre = true;
 
  private:
   struct Event {
@@ -97,6 +100,10 @@ struct PhysicsWorld::Impl {
   void MakeStandalone(ColliderBody& cb);
   void RebuildCompound(BodyRecord& rec);
   void ConfigureBody(BodyRecord& rec);
+  // Physics may turn the body: it is dynamic with some rotation free.
+  static bool Turns(const Rigidbody& rb);
+  // Where the Bullet body goes for an object at p, q.
+  static btTransform BodyPose(const BodyRecord& rec, Vec3 p, Quat q);
   void FollowStandalone(ColliderBody& cb);
   void RefreshEdited();
   void ReadBack(BodyRecord& rec);

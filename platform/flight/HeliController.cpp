@@ -31,6 +31,7 @@ void HeliController::Bind(TypeBuilder<HeliController>& b) {
       .Field("sideAcceleration", &HeliController::sideAcceleration)
       .Field("turnRate", &HeliController::turnRate)
       .Field("tiltAngle", &HeliController::tiltAngle)
+      .Field("pitchShare", &HeliController::pitchShare)
       .Field("model", &HeliController::model)
       .Method("EngineForce", &HeliController::EngineForce)
       .Method("MaxEngineForce", &HeliController::MaxEngineForce)
@@ -59,6 +60,8 @@ void HeliController::OnEnable() {
 void HeliController::OnDisable() {
   spin_ = 0;
   lean_ = {};
+  // Put back level: what is read off the model once it is put away (an exit marker) stands upright.
+  if (GameObject* m = model.get()) m->transform().localRotation = Quat{};
   if (HeliRotor* r = mainRotor.get()) r->RotorSpeed = 0;
   if (HeliRotor* r = tailRotor.get()) r->RotorSpeed = 0;
 }
@@ -110,7 +113,7 @@ void HeliController::Update() {
   if (HeliRotor* r = mainRotor.get()) r->RotorSpeed = frac * r->maxRotorSpeed;
   if (HeliRotor* r = tailRotor.get()) r->RotorSpeed = frac * r->maxRotorSpeed;
   if (Text* text = engineForceText.get()) text->text = "Engine [ " + std::to_string(int(engineForce)) + " ] ";
-  if (GameObject* m = model.get()) m->transform().localRotation = Quat::Euler(lean_.y * tiltAngle, 0, -lean_.x * tiltAngle);
+  if (GameObject* m = model.get()) m->transform().localRotation = Quat::Euler(lean_.y * tiltAngle * pitchShare, 0, -lean_.x * tiltAngle);
 }
 
 }  // namespace ish

@@ -31,6 +31,7 @@ class HeliController : public Component {
   float sideAcceleration = 9;       ///< m/s² sideways (panel keys)
   float turnRate = 90;              ///< degrees per second at full turn
   float tiltAngle = 12;             ///< degrees the model leans into its motion (looks only)
+  float pitchShare = 1;             ///< how much of tiltAngle it pitches with forward motion (a jet keeps its nose level: 0)
   Ref<GameObject> model;            ///< the leaning model; none: nothing leans
 
   float EngineForce() const { return engineForce; }

@@ -31,6 +31,7 @@ void CarController::Bind(TypeBuilder<CarController>& b) {
       .Field("rollingResistance", &CarController::rollingResistance)
       .Field("turnInPlaceRate", &CarController::turnInPlaceRate)
       .Field("canDrive", &CarController::canDrive)
+      .Field("steeringModel", &CarController::steeringModel)
       .Method("speed", &CarController::speed)
       .Method("KPH", &CarController::KPH)
       .Method("groundedWheels", &CarController::groundedWheels)
@@ -42,6 +43,7 @@ void CarController::Awake() {
   state_.assign(wheels.size(), {});
   for (size_t i = 0; i < wheels.size(); ++i)
     if (GameObject* m = wheels[i].model.get()) state_[i].baseRotation = m->transform().localRotation;
+  if (GameObject* s = steeringModel.get()) steeringBase_ = s->transform().localRotation;
 }
 
 void CarController::OnEnable() {
@@ -188,12 +190,13 @@ void CarController::LateUpdate() {
     s.spin = std::fmod(s.spin + speed_ / std::max(w.radius, 0.05f) * kRad2Deg * dt, 360.0f);
     Transform& mt = m->transform();
     // In the body's frame: down the suspension to where the wheel is, steered, then rolling.
-    Vec3 p = w.position - Vec3::Up() * (suspensionLength - s.compression);
+    Vec3 p = w.position + w.modelOffset - Vec3::Up() * (suspensionLength - s.compression);
     if (mt.parent() != &transform()) p = mt.parent() ? mt.parent()->InverseTransformPoint(transform().TransformPoint(p)) : transform().TransformPoint(p);
     mt.localPosition = p;
     mt.localRotation = Quat::AngleAxis(w.steer ? steer_ : 0, Vec3::Up()) * Quat::AngleAxis(s.spin, Vec3::Right()) *
                        s.baseRotation;
   }
+  if (GameObject* s = steeringModel.get()) s->transform().localRotation = Quat::AngleAxis(steer_, Vec3::Up()) * steeringBase_;
 }
 
 }  // namespace ish

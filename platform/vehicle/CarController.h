@@ -37,6 +37,7 @@ class CarController : public Component {
   float rollingResistance = 0.15f;  ///< 1/s of coasting speed lost
   float turnInPlaceRate = 0.0f;   ///< degrees per second it turns on the spot (tanks); 0: never
   bool canDrive = true;           ///< false: no engine, no steering (the brake still holds)
+  Ref<GameObject> steeringModel;  ///< turns about its up axis with the steering (a bike's fork and handlebar); may be none
 
   float speed() const { return speed_; }            ///< m/s along the heading
   float KPH() const { return speed_ * 3.6f; }
@@ -64,6 +65,7 @@ class CarController : public Component {
 
   Ref<Rigidbody> body_;
   std::vector<WheelState> state_;
+  Quat steeringBase_;  // the steering model's own rotation
   float speed_ = 0, steer_ = 0, upsideDownFor_ = 0;
   int grounded_ = 0;
 };

@@ -10,7 +10,8 @@ void CarWheel::Fields(StructBuilder<CarWheel>& b) {
       .Field("radius", &CarWheel::radius)
       .Field("steer", &CarWheel::steer)
       .Field("drive", &CarWheel::drive)
-      .Field("rear", &CarWheel::rear);
+      .Field("rear", &CarWheel::rear)
+      .Field("modelOffset", &CarWheel::modelOffset);
 }
 
 }  // namespace ish

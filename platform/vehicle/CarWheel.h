@@ -14,6 +14,7 @@ struct CarWheel {
   bool steer = false;     ///< turns with the steering
   bool drive = false;     ///< the engine pushes through it
   bool rear = false;      ///< the hand brake locks it
+  Vec3 modelOffset;       ///< where the model is drawn from the ray, in the body's frame (a bike's one wheel between two rays)
 
   static void Fields(StructBuilder<CarWheel>& b);
 };

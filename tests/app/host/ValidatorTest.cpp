@@ -75,3 +75,30 @@ TEST_F(Validate, EachBadFileGivesItsFirstErrorNamingFileObjectAndField) {
   EXPECT_TRUE(has(models.string() + ": models.Walker.parts[1].material", "no material named \"Paint\""))
       << "a model's parts name materials the library has";
 }
+
+// A mesh library is read by its own reader, and a model's part may only name a mesh it holds.
+TEST_F(Validate, AModelsMeshesMustBeInTheMeshLibraryAndTheLibraryMustRead) {
+  struct Case {
+    std::string meshes, wantFile, want;
+  };
+  const std::string models = R"({"models": {"Bike": {"parts": [{"name": "Wheel", "mesh": "Tyre"}]}}})";
+  for (const Case& c : std::vector<Case>{
+           {R"({"meshes": {"Rim": {"parts": [{"primitive": "cylinder"}]}}})", "models.json",
+            "models.Bike.parts[0].mesh: no mesh named \"Tyre\""},
+           {R"({"meshes": {"Tyre": {"parts": [{"primitive": "cylinder", "subMesh": 2}]}}})", "meshes.json",
+            "meshes.Tyre: subMesh 0 has no parts"},
+           {R"({"meshes": {"Tyre": {"parts": [{"primitive": "cylinder"}]}}})", "", ""}}) {
+    SCOPED_TRACE(c.meshes);
+    Write("models.json", models);
+    Write("meshes.json", c.meshes);
+    ValidationReport r = ValidatePaths(host, {dir / "models.json", dir / "meshes.json"});
+    if (c.want.empty()) {
+      EXPECT_TRUE(r.ok()) << r.errors.front();
+      continue;
+    }
+    ASSERT_FALSE(r.errors.empty());
+    bool found = false;
+    for (const std::string& e : r.errors) found |= e.find(c.wantFile) != std::string::npos && e.find(c.want) != std::string::npos;
+    EXPECT_TRUE(found) << r.errors.front();
+  }
+}

@@ -57,7 +57,8 @@ const char* kSwing = R"({
   "clips": {
     "Rest": { "parts": { "Arm": { "rotation": [[0, 0, 0, 0]] }, "Arm/Hand": { "position": [[0, 0, -1, 0]] } } },
     "Swing": { "parts": { "Arm": { "rotation": [[0, 0, 0, 0], [1, 90, 0, 0]] }, "Leg": { "position": [[0, 3, 0, 0], [1, 3, 2, 0]] } } },
-    "Reach": { "parts": { "Arm": { "rotation": [[0, -80, 0, 0]] }, "Ghost": { "scale": [[0, 2, 2, 2]] } } }
+    "Reach": { "parts": { "Arm": { "rotation": [[0, -80, 0, 0]] }, "Ghost": { "scale": [[0, 2, 2, 2]] } } },
+    "Lunge": { "parts": { "Leg": { "position": [[0, 3, 0, 4]] } } }
   },
   "layers": [
     { "name": "Base", "states": [
@@ -65,7 +66,8 @@ const char* kSwing = R"({
         "transitions": [ { "to": "Move", "conditions": [ { "parameter": "Go" } ], "duration": 0.5 } ] },
       { "name": "Move", "length": 1, "loop": true, "clip": "Swing",
         "transitions": [ { "to": "Idle", "conditions": [ { "parameter": "Go", "equals": false } ], "duration": 0 } ] } ] },
-    { "name": "Upper", "weight": 0, "states": [ { "name": "Reach", "length": 1, "loop": true, "clip": "Reach" } ] }
+    { "name": "Upper", "weight": 0, "weightFade": 0, "states": [ { "name": "Reach", "length": 1, "loop": true, "clip": "Reach" } ] },
+    { "name": "Breath", "weight": 0, "weightFade": 0.4, "states": [ { "name": "Lunge", "length": 3, "clip": "Lunge" } ] }
   ]
 })";
 
@@ -149,6 +151,29 @@ TEST_F(SwingRig, CrossFadeByNameFadesAndTimeScaleZeroHoldsThePose) {
   engine.Step(10);
   EXPECT_NEAR(PitchOf(arm->transform().localRotation), mid, 1e-3) << "nothing moves while the game is paused";
   EXPECT_NEAR(anim->CrossFadeProgress(0), 0.5f, 1e-4);
+}
+
+// The game switches a layer's weight at once (a breath cut short half way through its clip);
+// the pose follows over the layer's weightFade, while the weight reads what the game set.
+TEST_F(SwingRig, ALayerWeightTheGameSwitchesFadesThePoseInsteadOfJumping) {
+  auto legZ = [&] { return leg->transform().localPosition.z; };
+  ASSERT_NEAR(legZ(), 0, 1e-5);
+  // 0.1 s frames and a 0.4 s fade: the pose goes a quarter of the way each frame, in and out.
+  for (float to : {1.0f, 0.0f}) {
+    anim->SetLayerWeight(2, to);
+    EXPECT_FLOAT_EQ(anim->GetLayerWeight(2), to) << "the game reads back what it set, at once";
+    for (int f = 1; f <= 5; ++f) {
+      engine.Step(1);
+      float w = std::min(1.0f, 0.25f * f);
+      if (to == 0) w = 1 - w;
+      EXPECT_NEAR(anim->PosedLayerWeight(2), w, 1e-4) << "to " << to << ", frame " << f;
+      EXPECT_NEAR(legZ(), 4 * w, 1e-4) << "to " << to << ", frame " << f << ": the leg moves by the posed weight";
+    }
+  }
+  // A layer whose fade is 0 snaps, as the layering test relies on.
+  anim->SetLayerWeight(1, 1);
+  engine.Step(1);
+  EXPECT_FLOAT_EQ(anim->PosedLayerWeight(1), 1);
 }
 
 TEST(ClipParsing, MistakesInClipsAreRefusedWithTheirPlace) {

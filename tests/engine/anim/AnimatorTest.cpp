@@ -182,6 +182,8 @@ TEST(AnimatorController, BadDefinitionsSayWhereTheyAreWrong) {
       {R"({"parameters": {"Go": "boolean"}})", "parameters.Go: unknown type"},
       {R"({"states": [{"name": "A", "lenght": 1}]})", "unknown key lenght"},
       {R"({"defaultState": "Z", "states": [{"name": "A"}]})", "defaultState: no state named \"Z\""},
+      {R"({"layers": [{"name": "L", "weightFade": -0.1, "states": [{"name": "A"}]}]})", "layers[0].weightFade: must be 0 or more"},
+      {R"({"layers": [{"name": "L", "weightFade": 90, "states": [{"name": "A"}]}]})", "layers[0].weightFade: expected seconds from 0 to 60"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

@@ -92,6 +92,29 @@ TEST_F(Flying, TheDragonTakesOffFliesFiresAndLands) {
   EXPECT_TRUE(Active("/Cameras/DragonCamera"));
 }
 
+// The breath layer is switched off at 1.5 s, half way through its 3 s clip: the head, held
+// high by the breath, must come down over a few frames, not in one.
+TEST_F(Flying, TheDragonsHeadComesDownSmoothlyWhenItsBreathIsCutShort) {
+  Play(0);
+  for (const char* line : {"active /PlayerForms/TrainRobot off", "place /PlayerForms/RideDragon 0 0.1 -60 0",
+                           "active /PlayerForms/RideDragon on", "advance 0.5"})
+    Ok(line);
+  Ok("call /PlayerForms/RideDragon DragonFlyController GroundAttack");
+  Ok("advance 1.3");
+  const std::string head = "/PlayerForms/RideDragon/Frame/Spine/Head";
+  auto headPitch = [&] { return Ok("obj " + head)["euler"][0].get<float>(); };
+  float last = headPitch(), widest = 0, start = last;
+  for (int f = 0; f < 40; ++f) {  // 1.3 s to 2 s after the breath began
+    Ok("step 1");
+    float now = headPitch(), d = std::fabs(std::remainder(now - last, 360.0f));
+    widest = std::max(widest, d);
+    last = now;
+  }
+  EXPECT_EQ(Ok("anim /PlayerForms/RideDragon")["layers"][2]["weight"].get<float>(), 0) << "the game turned the layer off";
+  EXPECT_GT(std::fabs(std::remainder(last - start, 360.0f)), 8) << "the head came down from the breath";
+  EXPECT_LT(widest, 2.5f) << "no frame moves it by more than a couple of degrees";
+}
+
 TEST_F(Flying, TheMiniDragonCallsInOneFlyerTwoSecondsAfterItAppears) {
   Play(1);
   const int before = Flyers();
