@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 #include "engine/core/ObjectPath.h"
@@ -49,11 +50,16 @@ Engine::~Engine() {
   while (!modules_.empty()) {
     std::unique_ptr<Module> m = std::move(modules_.back());
     modules_.pop_back();
-    std::erase_if(moduleIndex_, [&](const auto& kv) { return kv.second == m.get(); });
+    std::replace(moduleSlots_.begin(), moduleSlots_.end(), static_cast<Module*>(m.get()), static_cast<Module*>(nullptr));
     m.reset();
   }
   owned_.clear();
   objects_.Retire();
+}
+
+size_t Engine::NextModuleSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 // ---- the loop ----------------------------------------------------------------------
@@ -199,6 +205,7 @@ void Engine::RefreshActive(GameObject& g) {
   bool now = g.activeSelf_ && parentActive && !g.destroying_;
   if (now == g.activeInHierarchy_) return;
   g.activeInHierarchy_ = now;
+  ++hierarchyVersion_;
   if (!now)
     for (auto& c : g.components_) scheduler_.StopAll(*c);  // routines end with their object's activity
   for (size_t i = 0; i < g.components_.size(); ++i) {
@@ -230,6 +237,7 @@ GameObject* Engine::CreateObjectIn(Scene& scene, std::string name, GameObject* p
   objects_.Register(raw);
   if (parent) parent->children_.push_back(std::move(obj));
   else scene.roots_.push_back(std::move(obj));
+  ++hierarchyVersion_;
   RefreshActive(*raw);
   return raw;
 }
@@ -249,6 +257,7 @@ GameObject* Engine::CopyTree(GameObject& src, Scene& scene, GameObject* parent,
   g->parent_ = parent;
   g->doomed_ = parent && parent->doomed_;
   objects_.Register(g);
+  ++hierarchyVersion_;
   map[&src] = g;
   if (parent) parent->children_.push_back(std::move(obj));
   else scene.roots_.push_back(std::move(obj));
@@ -386,6 +395,7 @@ void Engine::Teardown(GameObject& g) {
   }
   TeardownChildren(g);  // children made by the hooks just run
   g.activeInHierarchy_ = false;
+  ++hierarchyVersion_;
 }
 
 void Engine::TeardownChildren(GameObject& g) {
@@ -439,6 +449,7 @@ void Engine::DontDestroyOnLoad(GameObject* obj) {
   if (root != obj) log_.Warn("DontDestroyOnLoad: {} is not a root; its root {} is kept", obj->Path(), root->Path());
   Scene* from = root->scene_;
   if (from == persistent_) return;
+  ++hierarchyVersion_;
   for (auto it = from->roots_.begin(); it != from->roots_.end(); ++it) {
     if (it->get() == root) {
       persistent_->roots_.push_back(std::move(*it));
@@ -602,6 +613,7 @@ void Engine::Activate(std::unique_ptr<Scene> staged) {
   staged->kind_ = SceneKind::Normal;
   Scene* scene = staged.get();
   scenes_.push_back(std::move(staged));
+  ++hierarchyVersion_;
   active_ = scene;
   loadedHistory_.push_back(scene->name());
   log_.Info("LoadScene: {} loaded", scene->name());

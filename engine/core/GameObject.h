@@ -9,6 +9,7 @@
 #include "engine/core/Arg.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Tag.h"
 
 namespace ish {
 
@@ -67,7 +68,7 @@ class Transform {
 class GameObject : public Object {
  public:
   std::string name;
-  std::string tag = "Untagged";
+  Tag tag;  ///< "Untagged" by default
   int layer = 0;
 
   ~GameObject() override;
@@ -77,7 +78,7 @@ class GameObject : public Object {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
-  bool CompareTag(const std::string& t) const { return tag == t; }
+  bool CompareTag(const std::string& t) const { return tag.str() == t; }
   // Destroy was asked for it or an ancestor: it still answers, but gets no more calls.
   bool destroyAsked() const { return doomed_; }
 

@@ -139,6 +139,7 @@ void Transform::SetSiblingIndex(int index) {
   list.erase(list.begin() + cur);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, std::move(item));
+  owner_->engine_->HierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {
