@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/host/Host.h"
+#include "engine/render/Meshes.h"
 #include "tests/app/support/Options.h"
 
 using namespace ish;
@@ -76,7 +77,8 @@ TEST_F(Validate, EachBadFileGivesItsFirstErrorNamingFileObjectAndField) {
       << "a model's parts name materials the library has";
 }
 
-// A mesh library is read by its own reader, and a model's part may only name a mesh it holds.
+// A mesh library is read by its own reader, and a model's part may only name a mesh it holds;
+// a game started on the same folder draws those very meshes and refuses the same bad library.
 TEST_F(Validate, AModelsMeshesMustBeInTheMeshLibraryAndTheLibraryMustRead) {
   struct Case {
     std::string meshes, wantFile, want;
@@ -92,10 +94,14 @@ TEST_F(Validate, AModelsMeshesMustBeInTheMeshLibraryAndTheLibraryMustRead) {
     Write("models.json", models);
     Write("meshes.json", c.meshes);
     ValidationReport r = ValidatePaths(host, {dir / "models.json", dir / "meshes.json"});
+    Host game{Assets(dir)};
     if (c.want.empty()) {
       EXPECT_TRUE(r.ok()) << r.errors.front();
+      EXPECT_NE(Meshes::Of(game.engine()).Find("Tyre"), nullptr) << "the game reads the folder's own meshes";
+      EXPECT_EQ(game.startupError(), "");
       continue;
     }
+    if (c.wantFile == "meshes.json") EXPECT_NE(game.startupError().find(c.want), std::string::npos) << game.startupError();
     ASSERT_FALSE(r.errors.empty());
     bool found = false;
     for (const std::string& e : r.errors) found |= e.find(c.wantFile) != std::string::npos && e.find(c.want) != std::string::npos;
