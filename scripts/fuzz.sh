@@ -5,7 +5,8 @@
 # broken promise (validate and load disagree, a lost setting, an answer that is not JSON) or an
 # input slower than ISH_FUZZ_TIMEOUT seconds fails the run; the input is kept in
 # build-fuzz/findings/ to become a seed once fixed.
-#   scripts/fuzz.sh [SECONDS_EACH [TARGET...]]   (default 600 s; targets: scene template prefs console)
+#   scripts/fuzz.sh [SECONDS_EACH [TARGET...]]   (default 600 s; targets: scene template prefs console
+#                                                 models meshes animator)
 # ISH_FUZZ_DIR picks another build folder, ISH_JOBS the number of parallel build jobs.
 set -euo pipefail
 
@@ -15,7 +16,7 @@ jobs="${ISH_JOBS:-$(nproc)}"
 seconds="${1:-600}"
 shift || true
 kinds=("$@")
-[[ ${#kinds[@]} -gt 0 ]] || kinds=(scene template prefs console)
+[[ ${#kinds[@]} -gt 0 ]] || kinds=(scene template prefs console models meshes animator)
 
 CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DISH_FUZZ=ON -DISH_SANITIZE=ON -DISH_TESTS=ON \
   -DISH_BENCH=OFF -DISH_WINDOW=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -29,6 +30,8 @@ for kind in "${kinds[@]}"; do
   case "$kind" in
     scene) seeds+=("$root/data/scenes") ;;
     template) seeds+=("$root/data/templates") ;;
+    models | meshes) seeds+=("$build/fuzz/seeds/$kind") ;;  # links to the shipped file, made by cmake
+    animator) seeds+=("$root/data/animators") ;;
   esac
   work="$build/corpus/$kind"  # what the fuzzer learns, kept between runs
   mkdir -p "$work"

@@ -21,7 +21,7 @@ Reply Obj(Session& s, const Args& a) {
   return Reply::Ok({{"path", g->Path()},
                     {"scene", g->scene() ? g->scene()->name() : std::string()},
                     {"name", g->name},
-                    {"tag", g->tag},
+                    {"tag", g->tag.str()},
                     {"activeSelf", g->activeSelf()},
                     {"activeInHierarchy", g->activeInHierarchy()},
                     {"position", Vec(g->transform().position())},

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/nav/Navigation.h"
 #include "engine/render/Materials.h"
+#include "engine/render/Meshes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "platform/ads/AdNetworks.h"
@@ -60,6 +61,11 @@ Host::Host(HostOptions options)
   input.SetBindings(DefaultBindings());
   if (fs::exists(root / "input.json"))
     if (std::string err = input.LoadBindings(root / "input.json"); !err.empty())
+      startupError_ += (startupError_.empty() ? "" : "; ") + err;
+  // The meshes beside the models that name them, as validate reads them; a data folder with
+  // none of its own draws the shipped ones.
+  if (fs::exists(root / "meshes.json"))
+    if (std::string err = engine_.AddModule<Meshes>().LoadFile(root / "meshes.json"); !err.empty())
       startupError_ += (startupError_.empty() ? "" : "; ") + err;
   if (!startupError_.empty()) engine_.log().Error("{}", startupError_);
   // Wraps the data loader so a failed load is remembered, whoever asked for it.

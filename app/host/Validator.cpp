@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/data/ModelLibrary.h"
 #include "engine/render/Materials.h"
+#include "engine/render/Meshes.h"
 #include "platform/controls/InputBindings.h"
 
 namespace ish {
@@ -38,6 +39,25 @@ std::string CheckController(const fs::path& file) {
   return err.empty() ? err : file.string() + ": " + err;
 }
 
+// Every mesh a model's part names is in the mesh library beside it (none there: no meshes).
+std::string CheckModelMeshes(const fs::path& file) {
+  Json j;
+  if (std::string err = DataStore::ReadJson(file, j); !err.empty()) return err;
+  Meshes meshes;
+  fs::path meshFile = file.parent_path() / "meshes.json";
+  std::error_code ec;
+  if (fs::exists(meshFile, ec))
+    if (std::string err = meshes.LoadFile(meshFile); !err.empty()) return err;
+  for (auto& [name, model] : j["models"].items())
+    for (size_t i = 0; i < model["parts"].size(); ++i) {
+      const Json& part = model["parts"][i];
+      if (part.contains("mesh") && part["mesh"].is_string() && !meshes.Find(part["mesh"].get<std::string>()))
+        return file.string() + ": models." + name + ".parts[" + std::to_string(i) + "].mesh: no mesh named \"" +
+               part["mesh"].get<std::string>() + "\" in " + meshFile.string();
+    }
+  return {};
+}
+
 // The library itself, and every material its parts name by name is in the material library beside it.
 std::string CheckModels(const fs::path& file) {
   ModelLibrary lib;
@@ -49,7 +69,7 @@ std::string CheckModels(const fs::path& file) {
     if (std::string err = materials.LoadFile(matFile); !err.empty()) return err;
   for (const ModelLibrary::MaterialUse& u : lib.materialUses())
     if (!materials.Find(u.material)) return u.at + ": no material named \"" + u.material + "\" in " + matFile.string();
-  return {};
+  return CheckModelMeshes(file);
 }
 
 std::string CheckSyntax(const fs::path& file) {
@@ -57,7 +77,7 @@ std::string CheckSyntax(const fs::path& file) {
   return DataStore::ReadJson(file, j);
 }
 
-enum class Kind { SceneOrTemplate, BuildList, Clips, Materials, Models, Controller, Input, Other };
+enum class Kind { SceneOrTemplate, BuildList, Clips, Materials, Meshes, Models, Controller, Input, Other };
 
 // What a file is, by where it lies in a data folder. A file named on its own, outside those
 // places, is taken for a scene or template.
@@ -69,6 +89,7 @@ Kind KindOf(const fs::path& f, bool named) {
   if (dir == "audio" && name == "clips.json") return Kind::Clips;
   if (name == "materials.json") return Kind::Materials;
   if (name == "models.json") return Kind::Models;
+  if (name == "meshes.json") return Kind::Meshes;
   if (name == "input.json") return Kind::Input;
   if (dir == "animators") return Kind::Controller;
   return named ? Kind::SceneOrTemplate : Kind::Other;
@@ -114,6 +135,7 @@ ValidationReport ValidatePaths(Host& host, const std::vector<fs::path>& paths) {
         break;
       }
       case Kind::Materials: err = Materials().LoadFile(f); break;
+      case Kind::Meshes: err = Meshes().LoadFile(f); break;
       case Kind::Models: err = CheckModels(f); break;
       case Kind::Controller: err = CheckController(f); break;
       case Kind::Input: {

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace ish {
@@ -33,6 +34,7 @@ std::string ReadKeys(const Json& keys, const std::string& at, ClipProperty prop,
     double v[4];
     for (size_t i = 0; i < 4; ++i) {
       if (!key[i].is_number() || !std::isfinite(key[i].get<double>())) return here + ": expected numbers";
+      if (std::fabs(key[i].get<double>()) > FLT_MAX) return here + ": beyond the range of a float";
       v[i] = key[i].get<double>();
     }
     if (v[0] < 0) return here + ": a key's time must be 0 or more";

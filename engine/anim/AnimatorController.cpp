@@ -1,10 +1,12 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/data/DataStore.h"
+#include "engine/data/JsonText.h"
 
 namespace ish {
 
@@ -40,8 +42,12 @@ Err Unknown(const Json& obj, std::initializer_list<const char*> allowed, const s
   return {};
 }
 
+// A number a float holds: beyond that it would turn into infinity and every time it touches.
+bool FitsFloat(const Json& j) { return j.is_number() && std::isfinite(j.get<double>()) && std::fabs(j.get<double>()) <= FLT_MAX; }
+
 Err Number(const Json& j, const std::string& at, float& out, bool nonNegative) {
   if (!j.is_number() || !std::isfinite(j.get<double>())) return at + ": expected a number, got " + detail::JsonTypeName(j);
+  if (!FitsFloat(j)) return at + ": " + JsonExcerpt(j) + " is beyond the range of a float";
   if (nonNegative && j.get<double>() < 0) return at + ": must be 0 or more";
   out = j.get<float>();
   return {};
@@ -71,7 +77,7 @@ Err ReadParameters(const Json& j, AnimatorController& c) {
     else return at + ": unknown type \"" + type + "\" (bool, float, int, trigger)";
     if (def) {
       bool ok = (p.type == AnimatorParameterType::Bool && def->is_boolean()) ||
-                (p.type == AnimatorParameterType::Float && def->is_number()) ||
+                (p.type == AnimatorParameterType::Float && FitsFloat(*def)) ||
                 (p.type == AnimatorParameterType::Int && def->is_number_integer());
       if (!ok) return at + ".default: does not fit a " + type;
       if (p.type == AnimatorParameterType::Bool) p.b = def->get<bool>();
@@ -160,7 +166,7 @@ Err ReadEvent(const Json& j, const std::string& at, AnimationEventDef& out) {
     const Json& a = j["arg"];
     if (a.is_boolean()) out.arg = Arg(a.get<bool>());
     else if (a.is_number_integer()) out.arg = Arg(a.get<int>());
-    else if (a.is_number()) out.arg = Arg(a.get<float>());
+    else if (FitsFloat(a)) out.arg = Arg(a.get<float>());
     else if (a.is_string()) out.arg = Arg(a.get<std::string>());
     else return at + ".arg: expected an integer, number, string or bool";
   }

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 #include "engine/core/ObjectPath.h"
@@ -49,11 +50,16 @@ Engine::~Engine() {
   while (!modules_.empty()) {
     std::unique_ptr<Module> m = std::move(modules_.back());
     modules_.pop_back();
-    std::erase_if(moduleIndex_, [&](const auto& kv) { return kv.second == m.get(); });
+    std::replace(moduleSlots_.begin(), moduleSlots_.end(), static_cast<Module*>(m.get()), static_cast<Module*>(nullptr));
     m.reset();
   }
   owned_.clear();
   objects_.Retire();
+}
+
+size_t Engine::NextModuleSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 // ---- the loop ----------------------------------------------------------------------
@@ -131,6 +137,7 @@ void Engine::RunStarts() {
       continue;
     }
     c->started_ = true;
+    MarkRunnable(*c);
     Guard(*this, *c, "Start", [&] { c->Start(); });
   }
   pendingStart_.insert(pendingStart_.end(), keep.begin(), keep.end());
@@ -141,7 +148,9 @@ void Engine::RunPhase(int phase, F&& call) {
   auto& list = phase_[phase];
   const size_t n = list.size();
   static const char* names[3] = {"FixedUpdate", "Update", "LateUpdate"};
+  const auto& runnable = phaseRunnable_[phase];
   for (size_t i = 0; i < n; ++i) {
+    if (!runnable[i]) continue;  // most listed components sit in pools, switched off
     Component* c = list[i];
     if (c && c->started_ && c->notifiedEnabled_ && !c->doomed_ && !c->owner_->doomed_) Guard(*this, *c, names[phase], [&] { call(*c); });
   }
@@ -151,13 +160,16 @@ void Engine::RunPhase(int phase, F&& call) {
 void Engine::CompactPhase(int phase) {
   if (!phaseDirty_[phase]) return;
   auto& list = phase_[phase];
+  auto& runnable = phaseRunnable_[phase];
   size_t w = 0;
   for (size_t i = 0; i < list.size(); ++i) {
     if (!list[i]) continue;
     list[i]->phaseIndex_[phase] = static_cast<uint32_t>(w);
+    runnable[w] = runnable[i];
     list[w++] = list[i];
   }
   list.resize(w);
+  runnable.resize(w);
   phaseDirty_[phase] = false;
 }
 
@@ -169,9 +181,16 @@ void Engine::RegisterComponent(Component& c) {
     if (c.phaseMask_ & (1u << p)) {
       c.phaseIndex_[p] = static_cast<uint32_t>(phase_[p].size());
       phase_[p].push_back(&c);
+      phaseRunnable_[p].push_back(0);
     }
   }
   RefreshComponent(c);
+}
+
+void Engine::MarkRunnable(const Component& c) {
+  const uint8_t on = c.started_ && c.notifiedEnabled_;
+  for (int p = 0; p < 3; ++p)
+    if (c.phaseMask_ & (1u << p)) phaseRunnable_[p][c.phaseIndex_[p]] = on;
 }
 
 void Engine::RefreshComponent(Component& c) {
@@ -186,6 +205,7 @@ void Engine::RefreshComponent(Component& c) {
   bool want = g->activeInHierarchy_ && c.enabled_ && c.awoken_ && !c.destroying_;
   if (want == c.notifiedEnabled_) return;
   c.notifiedEnabled_ = want;
+  MarkRunnable(c);
   if (want) {
     if (!c.started_) pendingStart_.emplace_back(&c);
     Guard(*this, c, "OnEnable", [&] { c.OnEnable(); });
@@ -199,6 +219,7 @@ void Engine::RefreshActive(GameObject& g) {
   bool now = g.activeSelf_ && parentActive && !g.destroying_;
   if (now == g.activeInHierarchy_) return;
   g.activeInHierarchy_ = now;
+  ++hierarchyVersion_;
   if (!now)
     for (auto& c : g.components_) scheduler_.StopAll(*c);  // routines end with their object's activity
   for (size_t i = 0; i < g.components_.size(); ++i) {
@@ -230,6 +251,7 @@ GameObject* Engine::CreateObjectIn(Scene& scene, std::string name, GameObject* p
   objects_.Register(raw);
   if (parent) parent->children_.push_back(std::move(obj));
   else scene.roots_.push_back(std::move(obj));
+  ++hierarchyVersion_;
   RefreshActive(*raw);
   return raw;
 }
@@ -249,6 +271,7 @@ GameObject* Engine::CopyTree(GameObject& src, Scene& scene, GameObject* parent,
   g->parent_ = parent;
   g->doomed_ = parent && parent->doomed_;
   objects_.Register(g);
+  ++hierarchyVersion_;
   map[&src] = g;
   if (parent) parent->children_.push_back(std::move(obj));
   else scene.roots_.push_back(std::move(obj));
@@ -368,6 +391,7 @@ void Engine::Teardown(GameObject& g) {
     Component* c = g.components_[i].get();
     if (c->destroying_ || !c->notifiedEnabled_) continue;
     c->notifiedEnabled_ = false;
+    MarkRunnable(*c);
     Guard(*this, *c, "OnDisable", [&] { c->OnDisable(); });
   }
   for (size_t i = 0; i < g.components_.size(); ++i) {
@@ -386,6 +410,7 @@ void Engine::Teardown(GameObject& g) {
   }
   TeardownChildren(g);  // children made by the hooks just run
   g.activeInHierarchy_ = false;
+  ++hierarchyVersion_;
 }
 
 void Engine::TeardownChildren(GameObject& g) {
@@ -417,6 +442,7 @@ void Engine::DestroyComponentNow(Component& c) {
   if (c.destroying_) return;
   if (c.notifiedEnabled_) {
     c.notifiedEnabled_ = false;
+    MarkRunnable(c);
     Guard(*this, c, "OnDisable", [&] { c.OnDisable(); });
   }
   c.destroying_ = true;
@@ -439,6 +465,7 @@ void Engine::DontDestroyOnLoad(GameObject* obj) {
   if (root != obj) log_.Warn("DontDestroyOnLoad: {} is not a root; its root {} is kept", obj->Path(), root->Path());
   Scene* from = root->scene_;
   if (from == persistent_) return;
+  ++hierarchyVersion_;
   for (auto it = from->roots_.begin(); it != from->roots_.end(); ++it) {
     if (it->get() == root) {
       persistent_->roots_.push_back(std::move(*it));
@@ -602,6 +629,7 @@ void Engine::Activate(std::unique_ptr<Scene> staged) {
   staged->kind_ = SceneKind::Normal;
   Scene* scene = staged.get();
   scenes_.push_back(std::move(staged));
+  ++hierarchyVersion_;
   active_ = scene;
   loadedHistory_.push_back(scene->name());
   log_.Info("LoadScene: {} loaded", scene->name());

@@ -45,14 +45,17 @@ class Engine {
   M& AddModule(A&&... args) {
     auto m = std::make_unique<M>(std::forward<A>(args)...);
     M& ref = *m;
-    moduleIndex_[typeid(M)] = m.get();
+    const size_t slot = ModuleSlot<M>();
+    if (moduleSlots_.size() <= slot) moduleSlots_.resize(slot + 1, nullptr);
+    moduleSlots_[slot] = m.get();
     modules_.push_back(std::move(m));
     return ref;
   }
+  // Asked many times a frame (every cast asks for the physics module): one index, no hashing.
   template <class M>
   M* GetModule() const {
-    auto it = moduleIndex_.find(typeid(M));
-    return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
+    const size_t slot = ModuleSlot<M>();
+    return slot < moduleSlots_.size() ? static_cast<M*>(moduleSlots_[slot]) : nullptr;
   }
   // Per-engine state made on first use by code that may run inside a frame (a library read
   // when none was added, a lookup cache): kept apart from the modules, whose list the frame
@@ -161,9 +164,24 @@ class Engine {
   // Changes whenever a component joins or leaves an object or an object changes parent, so
   // answers found by walking up the tree can be kept until it changes.
   uint64_t treeVersion() const { return treeVersion_; }
-  void TreeChanged() { ++treeVersion_; }
+  void TreeChanged() {
+    ++treeVersion_;
+    ++hierarchyVersion_;
+  }
+  // Changes whenever the objects active in the hierarchy, or their tree order, may have
+  // changed (also on every tree change), so a list gathered by walking them can be kept until
+  // it does. An object's own fields (its tag) are not counted here.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void HierarchyChanged() { ++hierarchyVersion_; }
 
  private:
+  // A number per module type, the same in every engine of the process (types, not engines).
+  static size_t NextModuleSlot();
+  template <class M>
+  static size_t ModuleSlot() {
+    static const size_t slot = NextModuleSlot();
+    return slot;
+  }
   template <bool ActiveOnly, class F>
   void WalkTrees(F& fn) const;
   struct PendingDestroy {
@@ -183,6 +201,7 @@ class Engine {
   template <class F>
   void RunPhase(int phase, F&& call);
   void CompactPhase(int phase);
+  void MarkRunnable(const Component& c);
   void RunDestructions();
   void RunSceneSwitch();
   void DestroyNow(GameObject& obj);
@@ -212,7 +231,8 @@ class Engine {
   ObjectTable& objects_ = ObjectTable::Create();
   Scheduler scheduler_;
   std::vector<std::unique_ptr<Module>> modules_;
-  std::unordered_map<std::type_index, Module*> moduleIndex_;
+  // Indexed by ModuleSlot<M>(): the module of exactly that type, or null.
+  std::vector<Module*> moduleSlots_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> owned_;
 
   std::vector<std::unique_ptr<Scene>> scenes_;
@@ -226,12 +246,16 @@ class Engine {
 
   // Per-phase lists: 0 FixedUpdate, 1 Update, 2 LateUpdate.
   std::vector<Component*> phase_[3];
+  // Beside each listed component: started and enabled, so the pass skips the others without
+  // reaching into them. Kept by MarkRunnable at every change of either.
+  std::vector<uint8_t> phaseRunnable_[3];
   bool phaseDirty_[3] = {false, false, false};
   std::vector<Ref<Component>> pendingStart_;
   std::vector<PendingDestroy> pendingDestroy_;
   bool inFrame_ = false;
   bool quitRequested_ = false;
   uint64_t treeVersion_ = 0;
+  uint64_t hierarchyVersion_ = 0;
   bool shuttingDown_ = false;
 };
 

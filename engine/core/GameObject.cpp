@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <ostream>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
 
@@ -10,6 +12,8 @@ GameObject::~GameObject() {
   children_.clear();
   components_.clear();
 }
+
+std::ostream& operator<<(std::ostream& os, const Tag& t) { return os << t.str(); }
 
 bool GameObject::IsDoomed(const Component* c) { return c->destroying_; }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Arg.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Tag.h"
 
 namespace ish {
 
@@ -61,13 +62,33 @@ class Transform {
 
  private:
   friend class GameObject;
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::One();
+  };
+  // The world pose, kept with what it was made from: these local values, under this parent,
+  // from the parent's pose numbered `parentStamp`. Any change (a plain write to a local field
+  // included) shows as a difference, so a read costs a comparison per level and the products
+  // only when something changed; the products are the ones of the chain, so values are the
+  // same to the bit.
+  struct WorldCache {
+    Pose world;
+    Pose local;
+    const Transform* parent = nullptr;
+    uint64_t parentStamp = 0;
+    uint64_t stamp = 0;  // unique per pose made; 0 until the first
+  };
+  const Pose& World() const;
+  void Refresh(const Transform* parent) const;
   GameObject* owner_ = nullptr;
+  mutable WorldCache cache_;
 };
 
 class GameObject : public Object {
  public:
   std::string name;
-  std::string tag = "Untagged";
+  Tag tag;  ///< "Untagged" by default
   int layer = 0;
 
   ~GameObject() override;
@@ -77,7 +98,7 @@ class GameObject : public Object {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
-  bool CompareTag(const std::string& t) const { return tag == t; }
+  bool CompareTag(const std::string& t) const { return tag.str() == t; }
   // Destroy was asked for it or an ancestor: it still answers, but gets no more calls.
   bool destroyAsked() const { return doomed_; }
 

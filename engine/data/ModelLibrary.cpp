@@ -13,6 +13,8 @@ namespace {
 const char* const kPartKeys[] = {"name", "parent", "primitive", "mesh", "position", "euler", "scale", "material", "materials",
                                  "comment"};
 const char* const kPrimitives[] = {"box", "sphere", "capsule", "cylinder", "plane"};
+// Well inside the nesting a load builds (kMaxObjectDepth), so a model the library takes can be placed.
+constexpr int kMaxPartNesting = 32;
 
 std::string CheckVec(const Json& p, const char* key, double limit, const std::string& at) {
   if (!p.contains(key)) return {};
@@ -79,6 +81,7 @@ std::string ReadModel(const Json& model, const std::string& at, Json& out, std::
     Json entry;
     std::string parent;
     std::vector<size_t> kids;
+    int level = 1;  // 1: straight under the model's object
   };
   std::vector<Node> nodes;
   std::map<std::string, size_t> byName;
@@ -106,6 +109,9 @@ std::string ReadModel(const Json& model, const std::string& at, Json& out, std::
       if (!p["parent"].is_string()) return here + ".parent: expected a part name";
       node.parent = p["parent"].get<std::string>();
       if (!byName.count(node.parent)) return here + ".parent: no part named \"" + node.parent + "\" before this one";
+      node.level = nodes[byName[node.parent]].level + 1;
+      if (node.level > kMaxPartNesting)
+        return here + ".parent: parts nested deeper than " + std::to_string(kMaxPartNesting) + " levels";
     }
     const std::tuple<const char*, double> vecs[] = {{"position", 100000.0}, {"euler", 1e6}, {"scale", 10000.0}};
     for (auto [key, limit] : vecs) {

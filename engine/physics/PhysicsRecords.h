@@ -55,6 +55,7 @@ struct BodyRecord {
   Vec3 lastPos;  // the transform as the world last saw or wrote it
   Quat lastRot;
   bool kinematicInWorld = false;
+  bool ignoreStaticInWorld = false;
   float massInWorld = 1;
   bool compoundDirty = true;
   Vec3 stepVelocity;  // velocity going into the last step (contacts report impact speed)

@@ -17,6 +17,7 @@ void Rigidbody::Bind(TypeBuilder<Rigidbody>& b) {
       .Field("useGravity", &Rigidbody::useGravity)
       .Field("isKinematic", &Rigidbody::isKinematic)
       .Field("constraints", &Rigidbody::constraints)
+      .Field("ignoreStatic", &Rigidbody::ignoreStatic)
       .Method("freezeRotation", &Rigidbody::freezeRotation)
       .Method("SetFreezeRotation", &Rigidbody::SetFreezeRotation)
       .Method("AddForce", &Rigidbody::AddForceDefault)
@@ -37,7 +38,8 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       angularDrag(o.angularDrag),
       useGravity(o.useGravity),
       isKinematic(o.isKinematic),
-      constraints(o.constraints) {}
+      constraints(o.constraints),
+      ignoreStatic(o.ignoreStatic) {}
 
 Rigidbody::~Rigidbody() {
   if (record_) detail::ForgetBody(*this);

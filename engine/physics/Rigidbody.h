@@ -35,6 +35,7 @@ class Rigidbody : public Component {
   bool useGravity = true;
   bool isKinematic = false;  ///< moved only by its transform; pushes others, is not pushed
   int constraints = kFreezeNone;  ///< RigidbodyConstraints bits
+  bool ignoreStatic = false; ///< passes through static shapes (ground, walls); meets bodies and triggers
 
   Rigidbody() = default;
   Rigidbody(const Rigidbody& o);

@@ -415,13 +415,15 @@ void PhysicsWorld::Impl::ConfigureBody(BodyRecord& rec) {
     world->addRigidBody(&body, btBroadphaseProxy::KinematicFilter,
                         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ btBroadphaseProxy::KinematicFilter);
   else
-    world->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    world->addRigidBody(&body, btBroadphaseProxy::DefaultFilter,
+                        btBroadphaseProxy::AllFilter ^ (rb.ignoreStatic ? btBroadphaseProxy::StaticFilter : 0));
   // A dynamic body left at rest for a while sleeps (parked cars, pooled props): it costs
   // nothing until something touches it or code moves, pushes or speeds it. Forced: Bullet will
   // not leave the never-sleep state a new body starts in by the plain setter.
   body.forceActivationState(rb.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   body.setSleepingThresholds(kSleepSpeed, kSleepSpeed);
   rec.kinematicInWorld = rb.isKinematic;
+  rec.ignoreStaticInWorld = rb.ignoreStatic;
   rec.massInWorld = rb.mass;
 }
 
@@ -429,7 +431,8 @@ void PhysicsWorld::Impl::PushBody(BodyRecord& rec) {
   Rigidbody& rb = *rec.rb;
   btRigidBody& body = *rec.body;
   if (rec.compoundDirty || Turns(rb) != rec.turnsInWorld) RebuildCompound(rec);
-  if (rb.isKinematic != rec.kinematicInWorld || rb.mass != rec.massInWorld) ConfigureBody(rec);
+  if (rb.isKinematic != rec.kinematicInWorld || rb.mass != rec.massInWorld || rb.ignoreStatic != rec.ignoreStaticInWorld)
+    ConfigureBody(rec);
   Transform& t = rb.transform();
   if (rb.isKinematic) {
     if (rb.hasMoveTarget) t.SetPosition(rb.movePosition);

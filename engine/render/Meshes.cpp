@@ -1,7 +1,11 @@
 #include "engine/render/Meshes.h"
 
+#include <cmath>
+#include <tuple>
+
 #include "engine/core/Engine.h"
 #include "engine/data/DataStore.h"
+#include "engine/data/JsonText.h"
 #include "engine/render/PrimitiveMesh.h"
 
 namespace ish {
@@ -19,11 +23,15 @@ Meshes& Meshes::Of(const Engine& e) {
 }
 
 namespace {
-std::string ReadVec3(const Json& part, const char* key, Vec3& v) {
+// `limit` keeps every vertex finite: the same bounds as a model's parts.
+std::string ReadVec3(const Json& part, const char* key, double limit, Vec3& v) {
   if (!part.contains(key)) return {};
   const Json& a = part[key];
   if (!a.is_array() || a.size() != 3 || !a[0].is_number() || !a[1].is_number() || !a[2].is_number())
-    return std::string(key) + ": expected [x, y, z], got " + a.dump();
+    return std::string(key) + ": expected [x, y, z], got " + JsonExcerpt(a);
+  for (const Json& n : a)
+    if (!std::isfinite(n.get<double>()) || std::fabs(n.get<double>()) > limit)
+      return std::string(key) + ": expected [x, y, z] within " + JsonExcerpt(limit) + ", got " + JsonExcerpt(a);
   v = {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
   return {};
 }
@@ -48,8 +56,8 @@ std::string ComposeMesh(Mesh& out, const Json& record) {
              p["primitive"].dump();
     if (type == PrimitiveType::None) return at + "primitive: \"none\" has nothing to draw";
     Vec3 pos, rot, scale = Vec3::One();
-    for (auto [key, v] : {std::pair{"position", &pos}, std::pair{"rotation", &rot}, std::pair{"scale", &scale}})
-      if (std::string err = ReadVec3(p, key, *v); !err.empty()) return at + err;
+    for (auto [key, limit, v] : {std::tuple{"position", 100000.0, &pos}, std::tuple{"rotation", 1e6, &rot}, std::tuple{"scale", 10000.0, &scale}})
+      if (std::string err = ReadVec3(p, key, limit, *v); !err.empty()) return at + err;
     int sub = 0;
     if (p.contains("subMesh")) {
       if (!p["subMesh"].is_number_integer() || p["subMesh"].get<int>() < 0 || p["subMesh"].get<int>() > 15)

@@ -60,6 +60,8 @@ void HeliController::OnEnable() {
 void HeliController::OnDisable() {
   spin_ = 0;
   lean_ = {};
+  // Put back level: what is read off the model once it is put away (an exit marker) stands upright.
+  if (GameObject* m = model.get()) m->transform().localRotation = Quat{};
   if (HeliRotor* r = mainRotor.get()) r->RotorSpeed = 0;
   if (HeliRotor* r = tailRotor.get()) r->RotorSpeed = 0;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Casts.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "platform/traffic/TrafficJunction.h"
@@ -17,6 +18,21 @@ namespace ish {
 
 namespace {
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+// Vertical speed (m/s) a carried car never reaches unless something lifted or pushed it, and
+// that a car resting on the ground is carried from.
+constexpr float kResting = 0.01f;
+// Vertical speed a car on the ground stays under while it drives: its contact with the ground
+// now and then lets it drop for a step (a few millimetres).
+constexpr float kSettling = 0.25f;
+// A stretch no steeper than this (metres of rise over the stretch) counts as flat: a carried
+// car keeps its height, so it must be set free before a ramp.
+constexpr float kFlatRise = 0.01f;
+bool FlatStretch(const TrafficLane& l, int to) {
+  int from = to > 0 ? to - 1 : (l.loop ? l.Count() - 1 : -1);
+  return from >= 0 && std::fabs(l.Point(to).y - l.Point(from).y) <= kFlatRise;
+}
+// Headings closer than this (a millimetre over a metre) look along the same line.
+constexpr float kSameHeading = 0.9999995f;
 // Highest speed from which `braking` still stops within `room` metres.
 float StoppingSpeed(float room, float braking) { return room <= 0 ? 0.0f : std::sqrt(2.0f * braking * room); }
 }  // namespace
@@ -33,7 +49,10 @@ void CityCar::Bind(TypeBuilder<CityCar>& b) {
       .Field("eyeHeight", &CityCar::eyeHeight)
       .Field("reach", &CityCar::reach)
       .Field("turnRate", &CityCar::turnRate)
+      .Field("carryAfter", &CityCar::carryAfter)
       .Method("state", &CityCar::StateName)
+      .Method("carried", &CityCar::carried)
+      .Method("ApplyDamage", &CityCar::ApplyDamage)
       .Method("currentSpeed", &CityCar::currentSpeed)
       .Method("obstacle", &CityCar::obstacle);
 }
@@ -51,10 +70,81 @@ std::string CityCar::StateName() const {
   return "parked";
 }
 
+// Looked up once and kept while they live (a look-up each step cost more than the driving),
+// and looked up again in a copy of the car, whose kept ones are the original's.
+Rigidbody* CityCar::Body() {
+  Rigidbody* rb = body_.get();
+  if (!rb || rb->gameObject() != gameObject()) body_ = rb = GetComponent<Rigidbody>();
+  return rb;
+}
+
+TrafficWheels* CityCar::Wheels() {
+  TrafficWheels* w = wheels_.get();
+  if (!w || w->gameObject() != gameObject()) wheels_ = w = GetComponent<TrafficWheels>();
+  return w;
+}
+
 void CityCar::OnEnable() {
   speedNow_ = 0;
   obstacle_ = nullptr;
   state_ = State::Parked;
+  carried_ = knocked_ = false;
+  calm_ = 0;
+  touching_.clear();
+}
+
+// Handed back to its pool (or switched off) while carried: the body gets its own settings
+// back, so the next copy handed out starts as a body on the ground.
+void CityCar::OnDisable() {
+  if (Rigidbody* rb = Body(); rb && carried_) Release(*rb);
+  touching_.clear();
+}
+
+void CityCar::OnCollisionEnter(const Collision& c) {
+  if (!c.rigidbody || !c.collider) return;  // the ground and walls: a free car rests and drives on them
+  knocked_ = true;
+  touching_.emplace_back(c.collider);
+}
+
+void CityCar::OnCollisionExit(const Collision& c) {
+  std::erase_if(touching_, [&](const Ref<Collider>& r) { return r.get() == c.collider; });
+}
+
+void CityCar::ApplyDamage(const DamageRecord&) { knocked_ = true; }
+
+// Whatever today would knock a car about: a touch, a lift, a push, a hold, a hit.
+bool CityCar::Disturbed(const Rigidbody& rb) {
+  TrafficLane* l = lane.get();
+  return knocked_ || rb.isKinematic || std::fabs(rb.velocity.y) > kResting || rb.pendingForce != Vec3{} ||
+         rb.pendingTorque != Vec3{} || !l || l->Count() < 2 || waypoint < 0 || !FlatStretch(*l, waypoint);
+}
+
+void CityCar::Carry(Rigidbody& rb) {
+  gravityBefore_ = rb.useGravity;
+  rb.useGravity = false;
+  rb.ignoreStatic = true;
+  rb.velocity.y = 0;
+  carried_ = true;
+}
+
+void CityCar::Release(Rigidbody& rb) {
+  rb.useGravity = gravityBefore_;
+  rb.ignoreStatic = false;
+  carried_ = false;
+  calm_ = 0;
+}
+
+// A free car goes back to being carried once it has driven a flat stretch untouched for a
+// while, resting on the ground (so it is carried at the height it rests at).
+void CityCar::CountCalm(Rigidbody& rb, float dt) {
+  std::erase_if(touching_, [](const Ref<Collider>& r) { return !r || !r->isActiveAndEnabled(); });
+  if (knocked_ || rb.isKinematic || std::fabs(rb.velocity.y) > kSettling || !touching_.empty() ||
+      rb.pendingForce != Vec3{} || rb.pendingTorque != Vec3{}) {
+    calm_ = 0;
+    return;
+  }
+  calm_ += dt;
+  if (calm_ >= carryAfter && std::fabs(rb.velocity.y) <= kResting && !Disturbed(rb)) Carry(rb);
 }
 
 void CityCar::Begin(TrafficLane* l, int next) {
@@ -67,13 +157,36 @@ void CityCar::Begin(TrafficLane* l, int next) {
 float CityCar::LookAhead(float wanted) {
   obstacle_ = nullptr;
   PhysicsWorld* physics = PhysicsOf(engine());
-  if (!physics) return wanted;
+  // Standing for the lights already: nothing ahead could slow it more.
+  if (!physics || wanted <= 0) {
+    clearAhead_ = 0;
+    return wanted;
+  }
+  const float dt = time().fixedDeltaTime;
   Vec3 fwd = Flat(transform().forward()).Normalized();
   Vec3 eye = transform().position() + fwd * front + Vec3{0, eyeHeight, 0};
+  // Only what is nearer than the gap plus the braking distance from the wanted speed slows the
+  // car; the ray need not look farther (a shorter ray meets fewer shapes).
+  float reach = std::min<float>(sight, gap + wanted * wanted / (2.0f * braking) + 0.05f);
+  // A clear look reaches a step's drive farther than needed, so on a straight road the next
+  // step may go by it: the stretch it needs was seen clear one step ago (a driver glances every
+  // 0.04 s at an empty road, every step at anything in front).
+  if (clearAhead_ > 0 && Dot(fwd, clearHeading_) > kSameHeading && reach <= clearAhead_ - Distance(eye, clearFrom_)) {
+    clearAhead_ = 0;
+    return wanted;
+  }
+  float drive = (std::max(speedNow_, wanted) + acceleration * dt) * dt;
+  float look = std::min<float>(sight, reach + drive);
   // The nearest solid shape ahead that is not the car's own: the cast leaves out the car and
   // triggers before any shape test, as most of what a ray crosses in the street is either.
   RaycastHit h;
-  if (!CastExcept(*physics, eye, fwd, 0, sight, gameObject(), h)) return wanted;
+  if (!CastExcept(*physics, eye, fwd, 0, look, gameObject(), h)) {
+    clearAhead_ = look;
+    clearFrom_ = eye;
+    clearHeading_ = fwd;
+    return wanted;
+  }
+  clearAhead_ = 0;
   GameObject* what = DamageTarget(*h.collider);
   obstacle_ = what;
   float limit = StoppingSpeed(h.distance - gap, braking);
@@ -87,7 +200,7 @@ float CityCar::LookAhead(float wanted) {
 
 float CityCar::JunctionLimit(float wanted, Vec3 pos, Vec3 heading) {
   for (TrafficJunction* j : TrafficJunction::Live(engine())) {
-    Vec3 to = Flat(j->transform().position() - pos);
+    Vec3 to = Flat(j->centre() - pos);
     float d = to.Magnitude();
     if (d <= j->radius || Dot(to, heading) <= 0) continue;  // inside (clear it) or behind
     float room = d - j->radius - 0.5f;
@@ -101,12 +214,15 @@ float CityCar::JunctionLimit(float wanted, Vec3 pos, Vec3 heading) {
 
 void CityCar::FixedUpdate() {
   const float dt = time().fixedDeltaTime;
-  auto* rb = GetComponent<Rigidbody>();
+  Rigidbody* rb = Body();
   TrafficLane* l = lane.get();
+  if (rb && carried_ && Disturbed(*rb)) Release(*rb);
   if (rb && rb->isKinematic) {  // held by whatever touches it
+    knocked_ = false;
+    calm_ = 0;
     speedNow_ = 0;
     state_ = State::Held;
-    if (auto* w = GetComponent<TrafficWheels>()) w->Roll(0, dt);
+    if (TrafficWheels* w = Wheels()) w->Roll(0, dt);
     return;
   }
   Vec3 pos = transform().position();
@@ -138,7 +254,9 @@ void CityCar::FixedUpdate() {
   if (speedNow_ < wanted) speedNow_ = std::min(wanted, speedNow_ + acceleration * dt);
   else speedNow_ = std::max(wanted, speedNow_ - braking * dt);
   Drive(dt, heading, rb);
-  if (auto* w = GetComponent<TrafficWheels>()) w->Roll(speedNow_, dt);
+  if (rb && !carried_) CountCalm(*rb, dt);
+  knocked_ = false;
+  if (TrafficWheels* w = Wheels()) w->Roll(speedNow_, dt);
 }
 
 void CityCar::Drive(float dt, Vec3 heading, Rigidbody* rb) {

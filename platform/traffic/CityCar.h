@@ -3,7 +3,11 @@
 // looks ahead with a ray: whatever is in front (a car, the robot, a wall) makes it brake so it
 // stops `gap` metres short; at a junction whose lights are against it, it waits at the edge.
 // While its body is kinematic (someone holds it) it stands still.
+// A car left alone on its lane for `carryAfter` seconds is carried along it: its body floats
+// clear of the ground with gravity off, so only what meets it costs a contact. Anything that
+// touches, lifts, pushes or damages it sets it free again, a body on the ground as before.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
@@ -11,8 +15,12 @@
 
 namespace ish {
 
+class Collider;
 class Rigidbody;
 class TrafficLane;
+class TrafficWheels;
+struct Collision;
+struct DamageRecord;
 
 class CityCar : public Component {
  public:
@@ -29,6 +37,7 @@ class CityCar : public Component {
   NonNegativeFloat eyeHeight = 0.8f;     ///< metres above its origin the ray runs; default 0.8
   PositiveFloat reach = 2.5f;            ///< metres from a waypoint that count as there; default 2.5
   PositiveFloat turnRate = 120.0f;       ///< degrees per second it can turn; default 120
+  PositiveFloat carryAfter = 1.0f;       ///< seconds untouched on a flat stretch before it is carried; default 1
 
   // Puts the car on `l`, heading for waypoint `next`.
   void Begin(TrafficLane* l, int next);
@@ -37,9 +46,16 @@ class CityCar : public Component {
   float currentSpeed() const { return speedNow_; }
   // What stopped it last (null: nothing ahead).
   GameObject* obstacle() const { return obstacle_.get(); }
+  // Carried along its lane rather than simulated on the ground.
+  bool carried() const { return carried_; }
+  // Hit by a weapon: whatever the damage, a carried car is set free.
+  void ApplyDamage(const DamageRecord& d);
 
   void OnEnable() override;
+  void OnDisable() override;
   void FixedUpdate() override;
+  void OnCollisionEnter(const Collision& c) override;
+  void OnCollisionExit(const Collision& c) override;
 
   static void Bind(TypeBuilder<CityCar>& b);
 
@@ -47,10 +63,25 @@ class CityCar : public Component {
   float LookAhead(float wanted);
   float JunctionLimit(float wanted, Vec3 pos, Vec3 heading);
   void Drive(float dt, Vec3 heading, Rigidbody* rb);
+  bool Disturbed(const Rigidbody& rb);
+  void Carry(Rigidbody& rb);
+  void Release(Rigidbody& rb);
+  void CountCalm(Rigidbody& rb, float dt);
+  Rigidbody* Body();
+  TrafficWheels* Wheels();
 
   State state_ = State::Parked;
   float speedNow_ = 0;
   Ref<GameObject> obstacle_;
+  Ref<Rigidbody> body_;
+  Ref<TrafficWheels> wheels_;
+  bool carried_ = false;
+  bool knocked_ = false;             // met, hit or damaged since the last step
+  bool gravityBefore_ = true;        // the body's own setting, given back when set free
+  float calm_ = 0;                   // seconds on a flat stretch with nothing touching it
+  float clearAhead_ = 0;             // metres the last look found clear (0: look this step)
+  Vec3 clearFrom_, clearHeading_;    // where that look began, and its direction
+  std::vector<Ref<Collider>> touching_;  // bodies in contact now (the ground is not one)
 };
 
 }  // namespace ish

@@ -11,6 +11,9 @@ namespace {
 struct Entry {
   uint64_t frame = ~0ull;
   double fixedTime = -1;
+  // What the tree and the tags were when gathered: while both stand, so does the list.
+  uint64_t hierarchy = ~0ull;
+  uint64_t tags = ~0ull;
   std::vector<GameObject*> objects;
 };
 
@@ -35,13 +38,16 @@ const std::vector<GameObject*>& TaggedObjects(Engine& engine, const std::vector<
   if (it == byTags.end()) it = byTags.emplace(tags, Entry{}).first;
   Entry& e = it->second;
   const Time& t = engine.time();
-  if (e.frame != t.frameCount || e.fixedTime != t.fixedTime) {
-    e.frame = t.frameCount;
-    e.fixedTime = t.fixedTime;
+  const bool sameStep = e.frame == t.frameCount && e.fixedTime == t.fixedTime;
+  if (!sameStep && (e.hierarchy != engine.hierarchyVersion() || e.tags != Tag::changes())) {
+    e.hierarchy = engine.hierarchyVersion();
+    e.tags = Tag::changes();
     e.objects.clear();
     Gather gather{&e, &it->first};
     engine.WalkActive(gather);
   }
+  e.frame = t.frameCount;
+  e.fixedTime = t.fixedTime;
   return e.objects;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The live objects carrying any of a list of tags, gathered at most once per physics step
-// and shared by every homing shot that asks for the same tags.
+// and shared by every homing shot that asks for the same tags. A later step gathers again only
+// when an object came, went, switched on or off, moved in the tree or changed its tag.
 #include <string>
 #include <vector>
 

@@ -20,11 +20,11 @@ FuzzRoot::FuzzRoot() {
   std::string pattern = (fs::temp_directory_path() / "ish_fuzz_XXXXXX").string();
   Check(::mkdtemp(pattern.data()) != nullptr, "cannot make a temporary folder");
   root_ = pattern;
-  // scenes/ and templates/ are folders of links, so a file under test can sit beside the
-  // shipped ones; everything else is linked whole.
+  // scenes/, templates/ and animators/ are folders of links, so a file under test can sit
+  // beside the shipped ones; everything else is linked whole.
   for (const fs::directory_entry& e : fs::directory_iterator(ShippedData())) {
     const std::string name = e.path().filename().string();
-    if (name == "scenes" || name == "templates") {
+    if (name == "scenes" || name == "templates" || name == "animators") {
       fs::create_directory(root_ / name);
       for (const fs::directory_entry& f : fs::directory_iterator(e.path()))
         fs::create_symlink(f.path(), root_ / name / f.path().filename());

@@ -17,7 +17,7 @@ class FuzzRoot {
   FuzzRoot& operator=(const FuzzRoot&) = delete;
 
   const std::filesystem::path& path() const { return root_; }
-  // Writes `sub`/`file` (replacing what was there) and returns its path.
+  // Writes `sub`/`file` (replacing what was there; `sub` may be empty) and returns its path.
   std::filesystem::path Write(const std::string& sub, const std::string& file, const std::string& text) const;
   // Puts the shipped `sub`/`file` back in place of a written one (or removes it).
   void Restore(const std::string& sub, const std::string& file) const;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/host/Host.h"
+#include "engine/render/Meshes.h"
 #include "tests/app/support/Options.h"
 
 using namespace ish;
@@ -74,4 +75,36 @@ TEST_F(Validate, EachBadFileGivesItsFirstErrorNamingFileObjectAndField) {
   EXPECT_TRUE(has(input.string(), "unknown key name \"Shift\""));
   EXPECT_TRUE(has(models.string() + ": models.Walker.parts[1].material", "no material named \"Paint\""))
       << "a model's parts name materials the library has";
+}
+
+// A mesh library is read by its own reader, and a model's part may only name a mesh it holds;
+// a game started on the same folder draws those very meshes and refuses the same bad library.
+TEST_F(Validate, AModelsMeshesMustBeInTheMeshLibraryAndTheLibraryMustRead) {
+  struct Case {
+    std::string meshes, wantFile, want;
+  };
+  const std::string models = R"({"models": {"Bike": {"parts": [{"name": "Wheel", "mesh": "Tyre"}]}}})";
+  for (const Case& c : std::vector<Case>{
+           {R"({"meshes": {"Rim": {"parts": [{"primitive": "cylinder"}]}}})", "models.json",
+            "models.Bike.parts[0].mesh: no mesh named \"Tyre\""},
+           {R"({"meshes": {"Tyre": {"parts": [{"primitive": "cylinder", "subMesh": 2}]}}})", "meshes.json",
+            "meshes.Tyre: subMesh 0 has no parts"},
+           {R"({"meshes": {"Tyre": {"parts": [{"primitive": "cylinder"}]}}})", "", ""}}) {
+    SCOPED_TRACE(c.meshes);
+    Write("models.json", models);
+    Write("meshes.json", c.meshes);
+    ValidationReport r = ValidatePaths(host, {dir / "models.json", dir / "meshes.json"});
+    Host game{Assets(dir)};
+    if (c.want.empty()) {
+      EXPECT_TRUE(r.ok()) << r.errors.front();
+      EXPECT_NE(Meshes::Of(game.engine()).Find("Tyre"), nullptr) << "the game reads the folder's own meshes";
+      EXPECT_EQ(game.startupError(), "");
+      continue;
+    }
+    if (c.wantFile == "meshes.json") EXPECT_NE(game.startupError().find(c.want), std::string::npos) << game.startupError();
+    ASSERT_FALSE(r.errors.empty());
+    bool found = false;
+    for (const std::string& e : r.errors) found |= e.find(c.wantFile) != std::string::npos && e.find(c.want) != std::string::npos;
+    EXPECT_TRUE(found) << r.errors.front();
+  }
 }

@@ -194,6 +194,11 @@ TEST(ClipParsing, MistakesInClipsAreRefusedWithTheirPlace) {
            {R"({"S": {"parts": {"../Arm": {"scale": [[0, 1, 1, 1]]}}}})", R"({"name": "A"})", "clips.S.parts.../Arm: a part is a path below"},
            {R"({"S": {"parts": {"Arm": {"position": [[0, 1, 1]]}}}})", R"({"name": "A"})", "clips.S.parts.Arm.position[0]: expected [time, x, y, z]"},
            {ok, R"({"name": "A", "transitions": [{"to": "A", "exitTime": 1, "duration": -1}]})", "states[0].transitions[0].duration: must be 0 or more"},
+           // Beyond a float, a time or speed would turn into infinity and the clip into nonsense.
+           {R"({"S": {"parts": {"Arm": {"rotation": [[1e300, 0, 0, 0]]}}}})", R"({"name": "A"})",
+            "clips.S.parts.Arm.rotation[0]: beyond the range of a float"},
+           {ok, R"({"name": "A", "clip": "Swing", "loop": true, "speed": 1e300})", "states[0].speed: 1e+300 is beyond the range of a float"},
+           {ok, R"({"name": "A", "length": -1e39})", "states[0].length: -1e+39 is beyond the range of a float"},
        }) {
     std::string got = Err(c.clips, c.state);
     EXPECT_NE(got.find(c.want), std::string::npos) << "got: " << got;

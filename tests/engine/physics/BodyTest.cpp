@@ -153,6 +153,41 @@ TEST_F(BodyTest, ARestingBodySleepsAndWakesForCodeAndForBlows) {
   EXPECT_GT(sleeper->position().z, 0.5f);
 }
 
+// A body passing through static shapes still meets bodies and triggers, and meets the ground
+// again as soon as the switch is off.
+TEST_F(BodyTest, ABodyIgnoringStaticShapesStillMeetsBodiesAndTriggers) {
+  GameObject* ground = Make("Ground", {0, -0.5f, 0});
+  Shape<BoxCollider>(ground)->size = {100, 1, 100};
+  GameObject* gate = Make("Gate", {0, 0.5f, 6});
+  Shape<BoxCollider>(gate, true)->size = {4, 4, 1};
+  auto* heard = gate->AddComponent<ContactLog>();
+  Rigidbody* ghost = Body({0, 0.5f, 0}, 10);
+  ghost->ignoreStatic = true;
+  ghost->GetComponent<SphereCollider>()->radius = 0.5f;
+  ghost->velocity = {0, 0, 4};
+  Rigidbody* ball = Body({0, 0.5f, 12}, 1);  // resting ahead of it on nothing
+  for (int i = 0; i < 100; ++i) PhysicsStep();
+  std::vector<std::string> met = heard->Take();
+  ASSERT_FALSE(met.empty());
+  EXPECT_EQ(met.front(), "enter Body");  // the trigger on its way
+  EXPECT_FLOAT_EQ(ghost->position().y, 0.5f);      // floats as it was, gravity off
+  for (int i = 0; i < 100; ++i) PhysicsStep();
+  EXPECT_GT(ball->velocity.z, 1.0f);               // knocked on by it
+  EXPECT_LT(ghost->position().z, ball->position().z - 0.9f);
+
+  // Sunk half into the ground with gravity on, it falls through; switched back, it stops on it.
+  ghost->velocity = {};
+  ghost->useGravity = true;
+  ghost->transform().SetPosition({-20, 0.6f, 0});
+  for (int i = 0; i < 10; ++i) PhysicsStep();
+  EXPECT_LT(ghost->position().y, 0.5f);
+  ghost->ignoreStatic = false;
+  ghost->transform().SetPosition({-20, 3, 0});
+  ghost->velocity = {};
+  for (int i = 0; i < 100; ++i) PhysicsStep();
+  EXPECT_NEAR(ghost->position().y, 0.5f, 0.05f);
+}
+
 }  // namespace
 
 // The collider's body is kept between calls: it must follow every change of the tree above it.

@@ -113,7 +113,9 @@ TEST(Meshes, ComposedMeshesPutPartsInTheirSubMeshesAndBadRecordsSayWhere) {
              {R"({"parts": [{"position": [0, 0, 0]}]})", "parts[0].primitive: missing"},
              {R"({"parts": [{"primitive": "cone"}]})", "parts[0].primitive: expected one of"},
              {R"({"parts": [{"primitive": "box", "scale": [1, 2]}]})", "parts[0].scale: expected [x, y, z]"},
-             {R"({"parts": [{"primitive": "box", "subMesh": 2}]})", "subMesh 0 has no parts"}};
+             {R"({"parts": [{"primitive": "box", "subMesh": 2}]})", "subMesh 0 has no parts"},
+             {R"({"parts": [{"primitive": "box", "position": [1e300, 0, 0]}]})", "parts[0].position: expected [x, y, z] within 100000"},
+             {R"({"parts": [{"primitive": "box", "scale": [1, 1, 1e39]}]})", "parts[0].scale: expected [x, y, z] within 10000"}};
   for (const auto& b : bad) {
     Mesh m;
     std::string err = ComposeMesh(m, Json::parse(b.json));

@@ -88,6 +88,9 @@ TEST_F(ModelFolder, BadModelNamesAndBadLibrariesAreRefusedWithTheirPlace) {
     std::string models, objects, want;
   };
   const std::string good = kModels;
+  // Parts each under the one before, one level deeper than a library takes.
+  std::string chain = R"({"name": "P0"})";
+  for (int i = 1; i <= 32; ++i) chain += R"(, {"name": "P)" + std::to_string(i) + R"(", "parent": "P)" + std::to_string(i - 1) + "\"}";
   for (const Case& c : std::vector<Case>{
            {good, R"({"name": "Bot", "model": "Runner"})", "Yard.json: /Bot: model: no model named \"Runner\" in "},
            {good, R"({"name": "Bot", "model": 3})", "Yard.json: /Bot: model: expected a model name"},
@@ -105,6 +108,8 @@ TEST_F(ModelFolder, BadModelNamesAndBadLibrariesAreRefusedWithTheirPlace) {
             "models.W.parts[0].primitive: expected box, sphere, capsule, cylinder or plane"},
            {R"({"models": {"W": {"parts": [{"name": "Leg", "colour": "#fff"}]}}})", R"({"name": "Bot", "model": "W"})",
             "models.W.parts[0]: unknown key colour"},
+           {R"({"models": {"Tall": {"parts": [)" + chain + "]}}}", R"({"name": "Bot", "model": "Tall"})",
+            "models.json: models.Tall.parts[32].parent: parts nested deeper than 32 levels"},
        }) {
     Engine fresh{EngineConfig{.echoLog = false}};
     DataStore s(root);

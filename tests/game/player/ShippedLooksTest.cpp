@@ -180,4 +180,8 @@ TEST_F(ShippedLooks, TheJetBanksIntoItsTurnsAndKeepsItsNoseLevel) {
     const Vec3 nose = T("/PlayerForms/Jet/Frame/Nose").position(), tail = T("/PlayerForms/Jet/Frame/Nozzle").position();
     EXPECT_NEAR(nose.y - tail.y, 0, 0.1f) << "the nose stays level";
   }
+  // Left in the middle of a turn, the jet's exit marker (in the banking frame) still stands the robot upright.
+  Ok("call /PickUpVehicles PickUpVehicles ExitJet");
+  ASSERT_EQ(player()->Path(), "/PlayerForms/TrainRobot");
+  EXPECT_LT(Angle(T("/PlayerForms/TrainRobot").rotation() * Vec3::Up(), Vec3::Up()), 0.5f);
 }

@@ -28,3 +28,45 @@ TEST(TargetScan, ListsStayTheirEnginesAndStayPut) {
   ASSERT_EQ(enemiesA.size(), 1u);
   EXPECT_EQ(enemiesA[0]->name, "EnemyA");
 }
+
+// A list kept from an earlier step must be what a fresh walk of the tree finds now, whatever
+// changed in between: the kept list is only a shortcut.
+TEST(TargetScan, AKeptListFollowsEveryChangeOfTheTree) {
+  struct Case {
+    const char* what;
+    void (*change)(Engine&, GameObject* a, GameObject* b, GameObject* holder);
+  };
+  const Case cases[] = {
+      {"nothing", [](Engine&, GameObject*, GameObject*, GameObject*) {}},
+      {"a tag changes", [](Engine&, GameObject* a, GameObject*, GameObject*) { a->tag = "Untagged"; }},
+      {"an object takes the tag", [](Engine&, GameObject*, GameObject*, GameObject* h) { h->tag = "Enemy"; }},
+      {"an object switches off", [](Engine&, GameObject* a, GameObject*, GameObject*) { a->SetActive(false); }},
+      {"a parent switches off", [](Engine&, GameObject*, GameObject*, GameObject* h) { h->SetActive(false); }},
+      {"a new object", [](Engine& e, GameObject*, GameObject*, GameObject*) { e.CreateObject("C")->tag = "Enemy"; }},
+      {"an object is destroyed", [](Engine& e, GameObject* a, GameObject*, GameObject*) { e.Destroy(a); }},
+      {"siblings swap", [](Engine&, GameObject* a, GameObject*, GameObject*) { a->transform().SetAsLastSibling(); }},
+      {"a move under another parent", [](Engine&, GameObject* a, GameObject*, GameObject* h) {
+         a->transform().SetParent(&h->transform());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine e{EngineConfig{.echoLog = false}};
+    GameObject* a = e.CreateObject("A");
+    a->tag = "Enemy";
+    GameObject* holder = e.CreateObject("Holder");
+    GameObject* b = e.CreateObject("B", holder);
+    b->tag = "Enemy";
+    e.Frame();
+    ASSERT_EQ(TaggedObjects(e, {"Enemy"}).size(), 2u);
+    c.change(e, a, b, holder);
+    e.Frame();
+    e.Frame();  // the next steps ask again
+    std::vector<GameObject*> fresh;
+    auto visit = [&](GameObject& g) {
+      if (g.tag == "Enemy") fresh.push_back(&g);
+    };
+    e.WalkActive(visit);
+    EXPECT_EQ(TaggedObjects(e, {"Enemy"}), fresh);
+  }
+}
