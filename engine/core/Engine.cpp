@@ -137,6 +137,7 @@ void Engine::RunStarts() {
       continue;
     }
     c->started_ = true;
+    MarkRunnable(*c);
     Guard(*this, *c, "Start", [&] { c->Start(); });
   }
   pendingStart_.insert(pendingStart_.end(), keep.begin(), keep.end());
@@ -147,7 +148,9 @@ void Engine::RunPhase(int phase, F&& call) {
   auto& list = phase_[phase];
   const size_t n = list.size();
   static const char* names[3] = {"FixedUpdate", "Update", "LateUpdate"};
+  const auto& runnable = phaseRunnable_[phase];
   for (size_t i = 0; i < n; ++i) {
+    if (!runnable[i]) continue;  // most listed components sit in pools, switched off
     Component* c = list[i];
     if (c && c->started_ && c->notifiedEnabled_ && !c->doomed_ && !c->owner_->doomed_) Guard(*this, *c, names[phase], [&] { call(*c); });
   }
@@ -157,13 +160,16 @@ void Engine::RunPhase(int phase, F&& call) {
 void Engine::CompactPhase(int phase) {
   if (!phaseDirty_[phase]) return;
   auto& list = phase_[phase];
+  auto& runnable = phaseRunnable_[phase];
   size_t w = 0;
   for (size_t i = 0; i < list.size(); ++i) {
     if (!list[i]) continue;
     list[i]->phaseIndex_[phase] = static_cast<uint32_t>(w);
+    runnable[w] = runnable[i];
     list[w++] = list[i];
   }
   list.resize(w);
+  runnable.resize(w);
   phaseDirty_[phase] = false;
 }
 
@@ -175,9 +181,16 @@ void Engine::RegisterComponent(Component& c) {
     if (c.phaseMask_ & (1u << p)) {
       c.phaseIndex_[p] = static_cast<uint32_t>(phase_[p].size());
       phase_[p].push_back(&c);
+      phaseRunnable_[p].push_back(0);
     }
   }
   RefreshComponent(c);
+}
+
+void Engine::MarkRunnable(const Component& c) {
+  const uint8_t on = c.started_ && c.notifiedEnabled_;
+  for (int p = 0; p < 3; ++p)
+    if (c.phaseMask_ & (1u << p)) phaseRunnable_[p][c.phaseIndex_[p]] = on;
 }
 
 void Engine::RefreshComponent(Component& c) {
@@ -192,6 +205,7 @@ void Engine::RefreshComponent(Component& c) {
   bool want = g->activeInHierarchy_ && c.enabled_ && c.awoken_ && !c.destroying_;
   if (want == c.notifiedEnabled_) return;
   c.notifiedEnabled_ = want;
+  MarkRunnable(c);
   if (want) {
     if (!c.started_) pendingStart_.emplace_back(&c);
     Guard(*this, c, "OnEnable", [&] { c.OnEnable(); });
@@ -377,6 +391,7 @@ void Engine::Teardown(GameObject& g) {
     Component* c = g.components_[i].get();
     if (c->destroying_ || !c->notifiedEnabled_) continue;
     c->notifiedEnabled_ = false;
+    MarkRunnable(*c);
     Guard(*this, *c, "OnDisable", [&] { c->OnDisable(); });
   }
   for (size_t i = 0; i < g.components_.size(); ++i) {
@@ -427,6 +442,7 @@ void Engine::DestroyComponentNow(Component& c) {
   if (c.destroying_) return;
   if (c.notifiedEnabled_) {
     c.notifiedEnabled_ = false;
+    MarkRunnable(c);
     Guard(*this, c, "OnDisable", [&] { c.OnDisable(); });
   }
   c.destroying_ = true;

@@ -62,7 +62,27 @@ class Transform {
 
  private:
   friend class GameObject;
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::One();
+  };
+  // The world pose, kept with what it was made from: these local values, under this parent,
+  // from the parent's pose numbered `parentStamp`. Any change (a plain write to a local field
+  // included) shows as a difference, so a read costs a comparison per level and the products
+  // only when something changed; the products are the ones of the chain, so values are the
+  // same to the bit.
+  struct WorldCache {
+    Pose world;
+    Pose local;
+    const Transform* parent = nullptr;
+    uint64_t parentStamp = 0;
+    uint64_t stamp = 0;  // unique per pose made; 0 until the first
+  };
+  const Pose& World() const;
+  void Refresh(const Transform* parent) const;
   GameObject* owner_ = nullptr;
+  mutable WorldCache cache_;
 };
 
 class GameObject : public Object {

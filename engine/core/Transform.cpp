@@ -1,43 +1,67 @@
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 
 namespace ish {
 
 namespace {
-// World position of `t` below a parent: the parent's world position, turned and scaled. Asked
-// in every per-frame pass, so the chain is walked once from the root down instead of once per
-// level for each of position, rotation and scale; the sums and products are the recursive
-// ones in the same order, so the result is the same to the bit.
-Vec3 WorldPosition(const Transform& t, const GameObject* parent) {
-  constexpr int kDeep = 32;
-  const Transform* chain[kDeep];
-  int n = 0;
-  for (const GameObject* p = parent; p; p = p->parent()) {
-    if (n == kDeep) {  // deeper than any model: the plain recursive form
-      const Transform& pt = parent->transform();
-      return pt.position() + pt.rotation() * Scale(pt.lossyScale(), t.localPosition);
-    }
-    chain[n++] = &p->transform();
-  }
-  const Transform* root = chain[n - 1];
-  Vec3 pos = root->localPosition;
-  Quat rot = root->localRotation;
-  Vec3 scale = root->localScale;
-  for (int k = n - 2; k >= 0; --k) {
-    const Transform& c = *chain[k];
-    pos = pos + rot * Scale(scale, c.localPosition);
-    rot = rot * c.localRotation;
-    scale = Scale(scale, c.localScale);
-  }
-  return pos + rot * Scale(scale, t.localPosition);
+bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+bool SameBits(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof(Quat)) == 0; }
+
+// Numbers the poses made, so a child can tell its parent's pose is still the one it used (an
+// object made where a destroyed one was gets new numbers). Transforms are read on one thread.
+uint64_t NextStamp() {
+  thread_local uint64_t last = 0;
+  return ++last;
 }
 }  // namespace
 
+void Transform::Refresh(const Transform* parent) const {
+  WorldCache& c = cache_;
+  if (c.stamp != 0 && c.parent == parent && (!parent || c.parentStamp == parent->cache_.stamp) &&
+      SameBits(c.local.position, localPosition) && SameBits(c.local.rotation, localRotation) &&
+      SameBits(c.local.scale, localScale))
+    return;
+  c.local = {localPosition, localRotation, localScale};
+  if (parent) {
+    const Pose& pw = parent->cache_.world;
+    c.world.position = pw.position + pw.rotation * Scale(pw.scale, localPosition);
+    c.world.rotation = pw.rotation * localRotation;
+    c.world.scale = Scale(pw.scale, localScale);
+    c.parentStamp = parent->cache_.stamp;
+  } else {
+    c.world = c.local;
+    c.parentStamp = 0;
+  }
+  c.parent = parent;
+  c.stamp = NextStamp();
+}
+
+// From the root down, each level checked (and made again if it changed) before the next.
+const Transform::Pose& Transform::World() const {
+  constexpr int kDeep = 32;
+  const Transform* chain[kDeep];
+  int n = 0;
+  const Transform* above = nullptr;
+  for (const Transform* t = this; t; t = t->parent()) {
+    if (n == kDeep) {  // deeper than any model: the part above, the same way, first
+      t->World();
+      above = t;
+      break;
+    }
+    chain[n++] = t;
+  }
+  for (int k = n - 1; k >= 0; --k) {
+    chain[k]->Refresh(above);
+    above = chain[k];
+  }
+  return cache_.world;
+}
+
 Vec3 Transform::position() const {
-  const GameObject* p = owner_->parent();
-  if (!p) return localPosition;
-  return WorldPosition(*this, p);
+  if (!owner_->parent()) return localPosition;
+  return World().position;
 }
 
 void Transform::SetPosition(Vec3 pos) {
@@ -46,25 +70,25 @@ void Transform::SetPosition(Vec3 pos) {
     localPosition = pos;
     return;
   }
-  const Transform& pt = p->transform();
-  Vec3 s = pt.lossyScale();
-  Vec3 local = pt.rotation().Inverse() * (pos - pt.position());
+  const Pose& pt = p->transform().World();
+  Vec3 s = pt.scale;
+  Vec3 local = pt.rotation.Inverse() * (pos - pt.position);
   localPosition = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
 }
 
 Quat Transform::rotation() const {
-  const GameObject* p = owner_->parent();
-  return p ? p->transform().rotation() * localRotation : localRotation;
+  if (!owner_->parent()) return localRotation;
+  return World().rotation;
 }
 
 void Transform::SetRotation(Quat q) {
   const GameObject* p = owner_->parent();
-  localRotation = p ? (p->transform().rotation().Inverse() * q).Normalized() : q.Normalized();
+  localRotation = p ? (p->transform().World().rotation.Inverse() * q).Normalized() : q.Normalized();
 }
 
 Vec3 Transform::lossyScale() const {
-  const GameObject* p = owner_->parent();
-  return p ? Scale(p->transform().lossyScale(), localScale) : localScale;
+  if (!owner_->parent()) return localScale;
+  return World().scale;
 }
 
 void Transform::Translate(Vec3 d, bool worldSpace) {
@@ -82,11 +106,15 @@ void Transform::LookAt(Vec3 target, Vec3 up) {
   if (d.SqrMagnitude() > 1e-12f) SetRotation(Quat::LookRotation(d, up));
 }
 
-Vec3 Transform::TransformPoint(Vec3 p) const { return position() + rotation() * Scale(lossyScale(), p); }
+Vec3 Transform::TransformPoint(Vec3 p) const {
+  const Pose& w = World();
+  return w.position + w.rotation * Scale(w.scale, p);
+}
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
-  Vec3 l = rotation().Inverse() * (p - position());
-  Vec3 s = lossyScale();
+  const Pose& w = World();
+  Vec3 l = w.rotation.Inverse() * (p - w.position);
+  Vec3 s = w.scale;
   return {s.x != 0 ? l.x / s.x : 0, s.y != 0 ? l.y / s.y : 0, s.z != 0 ? l.z / s.z : 0};
 }
 

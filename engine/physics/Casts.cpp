@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/RayWalk.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WorldImpl.h"
 
@@ -55,19 +56,15 @@ struct SweepAll : btCollisionWorld::ConvexResultCallback {
   }
 };
 
-struct RayAll : btCollisionWorld::RayResultCallback {
+// The nearest hit of a ray past the looking object's shapes and triggers.
+struct RayExcept final : RayFilter {
+  const PhysicsWorld::Impl* impl = nullptr;
   const GameObject* except = nullptr;
-  btVector3 from, to;
-  std::vector<Hit> hits;
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return RayResultCallback::needsCollision(proxy) && Wanted(proxy, except);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    btVector3 n = r.m_hitNormalLocal;
-    if (!normalInWorld) n = r.m_collisionObject->getWorldTransform().getBasis() * n;
-    hits.push_back({r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1, r.m_hitFraction,
-                    n, from.lerp(to, r.m_hitFraction)});
-    return m_closestHitFraction;
+  LayerMask mask{LayerMask::kEverything};
+  bool Wanted(const btCollisionObject& obj) const override { return ish::Wanted(obj.getBroadphaseHandle(), except); }
+  bool Counts(const btCollisionObject& obj, int part) const override {
+    const Collider* c = impl->Lookup(&obj, part);
+    return PhysicsWorld::Impl::Visible(c, mask, false) && !(except && Below(c->gameObject(), except));
   }
 };
 }  // namespace
@@ -83,17 +80,24 @@ bool Cast(const PhysicsWorld& world, Vec3 origin, Vec3 direction, const btConvex
   };
   PhysicsWorld::Impl& impl = world.impl();
   const Vec3 end = origin + dir * len;
-  std::vector<Hit> hits;
   if (!shape) {
-    RayAll cb;
-    cb.except = except;
-    cb.from = Bt(origin);
-    cb.to = Bt(end);
-    cb.m_collisionFilterGroup = PhysicsWorld::Impl::kQueryGroup;
-    cb.m_collisionFilterMask = btBroadphaseProxy::AllFilter;
-    impl.world->rayTest(cb.from, cb.to, cb);
-    hits = std::move(cb.hits);
-  } else {
+    RayExcept filter;
+    filter.impl = &impl;
+    filter.except = except;
+    filter.mask = LayerMask{layerMask};
+    RayHit found;
+    if (!impl.NearestRay(Bt(origin), Bt(end), filter, found)) return false;
+    Collider* c = impl.Lookup(found.object, found.part);
+    hit = {};
+    hit.collider = c;
+    hit.rigidbody = c->attachedRigidbody();
+    hit.distance = float(found.fraction) * len;
+    hit.point = V(Bt(origin).lerp(Bt(end), found.fraction));
+    hit.normal = V(found.normal).Normalized();
+    return true;
+  }
+  std::vector<Hit> hits;
+  {
     SweepAll cb;
     cb.except = except;
     cb.m_collisionFilterGroup = PhysicsWorld::Impl::kQueryGroup;

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/RayWalk.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WorldImpl.h"
 
@@ -108,22 +109,14 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
 
 namespace {
 // The nearest hit that counts: shapes the mask or the trigger switch leave out do not shorten
-// the ray, the ones that count do, so Bullet stops testing what lies beyond.
-struct RayNearest : btCollisionWorld::RayResultCallback {
+// the ray, the ones that count do, so what lies beyond is not tested.
+struct VisibleHits final : RayFilter {
   const PhysicsWorld::Impl* impl = nullptr;
   LayerMask mask{LayerMask::kEverything};
   bool triggers = true;
-  Collider* collider = nullptr;
-  btVector3 normal;
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    Collider* c = impl->Lookup(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
-    if (!PhysicsWorld::Impl::Visible(c, mask, triggers)) return m_closestHitFraction;
-    collider = c;
-    normal = normalInWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    m_collisionObject = r.m_collisionObject;
-    m_closestHitFraction = r.m_hitFraction;
-    return m_closestHitFraction;
+  bool Wanted(const btCollisionObject&) const override { return true; }
+  bool Counts(const btCollisionObject& obj, int part) const override {
+    return PhysicsWorld::Impl::Visible(impl->Lookup(&obj, part), mask, triggers);
   }
 };
 }  // namespace
@@ -132,20 +125,19 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   Vec3 dir = direction.Normalized();
   if (dir == Vec3{} || !(maxDistance > 0)) return false;
   float len = std::min(maxDistance, 100000.0f);
-  RayNearest cb;
-  cb.impl = impl_.get();
-  cb.mask = LayerMask{layerMask};
-  cb.triggers = queriesHitTriggers;
-  cb.m_collisionFilterGroup = Impl::kQueryGroup;
-  cb.m_collisionFilterMask = btBroadphaseProxy::AllFilter;
-  impl_->world->rayTest(Bt(origin), Bt(origin + dir * len), cb);
-  if (!cb.collider) return false;
+  VisibleHits filter;
+  filter.impl = impl_.get();
+  filter.mask = LayerMask{layerMask};
+  filter.triggers = queriesHitTriggers;
+  RayHit found;
+  if (!impl_->NearestRay(Bt(origin), Bt(origin + dir * len), filter, found)) return false;
+  Collider* c = impl_->Lookup(found.object, found.part);
   hit = RaycastHit{};
-  hit.collider = cb.collider;
-  hit.rigidbody = Impl::BodyOf(cb.collider);
-  hit.distance = float(cb.m_closestHitFraction) * len;
+  hit.collider = c;
+  hit.rigidbody = Impl::BodyOf(c);
+  hit.distance = float(found.fraction) * len;
   hit.point = origin + dir * hit.distance;
-  hit.normal = V(cb.normal).Normalized();
+  hit.normal = V(found.normal).Normalized();
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RayWalk.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace ish {
@@ -26,11 +27,51 @@ Vec3 CenterOf(const ColliderBody& cb) {
   }
 }
 
+// An object's world position, rotation and scale in one walk of its parents, with the sums and
+// products of Transform's own in the same order (so the same to the bit): the follow pass asks
+// it of every standalone shape at every step.
+void WorldPose(const Transform& t, Vec3& pos, Quat& rot, Vec3& scale) {
+  constexpr int kDeep = 32;
+  const Transform* chain[kDeep];
+  int n = 0;
+  for (const GameObject* p = t.gameObject()->parent(); p; p = p->parent()) {
+    if (n == kDeep) {
+      pos = t.position();
+      rot = t.rotation();
+      scale = t.lossyScale();
+      return;
+    }
+    chain[n++] = &p->transform();
+  }
+  if (n == 0) {
+    pos = t.localPosition;
+    rot = t.localRotation;
+    scale = t.localScale;
+    return;
+  }
+  const Transform* root = chain[n - 1];
+  pos = root->localPosition;
+  rot = root->localRotation;
+  scale = root->localScale;
+  for (int k = n - 2; k >= 0; --k) {
+    const Transform& c = *chain[k];
+    pos = pos + rot * Scale(scale, c.localPosition);
+    rot = rot * c.localRotation;
+    scale = Scale(scale, c.localScale);
+  }
+  pos = pos + rot * Scale(scale, t.localPosition);
+  rot = rot * t.localRotation;
+  scale = Scale(scale, t.localScale);
+}
+
 // World pose of a collider's shape: its object's pose moved by its (scaled) centre.
+void ShapePose(const ColliderBody& cb, Vec3& pos, Quat& rot, Vec3& scale) {
+  WorldPose(cb.collider->transform(), pos, rot, scale);
+  pos = pos + rot * Scale(CenterOf(cb), scale);
+}
 void ShapePose(const ColliderBody& cb, Vec3& pos, Quat& rot) {
-  const Transform& t = cb.collider->transform();
-  rot = t.rotation();
-  pos = t.position() + rot * Scale(CenterOf(cb), t.lossyScale());
+  Vec3 scale;
+  ShapePose(cb, pos, rot, scale);
 }
 
 bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
@@ -237,14 +278,14 @@ void PhysicsWorld::Impl::RefreshEdited() {
 }
 
 void PhysicsWorld::Impl::FollowStandalone(ColliderBody& cb) {
-  if (cb.collider->transform().lossyScale() != cb.builtScale || cb.shapeDirty) {
+  Vec3 p, scale;
+  Quat q;
+  ShapePose(cb, p, q, scale);
+  if (scale != cb.builtScale || cb.shapeDirty) {
     BuildShape(cb);
     cb.object->setCollisionShape(cb.shape.get());
     cb.lastRot = Quat{0, 0, 0, 0};  // forces the bounds update below
   }
-  Vec3 p;
-  Quat q;
-  ShapePose(cb, p, q);
   if (p == cb.lastPos && Same(q, cb.lastRot)) return;
   cb.lastPos = p;
   cb.lastRot = q;
@@ -528,6 +569,11 @@ std::vector<Collider*> PhysicsWorld::Impl::Touching(const btCollisionObject& pro
   return out;
 }
 
+bool PhysicsWorld::Impl::NearestRay(const btVector3& from, const btVector3& to, const RayFilter& filter,
+                                    RayHit& hit) const {
+  return NearestRayHit(broadphase_, from, to, kQueryGroup, filter, hit);
+}
+
 Vec3 PhysicsWorld::Impl::VelocityOf(const Collider* c, Vec3 point) const {
   Rigidbody* rb = BodyOf(c);
   if (!rb || !rb->record()) return {};
@@ -725,6 +771,9 @@ void PhysicsWorld::Impl::ForgetPairs(Collider* c) {
 
 void PhysicsWorld::Impl::Deliver(const std::vector<Event>& events) {
   Engine& engine = owner_.engine();
+  // The listeners of one object, taken before any is called (a callback may add or remove
+  // components). The storage is kept between steps; a nested call would just start its own.
+  std::vector<Ref<Component>> comps = std::move(listeners_);
   for (const Event& e : events) {
     Collider* self = e.self.get();
     Collider* other = e.other.get();
@@ -733,12 +782,12 @@ void PhysicsWorld::Impl::Deliver(const std::vector<Event>& events) {
     if (!self || !other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) continue;
     if (self->destroyAsked()) continue;
     // The collider's object hears it, and its body's object when that is another one.
-    std::vector<GameObject*> targets{self->gameObject()};
-    if (Rigidbody* rb = BodyOf(self); rb && rb->gameObject() != self->gameObject())
-      targets.push_back(rb->gameObject());
+    GameObject* targets[2] = {self->gameObject(), nullptr};
+    if (Rigidbody* rb = BodyOf(self); rb && rb->gameObject() != self->gameObject()) targets[1] = rb->gameObject();
     bool trigger = e.kind <= Event::TriggerExit;
     for (GameObject* go : targets) {
-      std::vector<Ref<Component>> comps;
+      if (!go) continue;
+      comps.clear();
       for (auto& c : go->components()) comps.emplace_back(c.get());
       for (auto& ref : comps) {
         Component* c = ref.get();
@@ -762,6 +811,8 @@ void PhysicsWorld::Impl::Deliver(const std::vector<Event>& events) {
       }
     }
   }
+  comps.clear();
+  listeners_ = std::move(comps);
 }
 
 }  // namespace ish

@@ -13,6 +13,9 @@
 
 namespace ish {
 
+struct RayFilter;
+struct RayHit;
+
 struct PhysicsWorld::Impl {
  public:
   // Bullet filter bit for queries: triggers answer queries but make no pairs in the world.
@@ -39,6 +42,8 @@ struct PhysicsWorld::Impl {
   static bool Visible(const Collider* c, LayerMask mask, bool hitTriggers);
   // The body a collider moves with: its compound's, or the one above a following shape.
   static Rigidbody* BodyOf(const Collider* c);
+  // Nearest hit along from -> to that `filter` lets count, for a query (see RayWalk.h).
+  bool NearestRay(const btVector3& from, const btVector3& to, const RayFilter& filter, RayHit& hit) const;
   // Colliders whose shapes touch `probe` (which need not be in the world).
   std::vector<Collider*> Touching(const btCollisionObject& probe, int mask) const;
 
@@ -137,6 +142,7 @@ struct PhysicsWorld::Impl {
   std::vector<Point> points_;
   std::vector<Run> runs_;
   std::vector<Event> events_;  // kept between steps for its storage
+  std::vector<Ref<Component>> listeners_;  // Deliver's, kept for its storage
   std::vector<ColliderBody*> colliderList_, standaloneList_, ridingList_;  // all; own objects; those on bodies
   std::vector<BodyRecord*> bodyList_;
   bool listsStale_ = true;

@@ -31,6 +31,10 @@ bool FlatStretch(const TrafficLane& l, int to) {
   int from = to > 0 ? to - 1 : (l.loop ? l.Count() - 1 : -1);
   return from >= 0 && std::fabs(l.Point(to).y - l.Point(from).y) <= kFlatRise;
 }
+// Headings closer than this (a millimetre over a metre) look along the same line.
+constexpr float kSameHeading = 0.9999995f;
+// Metres a car may shift across its heading in a step and still be on the line it was seen on.
+constexpr float kSideways = 0.002f;
 // Highest speed from which `braking` still stops within `room` metres.
 float StoppingSpeed(float room, float braking) { return room <= 0 ? 0.0f : std::sqrt(2.0f * braking * room); }
 }  // namespace
@@ -68,19 +72,35 @@ std::string CityCar::StateName() const {
   return "parked";
 }
 
+// Looked up once and kept while they live (a look-up each step cost more than the driving),
+// and looked up again in a copy of the car, whose kept ones are the original's.
+Rigidbody* CityCar::Body() {
+  Rigidbody* rb = body_.get();
+  if (!rb || rb->gameObject() != gameObject()) body_ = rb = GetComponent<Rigidbody>();
+  return rb;
+}
+
+TrafficWheels* CityCar::Wheels() {
+  TrafficWheels* w = wheels_.get();
+  if (!w || w->gameObject() != gameObject()) wheels_ = w = GetComponent<TrafficWheels>();
+  return w;
+}
+
 void CityCar::OnEnable() {
   speedNow_ = 0;
   obstacle_ = nullptr;
   state_ = State::Parked;
   carried_ = knocked_ = false;
   calm_ = 0;
+  clearAhead_ = 0;
+  behind_ = nullptr;
   touching_.clear();
 }
 
 // Handed back to its pool (or switched off) while carried: the body gets its own settings
 // back, so the next copy handed out starts as a body on the ground.
 void CityCar::OnDisable() {
-  if (auto* rb = GetComponent<Rigidbody>(); rb && carried_) Release(*rb);
+  if (Rigidbody* rb = Body(); rb && carried_) Release(*rb);
   touching_.clear();
 }
 
@@ -141,27 +161,83 @@ void CityCar::Begin(TrafficLane* l, int next) {
 float CityCar::LookAhead(float wanted) {
   obstacle_ = nullptr;
   PhysicsWorld* physics = PhysicsOf(engine());
-  if (!physics) return wanted;
+  // Standing for the lights already: nothing ahead could slow it more.
+  if (!physics || wanted <= 0) {
+    clearAhead_ = 0;
+    behind_ = nullptr;
+    return wanted;
+  }
+  const float dt = time().fixedDeltaTime;
   Vec3 fwd = Flat(transform().forward()).Normalized();
   Vec3 eye = transform().position() + fwd * front + Vec3{0, eyeHeight, 0};
+  // Only what is nearer than the gap plus the braking distance from the wanted speed slows the
+  // car; the ray need not look farther (a shorter ray meets fewer shapes).
+  float reach = std::min<float>(sight, gap + wanted * wanted / (2.0f * braking) + 0.05f);
+  // A clear look reaches a step's drive farther than needed, so on a straight road the next
+  // step may go by it: the stretch it needs was seen clear one step ago (a driver glances every
+  // 0.04 s at an empty road, every step at anything in front).
+  if (clearAhead_ > 0 && Dot(fwd, clearHeading_) > kSameHeading && reach <= clearAhead_ - Distance(eye, clearFrom_)) {
+    clearAhead_ = 0;
+    return wanted;
+  }
+  // Behind a car going the same way, seen one step ago, its bumper is where that car has
+  // since driven to: the next step goes by the look the same way.
+  if (float d; Behind(eye, fwd, d)) {
+    if (d > reach) return wanted;
+    obstacle_ = behind_.get();
+    float limit = StoppingSpeed(d - gap, braking);
+    if (limit >= wanted) return wanted;
+    state_ = State::Following;
+    return limit;
+  }
+  float drive = (std::max(speedNow_, wanted) + acceleration * dt) * dt;
+  float look = std::min<float>(sight, reach + drive);
   // The nearest solid shape ahead that is not the car's own: the cast leaves out the car and
   // triggers before any shape test, as most of what a ray crosses in the street is either.
   RaycastHit h;
-  if (!CastExcept(*physics, eye, fwd, 0, sight, gameObject(), h)) return wanted;
+  if (!CastExcept(*physics, eye, fwd, 0, look, gameObject(), h)) {
+    clearAhead_ = look;
+    clearFrom_ = eye;
+    clearHeading_ = fwd;
+    return wanted;
+  }
+  clearAhead_ = 0;
   GameObject* what = DamageTarget(*h.collider);
   obstacle_ = what;
+  bool car = what && what->GetComponent<CityCar>();
+  if (car && Dot(Flat(what->transform().forward()).Normalized(), fwd) > kSameHeading) {
+    behind_ = what;
+    behindAt_ = what->transform().position();
+    behindFrom_ = eye;
+    behindHeading_ = fwd;
+    behindDistance_ = h.distance;
+  }
   float limit = StoppingSpeed(h.distance - gap, braking);
   if (limit < wanted) {
-    bool car = what && what->GetComponent<CityCar>();
     state_ = car ? State::Following : State::Blocked;
     return limit;
   }
   return wanted;
 }
 
+// The distance to the car seen ahead at the last look, from how far each has gone since, when
+// both still point the same way and neither has moved sideways; once only, then it looks again.
+bool CityCar::Behind(Vec3 eye, Vec3 fwd, float& distance) {
+  GameObject* ahead = behind_.get();
+  behind_ = nullptr;
+  if (!ahead || !ahead->activeInHierarchy() || Dot(fwd, behindHeading_) <= kSameHeading ||
+      Dot(Flat(ahead->transform().forward()).Normalized(), fwd) <= kSameHeading)
+    return false;
+  Vec3 itsMove = ahead->transform().position() - behindAt_, myMove = eye - behindFrom_;
+  auto sideways = [&](Vec3 m) { return (m - fwd * Dot(m, fwd)).SqrMagnitude() > kSideways * kSideways; };
+  if (sideways(itsMove) || sideways(myMove)) return false;
+  distance = behindDistance_ + Dot(itsMove, fwd) - Dot(myMove, fwd);
+  return true;
+}
+
 float CityCar::JunctionLimit(float wanted, Vec3 pos, Vec3 heading) {
   for (TrafficJunction* j : TrafficJunction::Live(engine())) {
-    Vec3 to = Flat(j->transform().position() - pos);
+    Vec3 to = Flat(j->centre() - pos);
     float d = to.Magnitude();
     if (d <= j->radius || Dot(to, heading) <= 0) continue;  // inside (clear it) or behind
     float room = d - j->radius - 0.5f;
@@ -175,7 +251,7 @@ float CityCar::JunctionLimit(float wanted, Vec3 pos, Vec3 heading) {
 
 void CityCar::FixedUpdate() {
   const float dt = time().fixedDeltaTime;
-  auto* rb = GetComponent<Rigidbody>();
+  Rigidbody* rb = Body();
   TrafficLane* l = lane.get();
   if (rb && carried_ && Disturbed(*rb)) Release(*rb);
   if (rb && rb->isKinematic) {  // held by whatever touches it
@@ -183,7 +259,7 @@ void CityCar::FixedUpdate() {
     calm_ = 0;
     speedNow_ = 0;
     state_ = State::Held;
-    if (auto* w = GetComponent<TrafficWheels>()) w->Roll(0, dt);
+    if (TrafficWheels* w = Wheels()) w->Roll(0, dt);
     return;
   }
   Vec3 pos = transform().position();
@@ -217,7 +293,7 @@ void CityCar::FixedUpdate() {
   Drive(dt, heading, rb);
   if (rb && !carried_) CountCalm(*rb, dt);
   knocked_ = false;
-  if (auto* w = GetComponent<TrafficWheels>()) w->Roll(speedNow_, dt);
+  if (TrafficWheels* w = Wheels()) w->Roll(speedNow_, dt);
 }
 
 void CityCar::Drive(float dt, Vec3 heading, Rigidbody* rb) {

@@ -18,6 +18,7 @@ namespace ish {
 class Collider;
 class Rigidbody;
 class TrafficLane;
+class TrafficWheels;
 struct Collision;
 struct DamageRecord;
 
@@ -66,14 +67,24 @@ class CityCar : public Component {
   void Carry(Rigidbody& rb);
   void Release(Rigidbody& rb);
   void CountCalm(Rigidbody& rb, float dt);
+  bool Behind(Vec3 eye, Vec3 fwd, float& distance);
+  Rigidbody* Body();
+  TrafficWheels* Wheels();
 
   State state_ = State::Parked;
   float speedNow_ = 0;
   Ref<GameObject> obstacle_;
+  Ref<Rigidbody> body_;
+  Ref<TrafficWheels> wheels_;
   bool carried_ = false;
   bool knocked_ = false;             // met, hit or damaged since the last step
   bool gravityBefore_ = true;        // the body's own setting, given back when set free
   float calm_ = 0;                   // seconds on a flat stretch with nothing touching it
+  float clearAhead_ = 0;             // metres the last look found clear (0: look this step)
+  Vec3 clearFrom_, clearHeading_;    // where that look began, and its direction
+  Ref<GameObject> behind_;           // the car going the same way the last look met
+  Vec3 behindAt_, behindFrom_, behindHeading_;  // where it was, and where and how the look began
+  float behindDistance_ = 0;
   std::vector<Ref<Collider>> touching_;  // bodies in contact now (the ground is not one)
 };
 

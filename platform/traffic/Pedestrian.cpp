@@ -1,6 +1,7 @@
 #include "platform/traffic/Pedestrian.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -71,8 +72,11 @@ void Pedestrian::WalkOn(NavMeshAgent& agent) {
 
 void Pedestrian::FixedUpdate() {
   double now = time().time;
-  if (now < thinkAt_) return;
-  thinkAt_ = now + kThinkEvery;
+  // Half a step early counts: the clock's sums may land a hair short of the beat.
+  if (now < thinkAt_ - 0.5 * time().fixedDeltaTime) return;
+  // Everyone looks round on the same beat, so the one list of threats made for that step
+  // serves them all (a list for each walker's own moment cost a walk of the whole scene each).
+  thinkAt_ = (std::floor(now / kThinkEvery + 0.5) + 1) * kThinkEvery;
   auto* agent = GetComponent<NavMeshAgent>();
   if (!agent) return;
   if (GameObject* t = NearestThreat()) {

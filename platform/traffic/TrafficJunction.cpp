@@ -26,6 +26,7 @@ void TrafficJunction::Bind(TypeBuilder<TrafficJunction>& b) {
 ISH_COMPONENT(TrafficJunction)
 
 void TrafficJunction::OnEnable() {
+  centre_ = transform().position();
   auto& v = Junctions(engine());
   if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
 }
@@ -34,6 +35,8 @@ void TrafficJunction::OnDisable() {
   auto& v = Junctions(engine());
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
+
+void TrafficJunction::FixedUpdate() { centre_ = transform().position(); }
 
 // A scene unloading destroys its junctions without switching them off first: none may stay
 // listed, or cars would read a crossing that is gone.

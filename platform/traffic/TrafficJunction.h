@@ -22,15 +22,21 @@ class TrafficJunction : public Component {
   bool Open(Vec3 heading) const;
   // 0: x-axis traffic goes, 1: z-axis traffic goes, -1: all wait.
   int Phase() const;
+  // Where it stands, as of this fixed step (every car asks each step; the crossing looks once).
+  Vec3 centre() const { return centre_; }
 
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void FixedUpdate() override;
 
   // Every enabled junction of `engine`, for cars looking ahead.
   static const std::vector<TrafficJunction*>& Live(const Engine& engine);
 
   static void Bind(TypeBuilder<TrafficJunction>& b);
+
+ private:
+  Vec3 centre_;
 };
 
 }  // namespace ish

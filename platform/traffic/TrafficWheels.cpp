@@ -24,7 +24,10 @@ void TrafficWheels::Roll(float speed, float dt) {
 
 void TrafficWheels::Sound(bool on, float speed) {
   GameObject* g = enginesound.get();
-  AudioSource* src = g ? g->GetComponent<AudioSource>() : nullptr;
+  if (!g) return;
+  // Kept between steps; looked up again when the sound object changes.
+  AudioSource* src = source_.get();
+  if (!src || src->gameObject() != g) source_ = src = g->GetComponent<AudioSource>();
   if (!src) return;
   if (on && g->activeInHierarchy()) {
     src->pitch = 0.8f + 0.04f * speed;  // the engine note rises with speed

@@ -10,6 +10,8 @@
 
 namespace ish {
 
+class AudioSource;
+
 class TrafficWheels : public Component {
  public:
   Ref<GameObject> enginesound;             ///< an object with an AudioSource (a looping engine clip)
@@ -27,6 +29,7 @@ class TrafficWheels : public Component {
  private:
   void Sound(bool on, float speed);
   bool driving_ = false;
+  Ref<AudioSource> source_;
 };
 
 }  // namespace ish

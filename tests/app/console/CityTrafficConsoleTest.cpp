@@ -1,6 +1,8 @@
 // The city of the gameplay scene, driven through the console as a person testing it would.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/console/Console.h"
 
 using namespace ish;
@@ -93,6 +95,46 @@ TEST_F(CityCarsConsole, TheConsoleCountsThePoolsAndTrafficFarAwayComesBackNearTh
   Ok("advance 2");
   EXPECT_GT(Ok("call /CityTraffic TrafficManager recycled")["result"].get<int>(), 0);
   EXPECT_EQ(Ok("call /CityTraffic TrafficManager LiveCars")["result"], 14);
+}
+
+// Cars left alone ride their lanes; the robot walking into one holds it and is stopped by it,
+// a car thrown up lands on the road, and both ride their lanes again once left alone.
+TEST_F(CityCarsConsole, CarsLeftAloneRideTheirLanesAndWhatMeetsThemSetsThemFree) {
+  Ok("advance 5");
+  std::vector<std::string> carried;
+  for (const Car& c : Cars())
+    if (Ok("call " + c.path + " CityCar carried")["result"].get<bool>() && c.state == "driving")
+      carried.push_back(c.path);
+  ASSERT_GE(carried.size(), 6u);
+  auto pos = [&](const std::string& path) { return Ok("obj " + path)["position"]; };
+  auto isCarried = [&](const std::string& path) { return Ok("call " + path + " CityCar carried")["result"].get<bool>(); };
+
+  // The robot steps into the road just ahead of a car, too near for it to stop.
+  const std::string& met = carried[0];
+  Json at = pos(met);
+  double yaw = Ok("obj " + met)["euler"][1].get<double>() * 3.14159265358979 / 180.0;
+  double hx = std::sin(yaw), hz = std::cos(yaw);
+  double rx = at[0].get<double>() + hx * 4, rz = at[2].get<double>() + hz * 4;
+  Ok("place /PlayerForms/TrainRobot " + std::to_string(rx) + " 0 " + std::to_string(rz));
+  Ok("advance 1");
+  EXPECT_FALSE(isCarried(met));
+  EXPECT_EQ(Ok("call " + met + " CityCar state")["result"], "held");
+  Json robot = pos("/PlayerForms/TrainRobot");
+  Json car = pos(met);
+  double ahead = (robot[0].get<double>() - car[0].get<double>()) * hx + (robot[2].get<double>() - car[2].get<double>()) * hz;
+  EXPECT_GT(ahead, 2.0);  // still in front of the car's middle: it did not go through
+  Ok("place /PlayerForms/TrainRobot " + std::to_string(rx + 30 * hz) + " 0 " + std::to_string(rz - 30 * hx));
+
+  // Another is thrown up: free while in the air, then back on the road.
+  const std::string& thrown = carried[1];
+  Ok("set " + thrown + " Rigidbody velocity [0,6,0]");
+  Ok("advance 0.3");
+  EXPECT_FALSE(isCarried(thrown));
+  EXPECT_GT(pos(thrown)[1].get<double>(), 0.5);
+  Ok("advance 4");
+  EXPECT_NEAR(pos(thrown)[1].get<double>(), -0.1, 0.02);
+  EXPECT_TRUE(isCarried(thrown));
+  EXPECT_TRUE(isCarried(met));
 }
 
 }  // namespace

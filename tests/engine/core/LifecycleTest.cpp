@@ -220,3 +220,36 @@ TEST_F(Lifecycle, HooksThatThrowAreLoggedAndTheFrameGoesOn) {
   auto j = Take();
   EXPECT_NE(std::find(j.begin(), j.end(), "g.Update"), j.end());
 }
+
+namespace {
+// Switches other components on and off from its Update.
+class Switcher : public Component {
+ public:
+  std::vector<std::pair<Component*, bool>> turns;
+  void Update() override {
+    for (auto& [c, on] : turns) c->SetEnabled(on);
+    turns.clear();
+  }
+};
+}  // namespace
+
+TEST_F(Lifecycle, SwitchedDuringThePassTheLaterOnesFollowAtOnce) {
+  engine.time().fixedDeltaTime = 10.0f;  // no physics steps in these frames
+  GameObject* g = engine.CreateObject("G");
+  auto* sw = g->AddComponent<Switcher>();
+  Probe* off = AddProbe(g, "off", true);    // running, switched off before its turn
+  Probe* back = AddProbe(g, "back", true);  // started earlier, switched back on before its turn
+  Probe* fresh = AddProbe(g, "fresh", true);  // never started: waits for its Start
+  fresh->SetEnabled(false);
+  engine.Frame();
+  back->SetEnabled(false);
+  Take();
+
+  sw->turns = {{off, false}, {back, true}, {fresh, true}};
+  engine.Frame();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"off.OnDisable", "back.OnEnable", "fresh.OnEnable", "back.Update",
+                                              "back.LateUpdate"}));
+  engine.Frame();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"fresh.Start", "back.Update", "fresh.Update", "back.LateUpdate",
+                                              "fresh.LateUpdate"}));
+}

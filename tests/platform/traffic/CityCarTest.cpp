@@ -114,5 +114,52 @@ TEST_F(TrafficTest, ALoopingLaneTurnsTheCarRoundItsCorners) {
   EXPECT_LT(worst, 4.0f);
 }
 
+// Something stepping into the road ahead of a car at full speed: it brakes in time to keep its
+// gap, however the moment falls against its glances ahead.
+TEST_F(TrafficTest, ACarBrakesInTimeForWhatStepsOutAhead) {
+  struct Case {
+    float ahead;    // metres from the car's front where it appears
+    int lateSteps;  // fixed steps later than the car's first look at the clear road
+  } const cases[] = {{10.3f, 0}, {10.3f, 1}, {10.3f, 2}, {12, 1}};
+  float z = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ahead << " m, " << c.lateSteps << " steps");
+    TrafficLane* lane = Lane({{-200, 0, z}, {300, 0, z}});
+    CityCar* car = Car(lane, {-150, 0, z}, 1, 12);
+    Seconds(5);
+    ASSERT_NEAR(car->currentSpeed(), 12, 0.01f);
+    for (int i = 0; i < c.lateSteps; ++i) engine.Frame(engine.time().fixedDeltaTime);
+    float front = car->transform().position().x + car->front;
+    GameObject* robot = Obstacle({front + c.ahead + 0.75f, 0, z}, "Enemy");
+    float closest = 1e9f;
+    for (int i = 0; i < 60 * 3; ++i) {
+      engine.Frame();
+      closest = std::min(closest, robot->transform().position().x - 0.75f - (car->transform().position().x + car->front));
+    }
+    EXPECT_NEAR(car->currentSpeed(), 0.0f, 1e-3f);
+    EXPECT_GT(closest, car->gap - 0.5f);
+    robot->SetActive(false);
+    car->gameObject()->SetActive(false);
+    z += 20;
+  }
+}
+
+// Behind a slower car the follower settles where it could just stop short of its gap, and
+// stays there step by step: a distance misread in any step moves it off that spot.
+TEST_F(TrafficTest, AFollowerSettlesWhereItCouldJustStopShortOfItsGap) {
+  TrafficLane* lane = Lane({{-200, 0, 0}, {300, 0, 0}});
+  CityCar* slow = Car(lane, {-150, 0, 0}, 1, 5);
+  CityCar* fast = Car(lane, {-175, 0, 0}, 1, 12);
+  Seconds(10);
+  ASSERT_EQ(fast->StateName(), "following");
+  float v = slow->GetComponent<Rigidbody>()->velocity.x;
+  float settled = fast->gap + v * v / (2 * fast->braking);
+  for (int i = 0; i < 200; ++i) {
+    engine.Frame(engine.time().fixedDeltaTime);
+    float bumpers = (slow->transform().position().x - 2.1f) - (fast->transform().position().x + fast->front);
+    ASSERT_NEAR(bumpers, settled, 0.005f) << "step " << i;
+  }
+}
+
 }  // namespace
 }  // namespace ish::test

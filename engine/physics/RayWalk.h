@@ -1,0 +1,40 @@
+#pragma once
+// Private to the physics module: the nearest hit of a ray, found by walking the broadphase's
+// two trees nearest box first and stopping where the best hit so far lies, with exact tests for
+// boxes, spheres and capsules (Bullet casts a point at them, several steps each); other shapes
+// (compounds, meshes) go to Bullet's own test.
+#include "engine/physics/PhysicsRecords.h"
+
+class btDbvtBroadphase;
+
+namespace ish {
+
+// What a ray looks at: `Wanted` before any shape test, `Counts` for each hit on a part (a
+// compound's child or a mesh's triangle, -1 for a plain shape). A hit that does not count does
+// not shorten the ray.
+struct RayFilter {
+  virtual bool Wanted(const btCollisionObject& obj) const = 0;
+  virtual bool Counts(const btCollisionObject& obj, int part) const = 0;
+
+ protected:
+  ~RayFilter() = default;
+};
+
+struct RayHit {
+  const btCollisionObject* object = nullptr;
+  int part = -1;
+  btScalar fraction = 1;  // along from -> to
+  btVector3 normal{0, 0, 0};  // world space, not normalised
+};
+
+// Nearest counting hit of the segment from -> to for a query of `group` (Bullet's filter bits).
+// A ray that starts inside a solid primitive, or within a centimetre of it, does not hit it, as
+// with Bullet's own test.
+bool NearestRayHit(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, int group,
+                   const RayFilter& filter, RayHit& hit);
+
+// Exact ray test of one box, sphere or capsule at `pose` (false for other shapes, `known` false).
+bool RayPrimitive(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& to,
+                  btScalar& fraction, btVector3& normal, bool& known);
+
+}  // namespace ish

@@ -1,0 +1,93 @@
+// World values are kept between reads; whatever changed in between (a plain write to a local
+// field, a new parent, a parent made where a destroyed one was), a read must give what the
+// chain of local values gives now, to the bit.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "engine/core/Engine.h"
+
+using namespace ish;
+
+namespace {
+
+struct Pose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+
+// From the local values alone, root first, as the chain defines it.
+Pose FromScratch(const Transform& t) {
+  const Transform* p = t.parent();
+  if (!p) return {t.localPosition, t.localRotation, t.localScale};
+  Pose w = FromScratch(*p);
+  return {w.position + w.rotation * Scale(w.scale, t.localPosition), w.rotation * t.localRotation,
+          Scale(w.scale, t.localScale)};
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+void ExpectFresh(const Transform& t, const char* what) {
+  SCOPED_TRACE(what);
+  const Pose want = FromScratch(t);
+  EXPECT_TRUE(SameBits(t.position(), want.position));
+  EXPECT_TRUE(SameBits(t.rotation(), want.rotation));
+  EXPECT_TRUE(SameBits(t.lossyScale(), want.scale));
+  const Vec3 p{0.3f, -1.7f, 2.2f};
+  EXPECT_TRUE(SameBits(t.TransformPoint(p), want.position + want.rotation * Scale(want.scale, p)));
+}
+
+}  // namespace
+
+TEST(TransformCache, EveryReadIsWhatTheChainGivesNow) {
+  Engine e{EngineConfig{.echoLog = false}};
+  GameObject* root = e.CreateObject("Root");
+  GameObject* mid = e.CreateObject("Mid", root);
+  GameObject* leaf = e.CreateObject("Leaf", mid);
+  GameObject* other = e.CreateObject("Other");
+  root->transform().localPosition = {1, 2, 3};
+  mid->transform().SetLocalEulerAngles({10, 20, 30});
+  mid->transform().localScale = {2, 0.5f, 1};
+  leaf->transform().localPosition = {0, 0, 4};
+  other->transform().SetLocalEulerAngles({0, 90, 0});
+  Transform& t = leaf->transform();
+  ExpectFresh(t, "first read");
+
+  struct Edit {
+    const char* what;
+    std::function<void()> apply;
+  };
+  GameObject* spare = nullptr;
+  const Edit edits[] = {
+      {"the root moves", [&] { root->transform().localPosition = {-4, 0.25f, 9}; }},
+      {"the root turns", [&] { root->transform().localRotation = Quat::Euler(5, 6, 7); }},
+      {"the middle scales", [&] { mid->transform().localScale = {1, 3, 1}; }},
+      {"the leaf itself moves", [&] { t.localPosition = {1, 1, 1}; }},
+      {"the same value written again", [&] { t.localPosition = {1, 1, 1}; }},
+      {"a zero of the other sign", [&] { t.localPosition = {-0.0f, 1, 1}; }},
+      {"placed in the world", [&] { t.SetPosition({7, 8, 9}); }},
+      {"turned in the world", [&] { t.SetRotation(Quat::Euler(0, 45, 0)); }},
+      {"the middle goes under another parent", [&] { mid->transform().SetParent(&other->transform()); }},
+      {"the leaf becomes a root", [&] { t.SetParent(nullptr); }},
+      {"the leaf goes back under the middle", [&] { t.SetParent(&mid->transform(), false); }},
+      {"a parent made where a destroyed one was",
+       [&] {
+         t.SetParent(nullptr, false);
+         e.Destroy(other);  // and the middle with it
+         e.Frame();
+         spare = e.CreateObject("Spare");
+         spare->transform().localPosition = {100, 0, 0};
+         mid = e.CreateObject("Mid2", spare);
+         t.SetParent(&mid->transform(), false);
+       }},
+  };
+  for (const Edit& ed : edits) {
+    ed.apply();
+    ExpectFresh(t, ed.what);
+  }
+}
