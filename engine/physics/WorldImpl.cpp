@@ -231,6 +231,9 @@ void PhysicsWorld::Impl::MakeStandalone(ColliderBody& cb) {
   } else {
     // A mesh on a body moves, but like a static shape it meets only dynamic bodies (and triggers).
     cb.object->setCollisionFlags(cb.object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    // Asleep like the library's own static bodies: a body sleeping on it is then left alone
+    // instead of being tested against it every step (it keeps its points for when it wakes).
+    if (!cb.onBody) cb.object->setActivationState(ISLAND_SLEEPING);
     const int still = btBroadphaseProxy::StaticFilter | kBodyMeshGroup;
     world->addCollisionObject(cb.object.get(), cb.onBody ? kBodyMeshGroup : btBroadphaseProxy::StaticFilter,
                               btBroadphaseProxy::AllFilter ^ still ^

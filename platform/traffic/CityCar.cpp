@@ -33,6 +33,8 @@ bool FlatStretch(const TrafficLane& l, int to) {
 }
 // Headings closer than this (a millimetre over a metre) look along the same line.
 constexpr float kSameHeading = 0.9999995f;
+// Metres a car may shift across its heading in a step and still be on the line it was seen on.
+constexpr float kSideways = 0.002f;
 // Highest speed from which `braking` still stops within `room` metres.
 float StoppingSpeed(float room, float braking) { return room <= 0 ? 0.0f : std::sqrt(2.0f * braking * room); }
 }  // namespace
@@ -90,6 +92,8 @@ void CityCar::OnEnable() {
   state_ = State::Parked;
   carried_ = knocked_ = false;
   calm_ = 0;
+  clearAhead_ = 0;
+  behind_ = nullptr;
   touching_.clear();
 }
 
@@ -160,6 +164,7 @@ float CityCar::LookAhead(float wanted) {
   // Standing for the lights already: nothing ahead could slow it more.
   if (!physics || wanted <= 0) {
     clearAhead_ = 0;
+    behind_ = nullptr;
     return wanted;
   }
   const float dt = time().fixedDeltaTime;
@@ -175,6 +180,16 @@ float CityCar::LookAhead(float wanted) {
     clearAhead_ = 0;
     return wanted;
   }
+  // Behind a car going the same way, seen one step ago, its bumper is where that car has
+  // since driven to: the next step goes by the look the same way.
+  if (float d; Behind(eye, fwd, d)) {
+    if (d > reach) return wanted;
+    obstacle_ = behind_.get();
+    float limit = StoppingSpeed(d - gap, braking);
+    if (limit >= wanted) return wanted;
+    state_ = State::Following;
+    return limit;
+  }
   float drive = (std::max(speedNow_, wanted) + acceleration * dt) * dt;
   float look = std::min<float>(sight, reach + drive);
   // The nearest solid shape ahead that is not the car's own: the cast leaves out the car and
@@ -189,13 +204,35 @@ float CityCar::LookAhead(float wanted) {
   clearAhead_ = 0;
   GameObject* what = DamageTarget(*h.collider);
   obstacle_ = what;
+  bool car = what && what->GetComponent<CityCar>();
+  if (car && Dot(Flat(what->transform().forward()).Normalized(), fwd) > kSameHeading) {
+    behind_ = what;
+    behindAt_ = what->transform().position();
+    behindFrom_ = eye;
+    behindHeading_ = fwd;
+    behindDistance_ = h.distance;
+  }
   float limit = StoppingSpeed(h.distance - gap, braking);
   if (limit < wanted) {
-    bool car = what && what->GetComponent<CityCar>();
     state_ = car ? State::Following : State::Blocked;
     return limit;
   }
   return wanted;
+}
+
+// The distance to the car seen ahead at the last look, from how far each has gone since, when
+// both still point the same way and neither has moved sideways; once only, then it looks again.
+bool CityCar::Behind(Vec3 eye, Vec3 fwd, float& distance) {
+  GameObject* ahead = behind_.get();
+  behind_ = nullptr;
+  if (!ahead || !ahead->activeInHierarchy() || Dot(fwd, behindHeading_) <= kSameHeading ||
+      Dot(Flat(ahead->transform().forward()).Normalized(), fwd) <= kSameHeading)
+    return false;
+  Vec3 itsMove = ahead->transform().position() - behindAt_, myMove = eye - behindFrom_;
+  auto sideways = [&](Vec3 m) { return (m - fwd * Dot(m, fwd)).SqrMagnitude() > kSideways * kSideways; };
+  if (sideways(itsMove) || sideways(myMove)) return false;
+  distance = behindDistance_ + Dot(itsMove, fwd) - Dot(myMove, fwd);
+  return true;
 }
 
 float CityCar::JunctionLimit(float wanted, Vec3 pos, Vec3 heading) {

@@ -67,6 +67,7 @@ class CityCar : public Component {
   void Carry(Rigidbody& rb);
   void Release(Rigidbody& rb);
   void CountCalm(Rigidbody& rb, float dt);
+  bool Behind(Vec3 eye, Vec3 fwd, float& distance);
   Rigidbody* Body();
   TrafficWheels* Wheels();
 
@@ -81,6 +82,9 @@ class CityCar : public Component {
   float calm_ = 0;                   // seconds on a flat stretch with nothing touching it
   float clearAhead_ = 0;             // metres the last look found clear (0: look this step)
   Vec3 clearFrom_, clearHeading_;    // where that look began, and its direction
+  Ref<GameObject> behind_;           // the car going the same way the last look met
+  Vec3 behindAt_, behindFrom_, behindHeading_;  // where it was, and where and how the look began
+  float behindDistance_ = 0;
   std::vector<Ref<Collider>> touching_;  // bodies in contact now (the ground is not one)
 };
 

@@ -144,5 +144,22 @@ TEST_F(TrafficTest, ACarBrakesInTimeForWhatStepsOutAhead) {
   }
 }
 
+// Behind a slower car the follower settles where it could just stop short of its gap, and
+// stays there step by step: a distance misread in any step moves it off that spot.
+TEST_F(TrafficTest, AFollowerSettlesWhereItCouldJustStopShortOfItsGap) {
+  TrafficLane* lane = Lane({{-200, 0, 0}, {300, 0, 0}});
+  CityCar* slow = Car(lane, {-150, 0, 0}, 1, 5);
+  CityCar* fast = Car(lane, {-175, 0, 0}, 1, 12);
+  Seconds(10);
+  ASSERT_EQ(fast->StateName(), "following");
+  float v = slow->GetComponent<Rigidbody>()->velocity.x;
+  float settled = fast->gap + v * v / (2 * fast->braking);
+  for (int i = 0; i < 200; ++i) {
+    engine.Frame(engine.time().fixedDeltaTime);
+    float bumpers = (slow->transform().position().x - 2.1f) - (fast->transform().position().x + fast->front);
+    ASSERT_NEAR(bumpers, settled, 0.005f) << "step " << i;
+  }
+}
+
 }  // namespace
 }  // namespace ish::test
