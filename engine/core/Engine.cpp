@@ -219,7 +219,7 @@ void Engine::RefreshActive(GameObject& g) {
   bool now = g.activeSelf_ && parentActive && !g.destroying_;
   if (now == g.activeInHierarchy_) return;
   g.activeInHierarchy_ = now;
-  ++hierarchyVersion_;
+  if (g.tag.str() != Tag::kUntagged) ++taggedVersion_;
   if (!now)
     for (auto& c : g.components_) scheduler_.StopAll(*c);  // routines end with their object's activity
   for (size_t i = 0; i < g.components_.size(); ++i) {
@@ -251,7 +251,6 @@ GameObject* Engine::CreateObjectIn(Scene& scene, std::string name, GameObject* p
   objects_.Register(raw);
   if (parent) parent->children_.push_back(std::move(obj));
   else scene.roots_.push_back(std::move(obj));
-  ++hierarchyVersion_;
   RefreshActive(*raw);
   return raw;
 }
@@ -271,7 +270,6 @@ GameObject* Engine::CopyTree(GameObject& src, Scene& scene, GameObject* parent,
   g->parent_ = parent;
   g->doomed_ = parent && parent->doomed_;
   objects_.Register(g);
-  ++hierarchyVersion_;
   map[&src] = g;
   if (parent) parent->children_.push_back(std::move(obj));
   else scene.roots_.push_back(std::move(obj));
@@ -410,7 +408,7 @@ void Engine::Teardown(GameObject& g) {
   }
   TeardownChildren(g);  // children made by the hooks just run
   g.activeInHierarchy_ = false;
-  ++hierarchyVersion_;
+  if (g.tag.str() != Tag::kUntagged) ++taggedVersion_;
 }
 
 void Engine::TeardownChildren(GameObject& g) {
@@ -465,7 +463,7 @@ void Engine::DontDestroyOnLoad(GameObject* obj) {
   if (root != obj) log_.Warn("DontDestroyOnLoad: {} is not a root; its root {} is kept", obj->Path(), root->Path());
   Scene* from = root->scene_;
   if (from == persistent_) return;
-  ++hierarchyVersion_;
+  ++taggedVersion_;
   for (auto it = from->roots_.begin(); it != from->roots_.end(); ++it) {
     if (it->get() == root) {
       persistent_->roots_.push_back(std::move(*it));
@@ -629,7 +627,7 @@ void Engine::Activate(std::unique_ptr<Scene> staged) {
   staged->kind_ = SceneKind::Normal;
   Scene* scene = staged.get();
   scenes_.push_back(std::move(staged));
-  ++hierarchyVersion_;
+  ++taggedVersion_;
   active_ = scene;
   loadedHistory_.push_back(scene->name());
   log_.Info("LoadScene: {} loaded", scene->name());

@@ -164,15 +164,13 @@ class Engine {
   // Changes whenever a component joins or leaves an object or an object changes parent, so
   // answers found by walking up the tree can be kept until it changes.
   uint64_t treeVersion() const { return treeVersion_; }
-  void TreeChanged() {
-    ++treeVersion_;
-    ++hierarchyVersion_;
-  }
-  // Changes whenever the objects active in the hierarchy, or their tree order, may have
-  // changed (also on every tree change), so a list gathered by walking them can be kept until
-  // it does. An object's own fields (its tag) are not counted here.
-  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
-  void HierarchyChanged() { ++hierarchyVersion_; }
+  void TreeChanged() { ++treeVersion_; }
+  // Changes whenever the tagged objects active in the hierarchy (any tag but "Untagged"), or
+  // their tree order, may have changed, so a list gathered by tag can be kept until it does.
+  // Writes to a tag are counted by Tag::changes(); untagged objects coming and going (shots,
+  // sparks) are not counted at all.
+  uint64_t taggedVersion() const { return taggedVersion_; }
+  void OrderChanged() { ++taggedVersion_; }
 
  private:
   // A number per module type, the same in every engine of the process (types, not engines).
@@ -255,7 +253,7 @@ class Engine {
   bool inFrame_ = false;
   bool quitRequested_ = false;
   uint64_t treeVersion_ = 0;
-  uint64_t hierarchyVersion_ = 0;
+  uint64_t taggedVersion_ = 0;
   bool shuttingDown_ = false;
 };
 

@@ -11,6 +11,8 @@ namespace ish {
 
 class Tag {
  public:
+  static constexpr std::string_view kUntagged = "Untagged";
+
   Tag() = default;
   Tag(const char* s) : value_(s) {}                  // NOLINT: reads like the string it holds
   Tag(std::string s) : value_(std::move(s)) {}       // NOLINT
@@ -39,7 +41,7 @@ class Tag {
     }
     return *this;
   }
-  std::string value_ = "Untagged";
+  std::string value_{kUntagged};
   static inline std::atomic<uint64_t> changes_{0};
 };
 

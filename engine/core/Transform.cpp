@@ -167,7 +167,7 @@ void Transform::SetSiblingIndex(int index) {
   list.erase(list.begin() + cur);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, std::move(item));
-  owner_->engine_->HierarchyChanged();
+  owner_->engine_->OrderChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -210,6 +210,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   else scene->roots_.push_back(std::move(holder));
   self->parent_ = np;
   self->engine_->TreeChanged();
+  self->engine_->OrderChanged();
   if (scene != self->scene_) {
     std::function<void(GameObject&)> setScene = [&](GameObject& g) {
       g.scene_ = scene;

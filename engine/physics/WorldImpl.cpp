@@ -216,6 +216,7 @@ void PhysicsWorld::Impl::MakeStandalone(ColliderBody& cb) {
   ShapePose(cb, cb.lastPos, cb.lastRot);
   cb.object->setWorldTransform(Pose(cb.lastPos, cb.lastRot));
   cb.onBody = cb.collider->attachedRigidbody() != nullptr;
+  cb.wakeNext = true;
   if (cb.collider->isTrigger) {
     // Overlaps come from the world's own pairs: a trigger on a body pairs with everything, a
     // still one with moving things only (two static shapes never report each other).
@@ -230,6 +231,9 @@ void PhysicsWorld::Impl::MakeStandalone(ColliderBody& cb) {
   } else {
     // A mesh on a body moves, but like a static shape it meets only dynamic bodies (and triggers).
     cb.object->setCollisionFlags(cb.object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    // Asleep like the library's own static bodies: a body sleeping on it is then left alone
+    // instead of being tested against it every step (it keeps its points for when it wakes).
+    if (!cb.onBody) cb.object->setActivationState(ISLAND_SLEEPING);
     const int still = btBroadphaseProxy::StaticFilter | kBodyMeshGroup;
     world->addCollisionObject(cb.object.get(), cb.onBody ? kBodyMeshGroup : btBroadphaseProxy::StaticFilter,
                               btBroadphaseProxy::AllFilter ^ still ^
@@ -286,7 +290,15 @@ void PhysicsWorld::Impl::FollowStandalone(ColliderBody& cb) {
     cb.object->setCollisionShape(cb.shape.get());
     cb.lastRot = Quat{0, 0, 0, 0};  // forces the bounds update below
   }
-  if (p == cb.lastPos && Same(q, cb.lastRot)) return;
+  const bool moved = !(p == cb.lastPos && Same(q, cb.lastRot));
+  if (!cb.onBody) {
+    // A still shape is asleep to Bullet, so its pairs with sleeping bodies (a parked car on the
+    // ground) are not tested again at every step; in a step it is placed or moved it is awake,
+    // and a sleeper it now meets is tested (a trigger moved onto a parked car hears it).
+    cb.object->forceActivationState(moved || cb.wakeNext ? ACTIVE_TAG : ISLAND_SLEEPING);
+    cb.wakeNext = false;
+  }
+  if (!moved) return;
   cb.lastPos = p;
   cb.lastRot = q;
   cb.object->setWorldTransform(Pose(p, q));

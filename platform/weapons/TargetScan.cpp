@@ -11,9 +11,10 @@ namespace {
 struct Entry {
   uint64_t frame = ~0ull;
   double fixedTime = -1;
-  // What the tree and the tags were when gathered: while both stand, so does the list.
-  uint64_t hierarchy = ~0ull;
+  // What the tagged objects and the tags were when gathered: while both stand, so does the list.
+  uint64_t tagged = ~0ull;
   uint64_t tags = ~0ull;
+  bool untagged = false;  // the list asks for "Untagged" itself
   std::vector<GameObject*> objects;
 };
 
@@ -35,12 +36,17 @@ struct Gather {
 const std::vector<GameObject*>& TaggedObjects(Engine& engine, const std::vector<std::string>& tags) {
   auto& byTags = engine.Owned<TagScans>().byTags;
   auto it = byTags.find(tags);
-  if (it == byTags.end()) it = byTags.emplace(tags, Entry{}).first;
+  if (it == byTags.end()) {
+    it = byTags.emplace(tags, Entry{}).first;
+    it->second.untagged = std::find(tags.begin(), tags.end(), Tag::kUntagged) != tags.end();
+  }
   Entry& e = it->second;
   const Time& t = engine.time();
   const bool sameStep = e.frame == t.frameCount && e.fixedTime == t.fixedTime;
-  if (!sameStep && (e.hierarchy != engine.hierarchyVersion() || e.tags != Tag::changes())) {
-    e.hierarchy = engine.hierarchyVersion();
+  // Untagged objects come and go uncounted: a list of them is gathered every step.
+  const bool kept = !e.untagged && e.tagged == engine.taggedVersion() && e.tags == Tag::changes();
+  if (!sameStep && !kept) {
+    e.tagged = engine.taggedVersion();
     e.tags = Tag::changes();
     e.objects.clear();
     Gather gather{&e, &it->first};

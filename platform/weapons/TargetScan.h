@@ -1,7 +1,8 @@
 #pragma once
 // The live objects carrying any of a list of tags, gathered at most once per physics step
 // and shared by every homing shot that asks for the same tags. A later step gathers again only
-// when an object came, went, switched on or off, moved in the tree or changed its tag.
+// when a tagged object came, went, switched on or off, objects moved in the tree, or a tag
+// changed.
 #include <string>
 #include <vector>
 

@@ -43,6 +43,8 @@ TEST(TargetScan, AKeptListFollowsEveryChangeOfTheTree) {
       {"an object switches off", [](Engine&, GameObject* a, GameObject*, GameObject*) { a->SetActive(false); }},
       {"a parent switches off", [](Engine&, GameObject*, GameObject*, GameObject* h) { h->SetActive(false); }},
       {"a new object", [](Engine& e, GameObject*, GameObject*, GameObject*) { e.CreateObject("C")->tag = "Enemy"; }},
+      {"an untagged object", [](Engine& e, GameObject*, GameObject*, GameObject*) { e.CreateObject("D"); }},
+      {"a copy of a tagged one", [](Engine& e, GameObject* a, GameObject*, GameObject*) { e.Instantiate(a); }},
       {"an object is destroyed", [](Engine& e, GameObject* a, GameObject*, GameObject*) { e.Destroy(a); }},
       {"siblings swap", [](Engine&, GameObject* a, GameObject*, GameObject*) { a->transform().SetAsLastSibling(); }},
       {"a move under another parent", [](Engine&, GameObject* a, GameObject*, GameObject* h) {
@@ -59,14 +61,17 @@ TEST(TargetScan, AKeptListFollowsEveryChangeOfTheTree) {
     b->tag = "Enemy";
     e.Frame();
     ASSERT_EQ(TaggedObjects(e, {"Enemy"}).size(), 2u);
+    ASSERT_EQ(TaggedObjects(e, {"Untagged"}).size(), 1u);
     c.change(e, a, b, holder);
     e.Frame();
     e.Frame();  // the next steps ask again
-    std::vector<GameObject*> fresh;
-    auto visit = [&](GameObject& g) {
-      if (g.tag == "Enemy") fresh.push_back(&g);
-    };
-    e.WalkActive(visit);
-    EXPECT_EQ(TaggedObjects(e, {"Enemy"}), fresh);
+    for (const char* tag : {"Enemy", "Untagged"}) {
+      std::vector<GameObject*> fresh;
+      auto visit = [&](GameObject& g) {
+        if (g.tag == tag) fresh.push_back(&g);
+      };
+      e.WalkActive(visit);
+      EXPECT_EQ(TaggedObjects(e, {tag}), fresh) << tag;
+    }
   }
 }
