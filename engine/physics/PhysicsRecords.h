@@ -44,6 +44,7 @@ struct ColliderBody {
   enum class Kind : unsigned char { Other, Box, Sphere, Capsule } kind = Kind::Other;  // as last built
   bool isMesh = false;          // a mesh collider (its shape is not read from the fields)
   bool onBody = false;          // standalone under a body (a trigger or mesh following it)
+  bool wakeNext = false;        // new in the world: awake for its first step
 };
 
 struct BodyRecord {

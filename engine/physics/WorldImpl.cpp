@@ -216,6 +216,7 @@ void PhysicsWorld::Impl::MakeStandalone(ColliderBody& cb) {
   ShapePose(cb, cb.lastPos, cb.lastRot);
   cb.object->setWorldTransform(Pose(cb.lastPos, cb.lastRot));
   cb.onBody = cb.collider->attachedRigidbody() != nullptr;
+  cb.wakeNext = true;
   if (cb.collider->isTrigger) {
     // Overlaps come from the world's own pairs: a trigger on a body pairs with everything, a
     // still one with moving things only (two static shapes never report each other).
@@ -289,7 +290,15 @@ void PhysicsWorld::Impl::FollowStandalone(ColliderBody& cb) {
     cb.object->setCollisionShape(cb.shape.get());
     cb.lastRot = Quat{0, 0, 0, 0};  // forces the bounds update below
   }
-  if (p == cb.lastPos && Same(q, cb.lastRot)) return;
+  const bool moved = !(p == cb.lastPos && Same(q, cb.lastRot));
+  if (!cb.onBody) {
+    // A still shape is asleep to Bullet, so its pairs with sleeping bodies (a parked car on the
+    // ground) are not tested again at every step; in a step it is placed or moved it is awake,
+    // and a sleeper it now meets is tested (a trigger moved onto a parked car hears it).
+    cb.object->forceActivationState(moved || cb.wakeNext ? ACTIVE_TAG : ISLAND_SLEEPING);
+    cb.wakeNext = false;
+  }
+  if (!moved) return;
   cb.lastPos = p;
   cb.lastRot = q;
   cb.object->setWorldTransform(Pose(p, q));

@@ -205,3 +205,44 @@ TEST_F(PhysicsTest, ContactReportsImpactSpeedNormalAndPart) {
 
 }  // namespace
 }  // namespace ish::test
+
+namespace ish::test {
+namespace {
+
+// Still shapes rest with sleeping bodies (Bullet tests neither pair); a still trigger moved by
+// code, or a new one, still hears a sleeper it comes to overlap, goes on hearing it, and hears it
+// leave when moved off.
+TEST_F(PhysicsTest, AStillTriggerMovedOntoASleepingBodyHearsIt) {
+  Shape<BoxCollider>(Make("Ground", {0, -0.5f, 0}))->size = {40, 1, 40};
+  GameObject* crate = Make("Crate", {0, 0.5f, 0});
+  Shape<BoxCollider>(crate);
+  auto* rb = crate->AddComponent<Rigidbody>();
+  for (int i = 0; i < 200; ++i) PhysicsStep();
+  ASSERT_TRUE(rb->IsSleeping());
+  GameObject* zone = Make("Zone", {10, 0.5f, 0});
+  Shape<BoxCollider>(zone, true)->size = {2, 2, 2};
+  auto* zoneLog = zone->AddComponent<ContactLog>();
+  PhysicsStep();
+  PhysicsStep();
+  EXPECT_EQ(zoneLog->Take(), Strings{});
+  zone->transform().SetPosition({0.5f, 0.5f, 0});
+  PhysicsStep();
+  PhysicsStep();
+  PhysicsStep();
+  EXPECT_EQ(zoneLog->Take(), (Strings{"enter Crate", "stay Crate", "stay Crate"}));
+  EXPECT_TRUE(rb->IsSleeping());
+  zone->transform().SetPosition({10, 0.5f, 0});
+  PhysicsStep();
+  EXPECT_EQ(zoneLog->Take(), Strings{"exit Crate"});
+  // One made where the sleeper lies hears it at its first step.
+  GameObject* fresh = Make("Fresh", {0, 0.5f, 0.5f});
+  auto* freshLog = fresh->AddComponent<ContactLog>();
+  Shape<BoxCollider>(fresh, true);
+  PhysicsStep();
+  PhysicsStep();
+  EXPECT_EQ(freshLog->Take(), (Strings{"enter Crate", "stay Crate"}));
+  EXPECT_TRUE(rb->IsSleeping());
+}
+
+}  // namespace
+}  // namespace ish::test
