@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer) in build-fuzz/ and runs each one for a set time from its seeds:
 # tests/fuzz/corpus/<kind>, the shipped data and the reproducers of past crashes. A crash, a
 # broken promise (validate and load disagree, a lost setting, an answer that is not JSON) or an
-# input slower than ISH_FUZZ_TIMEOUT seconds fails the run; the input is kept in
+# input slower than ISH_FUZZ_TIMEOUT seconds (default 10: under the sanitizers a shipped scene's
+# navigation bake alone takes over a second) fails the run; the input is kept in
 # build-fuzz/findings/ to become a seed once fixed.
 #   scripts/fuzz.sh [SECONDS_EACH [TARGET...]]   (default 600 s; targets: scene template prefs console
 #                                                 models meshes animator)
@@ -36,6 +37,6 @@ for kind in "${kinds[@]}"; do
   work="$build/corpus/$kind"  # what the fuzzer learns, kept between runs
   mkdir -p "$work"
   echo "== fuzz target $kind for ${seconds}s"
-  ISH_FUZZ_TARGET="$kind" "$build/fuzz/fuzz_targets" -max_total_time="$seconds" -timeout="${ISH_FUZZ_TIMEOUT:-1}" -rss_limit_mb=4096 \
+  ISH_FUZZ_TARGET="$kind" "$build/fuzz/fuzz_targets" -max_total_time="$seconds" -timeout="${ISH_FUZZ_TIMEOUT:-10}" -rss_limit_mb=4096 \
     -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/findings/$kind-" "$work" "${seeds[@]}"
 done

@@ -150,9 +150,10 @@ void Engine::RunPhase(int phase, F&& call) {
   static const char* names[3] = {"FixedUpdate", "Update", "LateUpdate"};
   const auto& runnable = phaseRunnable_[phase];
   for (size_t i = 0; i < n; ++i) {
-    if (!runnable[i]) continue;  // most listed components sit in pools, switched off
+    // Started and enabled, read beside the list: most listed components sit in pools, off.
+    if (!runnable[i]) continue;
     Component* c = list[i];
-    if (c && c->started_ && c->notifiedEnabled_ && !c->doomed_ && !c->owner_->doomed_) Guard(*this, *c, names[phase], [&] { call(*c); });
+    if (c && !c->doomed_ && !c->owner_->doomed_) Guard(*this, *c, names[phase], [&] { call(*c); });
   }
   CompactPhase(phase);
 }
