@@ -62,6 +62,7 @@ struct BodyRecord {
   Vec3 stepVelocity;  // velocity going into the last step (contacts report impact speed)
   Vec3 readVelocity, readAngular;  // as the last step left them: a change from code wakes a sleeper
   bool readGravity = true;
+  bool restWritten = false;  // asleep, and written back since it fell asleep
   // A single shape off the origin of a body that physics cannot turn (kinematic, or all its
   // rotation frozen) is the Bullet body's own shape, and the Bullet body sits at the shape:
   // `offset` is the shape's pose in the object's frame. Where nothing turns the body, where its

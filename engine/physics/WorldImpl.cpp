@@ -498,6 +498,14 @@ void PhysicsWorld::Impl::ReadBack(BodyRecord& rec) {
   Rigidbody& rb = *rec.rb;
   if (rb.isKinematic) return;
   btRigidBody& body = *rec.body;
+  // A sleeper does not move and has no speed: once written back after it fell asleep, there is
+  // nothing new to write (code that moves or speeds it wakes it first, in PushBody).
+  if (!body.isActive()) {
+    if (rec.restWritten) return;
+    rec.restWritten = true;
+  } else {
+    rec.restWritten = false;
+  }
   Transform& t = rb.transform();
   const btTransform pose = rec.atShape ? body.getWorldTransform() * rec.offsetInverse : body.getWorldTransform();
   Vec3 p = V(pose.getOrigin());
