@@ -26,10 +26,7 @@ bool ThrowsShadow(const DrawItem& d) { return d.bounds.max.y >= 0.05f; }
 
 const Aabb& DrawList::LocalBounds(const MeshPtr& mesh) {
   KnownBounds& k = bounds_[mesh.get()];
-  // A new mesh at a freed mesh's address, or a changed one, is measured anew.
-  if (k.mesh.lock() != mesh || k.data != mesh->vertices.data() || k.count != mesh->vertices.size() ||
-      k.revision != mesh->revision)
-    k = {mesh, mesh->vertices.data(), mesh->vertices.size(), mesh->revision, {mesh->BoundsMin(), mesh->BoundsMax()}};
+  if (!k.stamp.Matches(mesh)) k = {MeshStamp::Of(mesh), {mesh->BoundsMin(), mesh->BoundsMax()}};
   return k.local;
 }
 
@@ -41,7 +38,7 @@ void DrawList::Collect(const std::vector<MeshRenderer*>& renderers, const Camera
   casters_.clear();
   culled_ = 0;
   if (bounds_.size() > 4096)  // meshes made and dropped over a long game
-    std::erase_if(bounds_, [](const auto& kv) { return kv.second.mesh.expired(); });
+    std::erase_if(bounds_, [](const auto& kv) { return kv.second.stamp.Gone(); });
   const Frustum view = Frustum::Of(cam, aspect);
   for (MeshRenderer* r : renderers) {
     GameObject* g = r->gameObject();

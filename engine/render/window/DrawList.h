@@ -10,6 +10,7 @@
 #include "engine/render/Matrix4x4.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/window/Frustum.h"
+#include "engine/render/window/MeshStamp.h"
 
 namespace ish {
 class Camera;
@@ -46,10 +47,7 @@ class DrawList {
 
  private:
   struct KnownBounds {
-    std::weak_ptr<Mesh> mesh;
-    const Vec3* data = nullptr;
-    size_t count = 0;
-    uint32_t revision = 0;
+    MeshStamp stamp;
     Aabb local;
   };
   const Aabb& LocalBounds(const MeshPtr& mesh);

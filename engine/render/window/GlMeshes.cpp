@@ -47,12 +47,8 @@ void GlMeshes::Upload(const Mesh& m, MeshBuffer& b) {
 
 const MeshBuffer& GlMeshes::Get(const MeshPtr& mesh) {
   Entry& e = byMesh_[mesh.get()];
-  if (e.mesh.lock() != mesh || e.data != mesh->vertices.data() || e.count != mesh->vertices.size() ||
-      e.revision != mesh->revision) {
-    e.mesh = mesh;
-    e.revision = mesh->revision;
-    e.data = mesh->vertices.data();
-    e.count = mesh->vertices.size();
+  if (!e.stamp.Matches(mesh)) {
+    e.stamp = MeshStamp::Of(mesh);
     Upload(*mesh, e.buffer);
   }
   return e.buffer;
@@ -60,7 +56,7 @@ const MeshBuffer& GlMeshes::Get(const MeshPtr& mesh) {
 
 void GlMeshes::Sweep() {
   for (auto it = byMesh_.begin(); it != byMesh_.end();) {
-    if (it->second.mesh.expired()) {
+    if (it->second.stamp.Gone()) {
       Free(it->second.buffer);
       it = byMesh_.erase(it);
     } else {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/Mesh.h"
+#include "engine/render/window/MeshStamp.h"
 
 namespace ish::gl {
 
@@ -36,10 +37,7 @@ class GlMeshes {
 
  private:
   struct Entry {
-    std::weak_ptr<Mesh> mesh;
-    const Vec3* data = nullptr;
-    size_t count = 0;
-    uint32_t revision = 0;
+    MeshStamp stamp;
     MeshBuffer buffer;
   };
   static void Upload(const Mesh& m, MeshBuffer& b);
