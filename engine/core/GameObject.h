@@ -80,6 +80,8 @@ class Transform {
     uint64_t stamp = 0;  // unique per pose made; 0 until the first
   };
   const Pose& World() const;
+  bool Kept() const;
+  bool SameLocal(const Pose& kept) const;
   void Refresh(const Transform* parent) const;
   GameObject* owner_ = nullptr;
   mutable WorldCache cache_;
@@ -193,6 +195,10 @@ class GameObject : public Object {
 #include "engine/core/Component.h"
 
 namespace ish {
+// A root's world values are its local ones.
+inline Vec3 Transform::position() const { return owner_->parent_ ? World().position : localPosition; }
+inline Quat Transform::rotation() const { return owner_->parent_ ? World().rotation : localRotation; }
+
 template <class T>
 constexpr uint32_t GameObject::PhasesOf() {
   return detail::PhaseMask<T>();
