@@ -192,6 +192,10 @@ struct Walk {
     const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (!obj || !(proxy->m_collisionFilterMask & group)) return;
     if (!filter.Wanted(*obj)) return;
+    Object(obj);
+  }
+
+  void Object(const btCollisionObject* obj) {
     const btCollisionShape& shape = *obj->getCollisionShape();
     btScalar t;
     btVector3 n;
@@ -271,6 +275,13 @@ struct Walk {
 };
 
 }  // namespace
+
+bool RayHitOn(const btCollisionObject& object, const btVector3& from, const btVector3& to, int group,
+              const RayFilter& filter, RayHit& hit) {
+  Walk w(from, to, group, filter, hit);
+  if (filter.Wanted(object)) w.Object(&object);
+  return w.found;
+}
 
 bool NearestRayHit(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, int group,
                    const RayFilter& filter, RayHit& hit) {
