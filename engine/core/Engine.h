@@ -244,9 +244,9 @@ class Engine {
 
   // Per-phase lists: 0 FixedUpdate, 1 Update, 2 LateUpdate.
   std::vector<Component*> phase_[3];
-  // Beside each listed component: started and enabled, so the pass skips the others without
-  // reaching into them. Kept by MarkRunnable at every change of either.
-  std::vector<uint8_t> phaseRunnable_[3];
+  // A bit beside each listed component (64 to a word): started and enabled, so the pass skips
+  // the others without reaching into them. Kept by MarkRunnable at every change of either.
+  std::vector<uint64_t> phaseRunnable_[3];
   bool phaseDirty_[3] = {false, false, false};
   std::vector<Ref<Component>> pendingStart_;
   std::vector<PendingDestroy> pendingDestroy_;
