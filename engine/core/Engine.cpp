@@ -63,6 +63,11 @@ size_t Engine::NextModuleSlot() {
   return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+size_t Engine::NextOwnedSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 // ---- the loop ----------------------------------------------------------------------
 
 void Engine::Frame() { Frame(cfg_.frameDt); }

@@ -60,14 +60,16 @@ class Engine {
   // Per-engine state made on first use by code that may run inside a frame (a library read
   // when none was added, a lookup cache): kept apart from the modules, whose list the frame
   // walks, and freed with the engine, so no process-wide table outlives or mixes engines.
+  // Found by a slot per type, as modules are (some are asked for many times a step).
   template <class T, class Make>
   T& Owned(Make&& make) {
-    std::shared_ptr<void>& slot = owned_[typeid(T)];
-    if (!slot) {
-      std::shared_ptr<T> made = make();
-      slot = std::move(made);
+    const size_t slot = OwnedSlot<T>();
+    if (slot >= owned_.size() || !owned_[slot]) {
+      std::shared_ptr<T> made = make();  // may ask for other owned state: index again after
+      if (owned_.size() <= slot) owned_.resize(slot + 1);
+      if (!owned_[slot]) owned_[slot] = std::move(made);
     }
-    return *static_cast<T*>(slot.get());
+    return *static_cast<T*>(owned_[slot].get());
   }
   template <class T>
   T& Owned() {
@@ -180,6 +182,12 @@ class Engine {
     static const size_t slot = NextModuleSlot();
     return slot;
   }
+  static size_t NextOwnedSlot();
+  template <class T>
+  static size_t OwnedSlot() {
+    static const size_t slot = NextOwnedSlot();
+    return slot;
+  }
   template <bool ActiveOnly, class F>
   void WalkTrees(F& fn) const;
   struct PendingDestroy {
@@ -231,7 +239,7 @@ class Engine {
   std::vector<std::unique_ptr<Module>> modules_;
   // Indexed by ModuleSlot<M>(): the module of exactly that type, or null.
   std::vector<Module*> moduleSlots_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> owned_;
+  std::vector<std::shared_ptr<void>> owned_;  // indexed by OwnedSlot<T>()
 
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;
