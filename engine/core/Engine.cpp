@@ -241,12 +241,25 @@ void Engine::RefreshComponent(Component& c) {
   }
 }
 
+void Engine::WatchTag(const std::string& tag) {
+  if (tag == Tag::kUntagged || std::find(watchedTags_.begin(), watchedTags_.end(), tag) != watchedTags_.end()) return;
+  watchedTags_.push_back(tag);
+}
+
+bool Engine::Watched(const Tag& t) const {
+  if (watchedTags_.empty()) return false;
+  const std::string& s = t.str();
+  for (const std::string& w : watchedTags_)
+    if (w == s) return true;
+  return false;
+}
+
 void Engine::RefreshActive(GameObject& g) {
   bool parentActive = g.parent_ ? g.parent_->activeInHierarchy_ : (g.scene_ && g.scene_->live());
   bool now = g.activeSelf_ && parentActive && !g.destroying_;
   if (now == g.activeInHierarchy_) return;
   g.activeInHierarchy_ = now;
-  if (g.tag.str() != Tag::kUntagged) ++taggedVersion_;
+  if (Watched(g.tag)) ++taggedVersion_;
   if (!now)
     for (auto& c : g.components_) scheduler_.StopAll(*c);  // routines end with their object's activity
   for (size_t i = 0; i < g.components_.size(); ++i) {
@@ -435,7 +448,7 @@ void Engine::Teardown(GameObject& g) {
   }
   TeardownChildren(g);  // children made by the hooks just run
   g.activeInHierarchy_ = false;
-  if (g.tag.str() != Tag::kUntagged) ++taggedVersion_;
+  if (Watched(g.tag)) ++taggedVersion_;
 }
 
 void Engine::TeardownChildren(GameObject& g) {

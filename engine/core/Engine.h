@@ -167,12 +167,14 @@ class Engine {
   // answers found by walking up the tree can be kept until it changes.
   uint64_t treeVersion() const { return treeVersion_; }
   void TreeChanged() { ++treeVersion_; }
-  // Changes whenever the tagged objects active in the hierarchy (any tag but "Untagged"), or
-  // their tree order, may have changed, so a list gathered by tag can be kept until it does.
-  // Writes to a tag are counted by Tag::changes(); untagged objects coming and going (shots,
-  // sparks) are not counted at all.
+  // Changes whenever the objects active in the hierarchy with a watched tag, or the tree order,
+  // may have changed, so a list gathered by those tags can be kept until it does. Writes to a
+  // tag are counted by Tag::changes(); objects of other tags coming and going (shots, sparks)
+  // are not counted at all.
   uint64_t taggedVersion() const { return taggedVersion_; }
   void OrderChanged() { ++taggedVersion_; }
+  // A tag some list is gathered by ("Untagged" never counts): watched from then on.
+  void WatchTag(const std::string& tag);
 
  private:
   // A number per module type, the same in every engine of the process (types, not engines).
@@ -262,6 +264,8 @@ class Engine {
   bool quitRequested_ = false;
   uint64_t treeVersion_ = 0;
   uint64_t taggedVersion_ = 0;
+  std::vector<std::string> watchedTags_;
+  bool Watched(const Tag& t) const;
   bool shuttingDown_ = false;
 };
 
