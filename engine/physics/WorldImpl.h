@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/physics/ContactAlgorithms.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -59,6 +60,8 @@ struct PhysicsWorld::Impl {
   // False: a single shape off a body's origin always goes through a compound, the way the
   // plain shape is measured against.
   bool plainOffCentre = true;
+  // Off: Bullet's general pair tests for the pairs met from then on, to measure ours against.
+  void ExactPairTests(bool on) { contactAlgorithms_.Use(on); }
 
  private:
   struct Event {
@@ -129,10 +132,12 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = 512;
     info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    info.m_customCollisionAlgorithmMaxElementSize = ContactAlgorithms::MaxSize();
     return info;
   }
   btDefaultCollisionConfiguration config_{Pools()};
   btCollisionDispatcher dispatcher_{&config_};
+  ContactAlgorithms contactAlgorithms_{dispatcher_, config_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   // Sorted by PairOrder, no repeats. Each step builds the new lists in the spare ones and
