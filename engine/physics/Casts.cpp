@@ -67,6 +67,26 @@ struct RayExcept final : RayFilter {
     return PhysicsWorld::Impl::Visible(c, mask, false) && !(except && Below(c->gameObject(), except));
   }
 };
+
+// Only the parts of one collider.
+struct RayAt final : RayFilter {
+  const PhysicsWorld::Impl* impl = nullptr;
+  const Collider* target = nullptr;
+  bool Wanted(const btCollisionObject&) const override { return true; }
+  bool Counts(const btCollisionObject& obj, int part) const override { return impl->Lookup(&obj, part) == target; }
+};
+
+RaycastHit HitOf(const PhysicsWorld::Impl& impl, const RayHit& found, const btVector3& from, const btVector3& to,
+                 float len) {
+  Collider* c = impl.Lookup(found.object, found.part);
+  RaycastHit hit;
+  hit.collider = c;
+  hit.rigidbody = c->attachedRigidbody();
+  hit.distance = float(found.fraction) * len;
+  hit.point = V(from.lerp(to, found.fraction));
+  hit.normal = V(found.normal).Normalized();
+  return hit;
+}
 }  // namespace
 
 namespace {
@@ -87,13 +107,7 @@ bool Cast(const PhysicsWorld& world, Vec3 origin, Vec3 direction, const btConvex
     filter.mask = LayerMask{layerMask};
     RayHit found;
     if (!impl.NearestRay(Bt(origin), Bt(end), filter, found)) return false;
-    Collider* c = impl.Lookup(found.object, found.part);
-    hit = {};
-    hit.collider = c;
-    hit.rigidbody = c->attachedRigidbody();
-    hit.distance = float(found.fraction) * len;
-    hit.point = V(Bt(origin).lerp(Bt(end), found.fraction));
-    hit.normal = V(found.normal).Normalized();
+    hit = HitOf(impl, found, Bt(origin), Bt(end), len);
     return true;
   }
   std::vector<Hit> hits;
@@ -128,6 +142,28 @@ bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float ra
   if (radius <= 0) return Cast(world, origin, direction, nullptr, maxDistance, except, hit, layerMask);
   const btSphereShape sphere(radius);
   return Cast(world, origin, direction, &sphere, maxDistance, except, hit, layerMask);
+}
+
+bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3 direction, float maxDistance,
+            RaycastHit& hit) {
+  const Vec3 dir = direction.Normalized();
+  const ColliderBody* cb = target.body();
+  if (!cb || dir == Vec3{} || !(maxDistance > 0) || !PhysicsWorld::Impl::Visible(&target, LayerMask{}, false))
+    return false;
+  // Its own object, or the body it is a part of.
+  const btCollisionObject* obj = cb->object ? cb->object.get() : cb->owner ? cb->owner->body.get() : nullptr;
+  if (!obj || !obj->getBroadphaseHandle() ||
+      !(obj->getBroadphaseHandle()->m_collisionFilterMask & PhysicsWorld::Impl::kQueryGroup))
+    return false;
+  const float len = std::min(maxDistance, 100000.0f);
+  const btVector3 from = Bt(origin), to = Bt(origin + dir * len);
+  RayAt filter;
+  filter.impl = &world.impl();
+  filter.target = &target;
+  RayHit found;
+  if (!RayHitOn(*obj, from, to, PhysicsWorld::Impl::kQueryGroup, filter, found)) return false;
+  hit = HitOf(world.impl(), found, from, to, len);
+  return true;
 }
 
 bool CastCapsuleExcept(const PhysicsWorld& world, Vec3 centre, float halfSpan, float radius, Vec3 direction,

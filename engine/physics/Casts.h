@@ -13,6 +13,11 @@ namespace ish {
 bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float radius, float maxDistance,
                 const GameObject* except, RaycastHit& hit, int layerMask = LayerMask::kEverything);
 
+// The ray against `target` alone, as `CastExcept` would strike it were nothing else in the way:
+// false when it is not in the world, switched off, a trigger or missed.
+bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3 direction, float maxDistance,
+            RaycastHit& hit);
+
 // The same with an upright capsule whose two cap centres are `centre` -/+ halfSpan vertically.
 bool CastCapsuleExcept(const PhysicsWorld& world, Vec3 centre, float halfSpan, float radius, Vec3 direction,
                        float maxDistance, const GameObject* except, RaycastHit& hit,

@@ -12,26 +12,6 @@ namespace {
 // touching a bumper is not in the way of the ray from it, as with Bullet's own test.
 constexpr btScalar kSkin = 0.01f;
 
-// Entry of the segment (origin o, direction d over [0, 1]) into the box lo..hi, or false.
-bool SlabEntry(const btVector3& o, const btVector3& d, const btVector3& lo, const btVector3& hi, btScalar limit,
-               btScalar& enter) {
-  btScalar t0 = 0, t1 = limit;
-  for (int i = 0; i < 3; ++i) {
-    if (d[i] == 0) {
-      if (o[i] < lo[i] || o[i] > hi[i]) return false;
-      continue;
-    }
-    btScalar inv = 1 / d[i];
-    btScalar a = (lo[i] - o[i]) * inv, b = (hi[i] - o[i]) * inv;
-    if (a > b) std::swap(a, b);
-    if (a > t0) t0 = a;
-    if (b < t1) t1 = b;
-    if (t0 > t1) return false;
-  }
-  enter = t0;
-  return true;
-}
-
 bool RayBox(const btVector3& half, const btVector3& o, const btVector3& d, btScalar& t, btVector3& n) {
   if (std::fabs(o.x()) < half.x() + kSkin && std::fabs(o.y()) < half.y() + kSkin && std::fabs(o.z()) < half.z() + kSkin)
     return false;
@@ -164,6 +144,40 @@ struct Walk {
   RayHit& hit;
   btScalar best = 1;  // the nearest counting hit so far
   bool found = false;
+  // Per axis: 1 / dir (infinite along an axis the ray does not move on), and whether the ray
+  // enters a box by its upper face; a node then costs six products and no division.
+  btScalar ix, iy, iz;
+  bool negX, negY, negZ;
+
+  Walk(const btVector3& f, const btVector3& t, int g, const RayFilter& fl, RayHit& h)
+      : from(f), to(t), dir(t - f), group(g), filter(fl), hit(h) {
+    ix = 1 / dir.x();
+    iy = 1 / dir.y();
+    iz = 1 / dir.z();
+    negX = std::signbit(ix);
+    negY = std::signbit(iy);
+    negZ = std::signbit(iz);
+  }
+
+  // Where the segment enters the box, if before the best hit. An axis the ray does not move on
+  // gives infinities, or 0 * infinity on a face, which the comparisons leave out.
+  bool Enter(const btDbvtVolume& v, btScalar& enter) const {
+    const btVector3& lo = v.Mins();
+    const btVector3& hi = v.Maxs();
+    const btScalar ax = ((negX ? hi.x() : lo.x()) - from.x()) * ix, bx = ((negX ? lo.x() : hi.x()) - from.x()) * ix;
+    const btScalar ay = ((negY ? hi.y() : lo.y()) - from.y()) * iy, by = ((negY ? lo.y() : hi.y()) - from.y()) * iy;
+    const btScalar az = ((negZ ? hi.z() : lo.z()) - from.z()) * iz, bz = ((negZ ? lo.z() : hi.z()) - from.z()) * iz;
+    btScalar t0 = 0, t1 = best;
+    if (ax > t0) t0 = ax;
+    if (ay > t0) t0 = ay;
+    if (az > t0) t0 = az;
+    if (bx < t1) t1 = bx;
+    if (by < t1) t1 = by;
+    if (bz < t1) t1 = bz;
+    if (t0 > t1) return false;
+    enter = t0;
+    return true;
+  }
 
   void Found(const btCollisionObject* obj, int part, btScalar t, const btVector3& n) {
     if (t < best && filter.Counts(*obj, part)) {
@@ -178,6 +192,10 @@ struct Walk {
     const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (!obj || !(proxy->m_collisionFilterMask & group)) return;
     if (!filter.Wanted(*obj)) return;
+    Object(obj);
+  }
+
+  void Object(const btCollisionObject* obj) {
     const btCollisionShape& shape = *obj->getCollisionShape();
     btScalar t;
     btVector3 n;
@@ -223,22 +241,34 @@ struct Walk {
     Entry stack[kStack];
     int n = 0;
     btScalar t;
-    if (!SlabEntry(from, dir, root->volume.Mins(), root->volume.Maxs(), best, t)) return true;
+    if (!Enter(root->volume, t)) return true;
     stack[n++] = {root, t};
     while (n > 0) {
-      Entry e = stack[--n];
+      const Entry e = stack[--n];
       if (e.enter > best) continue;
       if (e.node->isleaf()) {
         Leaf(e.node);
         continue;
       }
       if (n + 2 > kStack) return false;  // a tree this deep is not walked here
-      Entry kids[2];
-      int k = 0;
-      for (const btDbvtNode* c : e.node->childs)
-        if (SlabEntry(from, dir, c->volume.Mins(), c->volume.Maxs(), best, t)) kids[k++] = {c, t};
-      if (k == 2 && kids[1].enter > kids[0].enter) std::swap(kids[0], kids[1]);
-      for (int i = 0; i < k; ++i) stack[n++] = kids[i];  // the nearer pops first
+      const btDbvtNode* a = e.node->childs[0];
+      const btDbvtNode* b = e.node->childs[1];
+      btScalar ta, tb;
+      const bool inA = Enter(a->volume, ta), inB = Enter(b->volume, tb);
+      if (inA && inB) {
+        // The nearer pops first.
+        if (tb > ta) {
+          stack[n++] = {b, tb};
+          stack[n++] = {a, ta};
+        } else {
+          stack[n++] = {a, ta};
+          stack[n++] = {b, tb};
+        }
+      } else if (inA) {
+        stack[n++] = {a, ta};
+      } else if (inB) {
+        stack[n++] = {b, tb};
+      }
     }
     return true;
   }
@@ -246,9 +276,16 @@ struct Walk {
 
 }  // namespace
 
+bool RayHitOn(const btCollisionObject& object, const btVector3& from, const btVector3& to, int group,
+              const RayFilter& filter, RayHit& hit) {
+  Walk w(from, to, group, filter, hit);
+  if (filter.Wanted(object)) w.Object(&object);
+  return w.found;
+}
+
 bool NearestRayHit(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, int group,
                    const RayFilter& filter, RayHit& hit) {
-  Walk w{from, to, to - from, group, filter, hit};
+  Walk w(from, to, group, filter, hit);
   // Moving shapes first: they are fewer, and a near hit there cuts the walk of the still ones.
   for (const btDbvt& set : broadphase.m_sets)
     if (!w.Tree(set.m_root)) {

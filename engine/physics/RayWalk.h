@@ -33,6 +33,10 @@ struct RayHit {
 bool NearestRayHit(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, int group,
                    const RayFilter& filter, RayHit& hit);
 
+// Nearest counting hit of the segment on one object alone, by the same tests as the walk.
+bool RayHitOn(const btCollisionObject& object, const btVector3& from, const btVector3& to, int group,
+              const RayFilter& filter, RayHit& hit);
+
 // Exact ray test of one box, sphere or capsule at `pose` (false for other shapes, `known` false).
 bool RayPrimitive(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& to,
                   btScalar& fraction, btVector3& normal, bool& known);

@@ -542,6 +542,7 @@ void PhysicsWorld::Impl::Step(float dt) {
   // Triggers riding on bodies follow them, for the queries until the next step.
   for (ColliderBody* cb : ridingList_) FollowStandalone(*cb);
   events_.clear();
+  collisions_.clear();
   DetectPairs(events_);
   Deliver(events_);
 }
@@ -721,8 +722,8 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
   }
 
   auto both = [&](Event::Kind k, const Pair& p) {
-    events.push_back({k, p.first, p.second, {}});
-    events.push_back({k, p.second, p.first, {}});
+    events.push_back({k, 0, p.first, p.second});
+    events.push_back({k, 0, p.second, p.first});
   };
   // Both lists are sorted: one walk of the old list alongside the new finds what stays.
   auto was = triggers_.begin();
@@ -739,7 +740,8 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
   std::swap(triggers_, overlaps);
 
   auto make = [&](Collider* other, Vec3 rel, const Touch* pts, bool flip) {
-    Collision col;
+    const auto at = uint32_t(collisions_.size());
+    Collision& col = collisions_.emplace_back();
     col.collider = other;
     col.gameObject = other->gameObject();
     col.rigidbody = BodyOf(other);
@@ -763,21 +765,21 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
       col.point = col.contacts[0].point;
       col.normal = col.contacts[0].normal;
     }
-    return col;
+    return at;
   };
   auto before = contacts_.begin();
   for (const Touch& t : now) {
     while (before != contacts_.end() && order(before->key, t.key)) ++before;
     if (before != contacts_.end() && before->key == t.key) continue;
-    events.push_back({Event::CollisionEnter, t.key.first, t.key.second, make(t.key.second, t.relA, &t, false)});
-    events.push_back({Event::CollisionEnter, t.key.second, t.key.first, make(t.key.first, t.relA, &t, true)});
+    events.push_back({Event::CollisionEnter, make(t.key.second, t.relA, &t, false), t.key.first, t.key.second});
+    events.push_back({Event::CollisionEnter, make(t.key.first, t.relA, &t, true), t.key.second, t.key.first});
   }
   auto after = now.begin();
   for (const Touch& t : contacts_) {
     while (after != now.end() && order(after->key, t.key)) ++after;
     if (after != now.end() && after->key == t.key) continue;
-    events.push_back({Event::CollisionExit, t.key.first, t.key.second, make(t.key.second, t.relA, nullptr, false)});
-    events.push_back({Event::CollisionExit, t.key.second, t.key.first, make(t.key.first, t.relA, nullptr, true)});
+    events.push_back({Event::CollisionExit, make(t.key.second, t.relA, nullptr, false), t.key.first, t.key.second});
+    events.push_back({Event::CollisionExit, make(t.key.first, t.relA, nullptr, true), t.key.second, t.key.first});
   }
   std::swap(contacts_, now);
 }
@@ -794,21 +796,36 @@ void PhysicsWorld::Impl::Deliver(const std::vector<Event>& events) {
   // The listeners of one object, taken before any is called (a callback may add or remove
   // components). The storage is kept between steps; a nested call would just start its own.
   std::vector<Ref<Component>> comps = std::move(listeners_);
+  static constexpr uint32_t kHook[] = {Component::kHearsTriggerEnter, Component::kHearsTriggerStay,
+                                       Component::kHearsTriggerExit, Component::kHearsCollisionEnter,
+                                       Component::kHearsCollisionExit};
+  auto hears = [](const GameObject* go, uint32_t hook) {
+    if (go)
+      for (auto& c : go->components())
+        if (c->contactHooks() & hook) return true;
+    return false;
+  };
   for (const Event& e : events) {
     Collider* self = e.self.get();
+    if (!self) continue;
+    // The collider's object hears it, and its body's object when that is another one. Most
+    // touches have no component of its own hook on either.
+    const uint32_t hook = kHook[e.kind];
+    GameObject* targets[2] = {self->gameObject(), nullptr};
+    if (Rigidbody* rb = BodyOf(self); rb && rb->gameObject() != self->gameObject()) targets[1] = rb->gameObject();
+    if (!hears(targets[0], hook) && !hears(targets[1], hook)) continue;
     Collider* other = e.other.get();
     // A side switched off or disabled by an earlier callback of this step has left the world;
     // a side to be destroyed hears nothing more (the other still hears about it).
-    if (!self || !other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) continue;
+    if (!other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) continue;
     if (self->destroyAsked()) continue;
-    // The collider's object hears it, and its body's object when that is another one.
-    GameObject* targets[2] = {self->gameObject(), nullptr};
-    if (Rigidbody* rb = BodyOf(self); rb && rb->gameObject() != self->gameObject()) targets[1] = rb->gameObject();
     bool trigger = e.kind <= Event::TriggerExit;
     for (GameObject* go : targets) {
       if (!go) continue;
+      // Only the components whose type has this hook of its own: the rest would do nothing.
       comps.clear();
-      for (auto& c : go->components()) comps.emplace_back(c.get());
+      for (auto& c : go->components())
+        if (c->contactHooks() & hook) comps.emplace_back(c.get());
       for (auto& ref : comps) {
         Component* c = ref.get();
         if (!c || !e.other || !go->activeInHierarchy() || c->destroyAsked()) continue;
@@ -818,8 +835,8 @@ void PhysicsWorld::Impl::Deliver(const std::vector<Event>& events) {
             case Event::TriggerEnter: c->OnTriggerEnter(*other); break;
             case Event::TriggerStay: c->OnTriggerStay(*other); break;
             case Event::TriggerExit: c->OnTriggerExit(*other); break;
-            case Event::CollisionEnter: c->OnCollisionEnter(e.collision); break;
-            case Event::CollisionExit: c->OnCollisionExit(e.collision); break;
+            case Event::CollisionEnter: c->OnCollisionEnter(collisions_[e.collision]); break;
+            case Event::CollisionExit: c->OnCollisionExit(collisions_[e.collision]); break;
           }
         } catch (const std::exception& ex) {
           engine.log().Error("{} on {}: {} failed: {}", c->typeName(), go->Path(),

@@ -94,6 +94,7 @@ void CityCar::OnEnable() {
   calm_ = 0;
   clearAhead_ = 0;
   behind_ = nullptr;
+  waitFor_ = nullptr;
   touching_.clear();
 }
 
@@ -165,6 +166,7 @@ float CityCar::LookAhead(float wanted) {
   if (!physics || wanted <= 0) {
     clearAhead_ = 0;
     behind_ = nullptr;
+    waitFor_ = nullptr;
     return wanted;
   }
   const float dt = time().fixedDeltaTime;
@@ -173,6 +175,20 @@ float CityCar::LookAhead(float wanted) {
   // Only what is nearer than the gap plus the braking distance from the wanted speed slows the
   // car; the ray need not look farther (a shorter ray meets fewer shapes).
   float reach = std::min<float>(sight, gap + wanted * wanted / (2.0f * braking) + 0.05f);
+  const float drive = (std::max(speedNow_, wanted) + acceleration * dt) * dt;
+  const float look = std::min<float>(sight, reach + drive);
+  // Held up within its gap by what the last look found: while that is still there, whatever
+  // else is ahead is nearer still and holds it up the same, so that alone is looked at.
+  if (Collider* c = waitFor_.get()) {
+    RaycastHit h;
+    if (CastAt(*physics, *c, eye, fwd, look, h) && h.distance <= gap) {
+      behind_ = nullptr;
+      obstacle_ = DamageTarget(*c);
+      state_ = waitForCar_ ? State::Following : State::Blocked;
+      return 0;
+    }
+    waitFor_ = nullptr;
+  }
   // A clear look reaches a step's drive farther than needed, so on a straight road the next
   // step may go by it: the stretch it needs was seen clear one step ago (a driver glances every
   // 0.04 s at an empty road, every step at anything in front).
@@ -190,8 +206,6 @@ float CityCar::LookAhead(float wanted) {
     state_ = State::Following;
     return limit;
   }
-  float drive = (std::max(speedNow_, wanted) + acceleration * dt) * dt;
-  float look = std::min<float>(sight, reach + drive);
   // The nearest solid shape ahead that is not the car's own: the cast leaves out the car and
   // triggers before any shape test, as most of what a ray crosses in the street is either.
   RaycastHit h;
@@ -211,6 +225,10 @@ float CityCar::LookAhead(float wanted) {
     behindFrom_ = eye;
     behindHeading_ = fwd;
     behindDistance_ = h.distance;
+  }
+  if (h.distance <= gap) {
+    waitFor_ = h.collider;
+    waitForCar_ = car;
   }
   float limit = StoppingSpeed(h.distance - gap, braking);
   if (limit < wanted) {

@@ -85,6 +85,8 @@ class CityCar : public Component {
   Ref<GameObject> behind_;           // the car going the same way the last look met
   Vec3 behindAt_, behindFrom_, behindHeading_;  // where it was, and where and how the look began
   float behindDistance_ = 0;
+  Ref<Collider> waitFor_;            // what the last full look found within the gap
+  bool waitForCar_ = false;          // and whether that is a car
   std::vector<Ref<Collider>> touching_;  // bodies in contact now (the ground is not one)
 };
 

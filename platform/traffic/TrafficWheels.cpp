@@ -15,9 +15,19 @@ ISH_COMPONENT(TrafficWheels)
 void TrafficWheels::Roll(float speed, float dt) {
   const bool drive = speed > 0.5f;
   const float degrees = speed * dt / radius * kRad2Deg;
-  if (degrees > 0)
+  if (degrees > 0) {
+    // The turn of a step, made once for every wheel and kept while the speed holds (a carried
+    // car rolls at one speed); applied as a local Rotate applies it.
+    if (degrees != turnDegrees_) {
+      turnDegrees_ = degrees;
+      turn_ = Quat::Euler(degrees, 0, 0);
+    }
     for (auto& w : wheels)
-      if (GameObject* g = w.get()) g->transform().Rotate({degrees, 0, 0});
+      if (GameObject* g = w.get()) {
+        Transform& t = g->transform();
+        t.localRotation = (t.localRotation * turn_).Normalized();
+      }
+  }
   Sound(drive, speed);
   driving_ = drive;
 }

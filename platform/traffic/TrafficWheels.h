@@ -30,6 +30,8 @@ class TrafficWheels : public Component {
   void Sound(bool on, float speed);
   bool driving_ = false;
   Ref<AudioSource> source_;
+  float turnDegrees_ = 0;  // the turn last made into `turn_`
+  Quat turn_;
 };
 
 }  // namespace ish

@@ -43,6 +43,31 @@ TEST_F(TrafficTest, ACarStopsShortOfTheRobotInTheRoadGoesSilentAndDrivesOnWhenIt
   EXPECT_TRUE(EngineSounding(car));
 }
 
+// A car held up by one thing waits on for another that steps in between, wherever the first
+// goes, and drives only once both have moved off the road.
+TEST_F(TrafficTest, AWaitingCarWaitsForWhatStepsInBetweenAndGoesWhenTheRoadIsClear) {
+  TrafficLane* lane = Lane({{-100, 0, 0}, {100, 0, 0}});
+  CityCar* car = Car(lane, {-60, 0, 0}, 1, 12);
+  GameObject* first = Obstacle({-20, 0, 0});
+  Seconds(8);
+  ASSERT_NEAR(car->currentSpeed(), 0.0f, 1e-3f);
+  ASSERT_EQ(car->obstacle(), first);
+  const float stood = car->transform().position().x;
+  const float front = stood + car->front;
+  GameObject* second = Obstacle({front + 1.6f, 0, 0}, "Enemy");
+  Seconds(0.5);
+  first->transform().SetPosition({-20, 0, 30});  // off the road, still in the world
+  Seconds(2);
+  EXPECT_NEAR(car->currentSpeed(), 0.0f, 1e-3f);
+  EXPECT_NEAR(car->transform().position().x, stood, 0.05f);
+  EXPECT_EQ(car->obstacle(), second);
+  EXPECT_EQ(car->StateName(), "blocked");
+  second->transform().SetPosition({front + 1.6f, 0, -30});
+  Seconds(2);
+  EXPECT_GT(car->currentSpeed(), 4.0f);
+  EXPECT_EQ(car->obstacle(), nullptr);
+}
+
 TEST_F(TrafficTest, AFasterCarKeepsItsGapBehindASlowerOne) {
   TrafficLane* lane = Lane({{-200, 0, 0}, {200, 0, 0}});
   CityCar* slow = Car(lane, {-150, 0, 0}, 1, 5);
