@@ -594,6 +594,11 @@ bool PhysicsWorld::Impl::NearestRay(const btVector3& from, const btVector3& to, 
   return NearestRayHit(broadphase_, from, to, kQueryGroup, filter, hit);
 }
 
+bool PhysicsWorld::Impl::NearestSphere(const btVector3& from, const btVector3& to, btScalar radius,
+                                       const RayFilter& filter, RayHit& hit) const {
+  return NearestSphereHit(broadphase_, from, to, radius, kQueryGroup, filter, hit);
+}
+
 Vec3 PhysicsWorld::Impl::VelocityOf(const Collider* c, Vec3 point) const {
   Rigidbody* rb = BodyOf(c);
   if (!rb || !rb->record()) return {};
