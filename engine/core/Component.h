@@ -80,6 +80,16 @@ class Component : public Object {
   const Time& time() const;
   const TypeInfo* type() const { return type_; }
   const std::string& typeName() const;
+  // Which contact hooks its type declares itself (kHears* bits): the physics step calls no others.
+  uint32_t contactHooks() const { return phaseMask_ & kHearsAny; }
+  enum : uint32_t {
+    kHearsTriggerEnter = 8,
+    kHearsTriggerStay = 16,
+    kHearsTriggerExit = 32,
+    kHearsCollisionEnter = 64,
+    kHearsCollisionExit = 128,
+    kHearsAny = 248,
+  };
 
   template <class T>
   T* GetComponent() const;
@@ -113,17 +123,24 @@ class Component : public Object {
   bool destroying_ = false;
   bool doomed_ = false;           // Destroy(this component) was asked
   int64_t bornFrame_ = 0;         // Start waits for a frame after this one
-  uint32_t phaseMask_ = 0;        // which of FixedUpdate / Update / LateUpdate it overrides
+  uint32_t phaseMask_ = 0;        // which of FixedUpdate / Update / LateUpdate it overrides, and kHears* bits
   uint32_t phaseIndex_[3] = {0, 0, 0};
 };
 
 namespace detail {
-// Which per-step hooks a type declares itself, so the engine only calls those.
+// Which per-step and contact hooks a type declares itself, so the engine only calls those.
 template <class T>
 constexpr uint32_t PhaseMask() {
+  using Other = void (Component::*)(Collider&);
+  using Touch = void (Component::*)(const Collision&);
   return (std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()> ? 0u : 1u) |
          (std::is_same_v<decltype(&T::Update), void (Component::*)()> ? 0u : 2u) |
-         (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()> ? 0u : 4u);
+         (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()> ? 0u : 4u) |
+         (std::is_same_v<decltype(&T::OnTriggerEnter), Other> ? 0u : Component::kHearsTriggerEnter) |
+         (std::is_same_v<decltype(&T::OnTriggerStay), Other> ? 0u : Component::kHearsTriggerStay) |
+         (std::is_same_v<decltype(&T::OnTriggerExit), Other> ? 0u : Component::kHearsTriggerExit) |
+         (std::is_same_v<decltype(&T::OnCollisionEnter), Touch> ? 0u : Component::kHearsCollisionEnter) |
+         (std::is_same_v<decltype(&T::OnCollisionExit), Touch> ? 0u : Component::kHearsCollisionExit);
 }
 }  // namespace detail
 

@@ -1,9 +1,13 @@
 #pragma once
 // Objects of a scene: a name, a tag, a layer, an active flag, an ordered list of children
 // (child order is data: "child 2" means something), a Transform and components.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Arg.h"
@@ -80,6 +84,8 @@ class Transform {
     uint64_t stamp = 0;  // unique per pose made; 0 until the first
   };
   const Pose& World() const;
+  bool Kept() const;
+  bool SameLocal(const Pose& kept) const;
   void Refresh(const Transform* parent) const;
   GameObject* owner_ = nullptr;
   mutable WorldCache cache_;
@@ -122,14 +128,14 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDoomed(c.get())) return t;
+      if (auto* t = CastComponent<T>(c.get()); t && !IsDoomed(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDoomed(c.get())) out.push_back(t);
+      if (auto* t = CastComponent<T>(c.get()); t && !IsDoomed(c.get())) out.push_back(t);
     return out;
   }
   template <class T>
@@ -166,6 +172,10 @@ class GameObject : public Object {
   friend class Engine;
   friend class Transform;
   friend class Scene;
+  // dynamic_cast<T*>, with its answer kept per concrete type: components are looked up many
+  // times a frame, and the cast walks the class tree, comparing type names, at every call.
+  template <class T>
+  static T* CastComponent(Component* c);
   explicit GameObject(Engine& e) : engine_(&e) { transform_.owner_ = this; }
   static bool IsDoomed(const Component* c);
   template <class T>
@@ -193,6 +203,32 @@ class GameObject : public Object {
 #include "engine/core/Component.h"
 
 namespace ish {
+// A root's world values are its local ones.
+inline Vec3 Transform::position() const { return owner_->parent_ ? World().position : localPosition; }
+inline Quat Transform::rotation() const { return owner_->parent_ ? World().rotation : localRotation; }
+
+template <class T>
+T* GameObject::CastComponent(Component* c) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return c;
+  } else {
+    // The offset of T in an object depends only on the object's concrete type.
+    struct Kept {
+      const std::type_info* type = nullptr;
+      std::ptrdiff_t offset = 0;
+      bool is = false;
+    };
+    static thread_local Kept kept[32];
+    const std::type_info* type = &typeid(*c);
+    Kept& k = kept[(reinterpret_cast<uintptr_t>(type) >> 4) & 31];
+    if (k.type != type) {
+      T* t = dynamic_cast<T*>(c);
+      k = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0, t != nullptr};
+    }
+    return k.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + k.offset) : nullptr;
+  }
+}
+
 template <class T>
 constexpr uint32_t GameObject::PhasesOf() {
   return detail::PhaseMask<T>();

@@ -81,7 +81,7 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;           // empty for abstract bases
   std::function<std::unique_ptr<Component>(const Component&)> clone;
   std::function<void*(Component*)> self;  // the T subobject fields are relative to
-  uint32_t phases = 0;                    // per-step hooks the type overrides
+  uint32_t phases = 0;                    // per-step and contact hooks the type overrides
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
 

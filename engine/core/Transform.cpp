@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/Engine.h"
@@ -6,8 +7,22 @@
 namespace ish {
 
 namespace {
-bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
-bool SameBits(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof(Quat)) == 0; }
+// Nonzero where the bits differ, so -0 and 0 differ and a NaN equals itself: any write shows.
+inline uint64_t BitDiff(Vec3 a, Vec3 b) {
+  uint64_t a2, b2;
+  uint32_t a1, b1;
+  std::memcpy(&a2, &a, 8);
+  std::memcpy(&b2, &b, 8);
+  std::memcpy(&a1, reinterpret_cast<const char*>(&a) + 8, 4);
+  std::memcpy(&b1, reinterpret_cast<const char*>(&b) + 8, 4);
+  return (a2 ^ b2) | (a1 ^ b1);
+}
+inline uint64_t BitDiff(Quat a, Quat b) {
+  uint64_t a2[2], b2[2];
+  std::memcpy(a2, &a, 16);
+  std::memcpy(b2, &b, 16);
+  return (a2[0] ^ b2[0]) | (a2[1] ^ b2[1]);
+}
 
 // Numbers the poses made, so a child can tell its parent's pose is still the one it used (an
 // object made where a destroyed one was gets new numbers). Transforms are read on one thread.
@@ -17,11 +32,15 @@ uint64_t NextStamp() {
 }
 }  // namespace
 
+inline bool Transform::SameLocal(const Pose& kept) const {
+  return (BitDiff(kept.position, localPosition) | BitDiff(kept.rotation, localRotation) |
+          BitDiff(kept.scale, localScale)) == 0;
+}
+
 void Transform::Refresh(const Transform* parent) const {
   WorldCache& c = cache_;
   if (c.stamp != 0 && c.parent == parent && (!parent || c.parentStamp == parent->cache_.stamp) &&
-      SameBits(c.local.position, localPosition) && SameBits(c.local.rotation, localRotation) &&
-      SameBits(c.local.scale, localScale))
+      SameLocal(c.local))
     return;
   c.local = {localPosition, localRotation, localScale};
   if (parent) {
@@ -38,8 +57,24 @@ void Transform::Refresh(const Transform* parent) const {
   c.stamp = NextStamp();
 }
 
+// Every level up to the root still holds what its kept pose was made from, under the pose
+// of its parent that is kept now: then a pass from the root down would change nothing.
+bool Transform::Kept() const {
+  for (const Transform* t = this;;) {
+    const WorldCache& c = t->cache_;
+    if (c.stamp == 0 || !t->SameLocal(c.local)) return false;
+    const GameObject* pg = t->owner_->parent_;
+    const Transform* p = pg ? &pg->transform_ : nullptr;
+    if (c.parent != p) return false;
+    if (!p) return true;
+    if (c.parentStamp != p->cache_.stamp) return false;
+    t = p;
+  }
+}
+
 // From the root down, each level checked (and made again if it changed) before the next.
 const Transform::Pose& Transform::World() const {
+  if (Kept()) return cache_.world;  // most reads: nothing moved since the last
   constexpr int kDeep = 32;
   const Transform* chain[kDeep];
   int n = 0;
@@ -59,11 +94,6 @@ const Transform::Pose& Transform::World() const {
   return cache_.world;
 }
 
-Vec3 Transform::position() const {
-  if (!owner_->parent()) return localPosition;
-  return World().position;
-}
-
 void Transform::SetPosition(Vec3 pos) {
   const GameObject* p = owner_->parent();
   if (!p) {
@@ -74,11 +104,6 @@ void Transform::SetPosition(Vec3 pos) {
   Vec3 s = pt.scale;
   Vec3 local = pt.rotation.Inverse() * (pos - pt.position);
   localPosition = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
-}
-
-Quat Transform::rotation() const {
-  if (!owner_->parent()) return localRotation;
-  return World().rotation;
 }
 
 void Transform::SetRotation(Quat q) {

@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "engine/core/Engine.h"
@@ -75,6 +76,33 @@ void ShapePose(const ColliderBody& cb, Vec3& pos, Quat& rot) {
 }
 
 bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The object and its parents still hold the local values `from` was made of, under the same parents.
+bool Unmoved(const std::vector<ColliderBody::Level>& from, const Transform& t) {
+  size_t i = 0;
+  for (const GameObject* g = t.gameObject(); g; g = g->parent(), ++i) {
+    if (i == from.size()) return false;
+    const ColliderBody::Level& l = from[i];
+    const Transform& x = g->transform();
+    if (l.transform != &x || !SameBits(l.position, x.localPosition) || !SameBits(l.rotation, x.localRotation) ||
+        !SameBits(l.scale, x.localScale))
+      return false;
+  }
+  return i == from.size();
+}
+
+void NotePose(std::vector<ColliderBody::Level>& from, const Transform& t) {
+  from.clear();
+  for (const GameObject* g = t.gameObject(); g; g = g->parent()) {
+    const Transform& x = g->transform();
+    from.push_back({&x, x.localPosition, x.localRotation, x.localScale});
+  }
+}
 
 btTransform Pose(Vec3 p, Quat q) { return btTransform(Bt(q.Normalized()), Bt(p)); }
 
@@ -282,20 +310,28 @@ void PhysicsWorld::Impl::RefreshEdited() {
 }
 
 void PhysicsWorld::Impl::FollowStandalone(ColliderBody& cb) {
-  Vec3 p, scale;
+  // Most shapes stand still: the same local values all the way up make the same pose.
+  const Transform& t = cb.collider->transform();
+  bool moved = false;
+  Vec3 p;
   Quat q;
-  ShapePose(cb, p, q, scale);
-  if (scale != cb.builtScale || cb.shapeDirty) {
-    BuildShape(cb);
-    cb.object->setCollisionShape(cb.shape.get());
-    cb.lastRot = Quat{0, 0, 0, 0};  // forces the bounds update below
+  if (cb.shapeDirty || !Unmoved(cb.posedFrom, t)) {
+    Vec3 scale;
+    ShapePose(cb, p, q, scale);
+    NotePose(cb.posedFrom, t);
+    if (scale != cb.builtScale || cb.shapeDirty) {
+      BuildShape(cb);
+      cb.object->setCollisionShape(cb.shape.get());
+      cb.lastRot = Quat{0, 0, 0, 0};  // forces the bounds update below
+    }
+    moved = !(p == cb.lastPos && Same(q, cb.lastRot));
   }
-  const bool moved = !(p == cb.lastPos && Same(q, cb.lastRot));
   if (!cb.onBody) {
     // A still shape is asleep to Bullet, so its pairs with sleeping bodies (a parked car on the
     // ground) are not tested again at every step; in a step it is placed or moved it is awake,
     // and a sleeper it now meets is tested (a trigger moved onto a parked car hears it).
-    cb.object->forceActivationState(moved || cb.wakeNext ? ACTIVE_TAG : ISLAND_SLEEPING);
+    const int state = moved || cb.wakeNext ? ACTIVE_TAG : ISLAND_SLEEPING;
+    if (cb.object->getActivationState() != state) cb.object->forceActivationState(state);
     cb.wakeNext = false;
   }
   if (!moved) return;
@@ -360,6 +396,7 @@ void PhysicsWorld::Impl::Rehome(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Impl::RebuildCompound(BodyRecord& rec) {
+  rec.kinematicPlaced = false;
   while (rec.compound->getNumChildShapes() > 0) rec.compound->removeChildShapeByIndex(rec.compound->getNumChildShapes() - 1);
   Quat rbRot = rec.rb->transform().rotation();
   Vec3 rbPos = rec.rb->transform().position();
@@ -408,6 +445,7 @@ btTransform PhysicsWorld::Impl::BodyPose(const BodyRecord& rec, Vec3 p, Quat q) 
 void PhysicsWorld::Impl::ConfigureBody(BodyRecord& rec) {
   Rigidbody& rb = *rec.rb;
   btRigidBody& body = *rec.body;
+  rec.kinematicPlaced = false;
   bool inWorld = body.isInWorld();
   if (inWorld) world->removeRigidBody(&body);
   float mass = rb.isKinematic ? 0.0f : std::max(rb.mass, 1e-4f);
@@ -451,11 +489,16 @@ void PhysicsWorld::Impl::PushBody(BodyRecord& rec) {
     if (rb.hasMoveRotation) t.SetRotation(rb.moveRotation);
     rb.hasMoveTarget = rb.hasMoveRotation = false;
     Vec3 p = t.position();
+    Quat q = t.rotation();
     rec.stepVelocity = (p - rec.lastPos) / dt_;
-    rec.lastPos = p;
-    rec.lastRot = t.rotation();
-    body.setWorldTransform(BodyPose(rec, rec.lastPos, rec.lastRot));
-    body.setInterpolationWorldTransform(body.getWorldTransform());
+    // Bullet leaves a kinematic body where it was put: one that stayed needs no new pose.
+    if (!rec.kinematicPlaced || !SameBits(p, rec.lastPos) || !SameBits(q, rec.lastRot)) {
+      rec.lastPos = p;
+      rec.lastRot = q;
+      body.setWorldTransform(BodyPose(rec, rec.lastPos, rec.lastRot));
+      body.setInterpolationWorldTransform(body.getWorldTransform());
+      rec.kinematicPlaced = true;
+    }
     body.setLinearVelocity(Bt(rec.stepVelocity));
     rb.pendingForce = rb.pendingTorque = Vec3{};
     return;
@@ -542,6 +585,7 @@ void PhysicsWorld::Impl::Step(float dt) {
   // Triggers riding on bodies follow them, for the queries until the next step.
   for (ColliderBody* cb : ridingList_) FollowStandalone(*cb);
   events_.clear();
+  collisions_.clear();
   DetectPairs(events_);
   Deliver(events_);
 }
@@ -726,8 +770,8 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
   }
 
   auto both = [&](Event::Kind k, const Pair& p) {
-    events.push_back({k, p.first, p.second, {}});
-    events.push_back({k, p.second, p.first, {}});
+    events.push_back({k, 0, p.first, p.second});
+    events.push_back({k, 0, p.second, p.first});
   };
   // Both lists are sorted: one walk of the old list alongside the new finds what stays.
   auto was = triggers_.begin();
@@ -744,7 +788,8 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
   std::swap(triggers_, overlaps);
 
   auto make = [&](Collider* other, Vec3 rel, const Touch* pts, bool flip) {
-    Collision col;
+    const auto at = uint32_t(collisions_.size());
+    Collision& col = collisions_.emplace_back();
     col.collider = other;
     col.gameObject = other->gameObject();
     col.rigidbody = BodyOf(other);
@@ -768,21 +813,21 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
       col.point = col.contacts[0].point;
       col.normal = col.contacts[0].normal;
     }
-    return col;
+    return at;
   };
   auto before = contacts_.begin();
   for (const Touch& t : now) {
     while (before != contacts_.end() && order(before->key, t.key)) ++before;
     if (before != contacts_.end() && before->key == t.key) continue;
-    events.push_back({Event::CollisionEnter, t.key.first, t.key.second, make(t.key.second, t.relA, &t, false)});
-    events.push_back({Event::CollisionEnter, t.key.second, t.key.first, make(t.key.first, t.relA, &t, true)});
+    events.push_back({Event::CollisionEnter, make(t.key.second, t.relA, &t, false), t.key.first, t.key.second});
+    events.push_back({Event::CollisionEnter, make(t.key.first, t.relA, &t, true), t.key.second, t.key.first});
   }
   auto after = now.begin();
   for (const Touch& t : contacts_) {
     while (after != now.end() && order(after->key, t.key)) ++after;
     if (after != now.end() && after->key == t.key) continue;
-    events.push_back({Event::CollisionExit, t.key.first, t.key.second, make(t.key.second, t.relA, nullptr, false)});
-    events.push_back({Event::CollisionExit, t.key.second, t.key.first, make(t.key.first, t.relA, nullptr, true)});
+    events.push_back({Event::CollisionExit, make(t.key.second, t.relA, nullptr, false), t.key.first, t.key.second});
+    events.push_back({Event::CollisionExit, make(t.key.first, t.relA, nullptr, true), t.key.second, t.key.first});
   }
   std::swap(contacts_, now);
 }
@@ -799,21 +844,36 @@ void PhysicsWorld::Impl::Deliver(const std::vector<Event>& events) {
   // The listeners of one object, taken before any is called (a callback may add or remove
   // components). The storage is kept between steps; a nested call would just start its own.
   std::vector<Ref<Component>> comps = std::move(listeners_);
+  static constexpr uint32_t kHook[] = {Component::kHearsTriggerEnter, Component::kHearsTriggerStay,
+                                       Component::kHearsTriggerExit, Component::kHearsCollisionEnter,
+                                       Component::kHearsCollisionExit};
+  auto hears = [](const GameObject* go, uint32_t hook) {
+    if (go)
+      for (auto& c : go->components())
+        if (c->contactHooks() & hook) return true;
+    return false;
+  };
   for (const Event& e : events) {
     Collider* self = e.self.get();
+    if (!self) continue;
+    // The collider's object hears it, and its body's object when that is another one. Most
+    // touches have no component of its own hook on either.
+    const uint32_t hook = kHook[e.kind];
+    GameObject* targets[2] = {self->gameObject(), nullptr};
+    if (Rigidbody* rb = BodyOf(self); rb && rb->gameObject() != self->gameObject()) targets[1] = rb->gameObject();
+    if (!hears(targets[0], hook) && !hears(targets[1], hook)) continue;
     Collider* other = e.other.get();
     // A side switched off or disabled by an earlier callback of this step has left the world;
     // a side to be destroyed hears nothing more (the other still hears about it).
-    if (!self || !other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) continue;
+    if (!other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) continue;
     if (self->destroyAsked()) continue;
-    // The collider's object hears it, and its body's object when that is another one.
-    GameObject* targets[2] = {self->gameObject(), nullptr};
-    if (Rigidbody* rb = BodyOf(self); rb && rb->gameObject() != self->gameObject()) targets[1] = rb->gameObject();
     bool trigger = e.kind <= Event::TriggerExit;
     for (GameObject* go : targets) {
       if (!go) continue;
+      // Only the components whose type has this hook of its own: the rest would do nothing.
       comps.clear();
-      for (auto& c : go->components()) comps.emplace_back(c.get());
+      for (auto& c : go->components())
+        if (c->contactHooks() & hook) comps.emplace_back(c.get());
       for (auto& ref : comps) {
         Component* c = ref.get();
         if (!c || !e.other || !go->activeInHierarchy() || c->destroyAsked()) continue;
@@ -823,8 +883,8 @@ void PhysicsWorld::Impl::Deliver(const std::vector<Event>& events) {
             case Event::TriggerEnter: c->OnTriggerEnter(*other); break;
             case Event::TriggerStay: c->OnTriggerStay(*other); break;
             case Event::TriggerExit: c->OnTriggerExit(*other); break;
-            case Event::CollisionEnter: c->OnCollisionEnter(e.collision); break;
-            case Event::CollisionExit: c->OnCollisionExit(e.collision); break;
+            case Event::CollisionEnter: c->OnCollisionEnter(collisions_[e.collision]); break;
+            case Event::CollisionExit: c->OnCollisionExit(collisions_[e.collision]); break;
           }
         } catch (const std::exception& ex) {
           engine.log().Error("{} on {}: {} failed: {}", c->typeName(), go->Path(),

@@ -65,9 +65,9 @@ struct PhysicsWorld::Impl {
 
  private:
   struct Event {
-    enum Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit } kind;
+    enum Kind : uint32_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit } kind;
+    uint32_t collision;  // for contacts: in collisions_, as seen by `self`
     Ref<Collider> self, other;
-    Collision collision;  // for contacts, as seen by `self`
   };
   using Pair = std::pair<Collider*, Collider*>;
   // Pairs by handle slot too, so touches are reported in the same order in every run.
@@ -145,6 +145,7 @@ struct PhysicsWorld::Impl {
   std::vector<Point> points_;
   std::vector<Run> runs_;
   std::vector<Event> events_;  // kept between steps for its storage
+  std::vector<Collision> collisions_;  // the contacts' events'; most steps have none
   std::vector<Ref<Component>> listeners_;  // Deliver's, kept for its storage
   std::vector<ColliderBody*> colliderList_, standaloneList_, ridingList_;  // all; own objects; those on bodies
   std::vector<BodyRecord*> bodyList_;

@@ -67,6 +67,12 @@ TEST(TransformCache, EveryReadIsWhatTheChainGivesNow) {
       {"the root moves", [&] { root->transform().localPosition = {-4, 0.25f, 9}; }},
       {"the root turns", [&] { root->transform().localRotation = Quat::Euler(5, 6, 7); }},
       {"the middle scales", [&] { mid->transform().localScale = {1, 3, 1}; }},
+      {"the root moves and a sibling reads it first",
+       [&] {
+         root->transform().localPosition = {2, 0.5f, -1};
+         GameObject* sibling = e.CreateObject("Sibling", mid);
+         (void)sibling->transform().position();
+       }},
       {"the leaf itself moves", [&] { t.localPosition = {1, 1, 1}; }},
       {"the same value written again", [&] { t.localPosition = {1, 1, 1}; }},
       {"a zero of the other sign", [&] { t.localPosition = {-0.0f, 1, 1}; }},

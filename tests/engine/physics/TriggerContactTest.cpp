@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "PhysicsFixture.h"
 
@@ -26,6 +27,30 @@ class SwitchesOff : public Component {
   static void Bind(TypeBuilder<SwitchesOff>&) {}
 };
 ISH_COMPONENT(SwitchesOff)
+
+// Hears only stays; the other hooks are Component's own.
+class CountsStays : public Component {
+ public:
+  int stays = 0;
+  void OnTriggerStay(Collider&) override { ++stays; }
+  static void Bind(TypeBuilder<CountsStays>&) {}
+};
+ISH_COMPONENT(CountsStays)
+
+// Its hooks are all inherited.
+class InheritedLog : public ContactLog {};
+
+// Gives `target` a log when something enters, in the middle of the step's callbacks.
+class AddsLog : public Component {
+ public:
+  GameObject* target = nullptr;
+  ContactLog* added = nullptr;
+  void OnTriggerEnter(Collider&) override {
+    if (!added) added = target->AddComponent<ContactLog>();
+  }
+  static void Bind(TypeBuilder<AddsLog>&) {}
+};
+ISH_COMPONENT(AddsLog)
 
 // A kinematic block slides through a static trigger gate, one step at a time.
 class TriggerTest : public PhysicsTest {
@@ -95,6 +120,30 @@ TEST_F(TriggerTest, ThrowingListenerIsLoggedAndOthersStillHear) {
   EXPECT_EQ(engine.log().ErrorCount(), errors + 1);
   EXPECT_EQ(gateLog->Take(), Strings{"enter Block"});
   EXPECT_EQ(blockLog->Take(), Strings{"enter Gate"});
+}
+
+// Components hear the hooks their type has, its own or a base's; one with only some of them
+// hears just those, and one added by a callback hears the rest of that step.
+TEST_F(TriggerTest, EachListenerHearsTheHooksItHas) {
+  auto* stays = gate->AddComponent<CountsStays>();
+  auto* inherited = gate->AddComponent<InheritedLog>();
+  auto* adds = gate->AddComponent<AddsLog>();
+  GameObject* rider = Make("Rider", {-5, 0, 0});
+  rider->transform().SetParent(&block->transform());
+  adds->target = rider;
+  // The rider's own shape is a trigger on the block's body: the rider hears the gate through it.
+  Shape<SphereCollider>(rider, true)->radius = 0.1f;
+  block->transform().SetPosition({0, 0, 0});
+  PhysicsStep();
+  PhysicsStep();
+  body->MovePosition({5, 0, 0});
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), (Strings{"enter Block", "enter Rider", "stay Block", "stay Rider", "exit Block", "exit Rider"}));
+  EXPECT_EQ(inherited->Take(), (Strings{"enter Block", "enter Rider", "stay Block", "stay Rider", "exit Block", "exit Rider"}));
+  EXPECT_EQ(stays->stays, 2);
+  ASSERT_NE(adds->added, nullptr);
+  EXPECT_EQ(adds->added->Take(), (Strings{"enter Gate", "stay Gate", "exit Gate"}))
+      << "added by the gate's first enter, it hears the rider's enter of the same step";
 }
 
 TEST_F(TriggerTest, TwoStaticShapesNeverReport) {
@@ -242,6 +291,54 @@ TEST_F(PhysicsTest, AStillTriggerMovedOntoASleepingBodyHearsIt) {
   PhysicsStep();
   EXPECT_EQ(freshLog->Take(), (Strings{"enter Crate", "stay Crate"}));
   EXPECT_TRUE(rb->IsSleeping());
+}
+
+}  // namespace
+}  // namespace ish::test
+
+namespace ish::test {
+namespace {
+
+// A still trigger follows whatever moves it: a parent moved, turned or scaled, a local value
+// written directly, or a new parent under the same local values.
+TEST_F(PhysicsTest, AStillTriggerFollowsEveryWayItIsMoved) {
+  GameObject* block = Make("Block", {10, 0, 0});
+  Shape<BoxCollider>(block);
+  block->AddComponent<Rigidbody>()->isKinematic = true;
+  struct Case {
+    const char* what;
+    Vec3 local;  // of the trigger under its holder at the origin
+    std::function<void(GameObject* zone, GameObject* holder, GameObject* other)> move;
+  };
+  const Case cases[] = {
+      {"holder moved", {0, 0, 0}, [](GameObject*, GameObject* h, GameObject*) { h->transform().localPosition = {10, 0, 0}; }},
+      {"holder turned", {-10, 0, 0},
+       [](GameObject*, GameObject* h, GameObject*) { h->transform().localRotation = Quat::Euler({0, 180, 0}); }},
+      {"holder scaled", {5, 0, 0}, [](GameObject*, GameObject* h, GameObject*) { h->transform().localScale = {2, 2, 2}; }},
+      {"local written", {0, 0, 0}, [](GameObject* z, GameObject*, GameObject*) { z->transform().localPosition = {10, 0, 0}; }},
+      {"new parent", {0, 0, 0},
+       [](GameObject* z, GameObject*, GameObject* o) { z->transform().SetParent(&o->transform(), false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* holder = Make("Holder", {0, 0, 0});
+    GameObject* other = Make("Other", {10, 0, 0});
+    GameObject* zone = Make("Zone", {0, 0, 0});
+    zone->transform().SetParent(&holder->transform(), false);
+    zone->transform().localPosition = c.local;
+    Shape<BoxCollider>(zone, true);
+    auto* log = zone->AddComponent<ContactLog>();
+    PhysicsStep();
+    PhysicsStep();
+    EXPECT_EQ(log->Take(), Strings{});
+    c.move(zone, holder, other);
+    PhysicsStep();
+    PhysicsStep();
+    EXPECT_EQ(log->Take(), (Strings{"enter Block", "stay Block"}));
+    engine.Destroy(holder);
+    engine.Destroy(other);
+    PhysicsStep();
+  }
 }
 
 }  // namespace
