@@ -45,6 +45,9 @@ struct PhysicsWorld::Impl {
   static Rigidbody* BodyOf(const Collider* c);
   // Nearest hit along from -> to that `filter` lets count, for a query (see RayWalk.h).
   bool NearestRay(const btVector3& from, const btVector3& to, const RayFilter& filter, RayHit& hit) const;
+  // The same for a sphere of `radius` swept from -> to (its centre's path).
+  bool NearestSphere(const btVector3& from, const btVector3& to, btScalar radius, const RayFilter& filter,
+                     RayHit& hit) const;
   // Colliders whose shapes touch `probe` (which need not be in the world).
   std::vector<Collider*> Touching(const btCollisionObject& probe, int mask) const;
 
