@@ -131,6 +131,10 @@ class StepWorld : public StepPasses {
 }  // namespace
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : owner_(owner) {
+  // A moved box is fattened ahead of its motion by half its size, so a moving body is put back
+  // into the tree (and its new pairs looked for) every few steps rather than at every step.
+  broadphase_.m_prediction = 0.5f;
+  broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter_);
   world = std::make_unique<StepWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
   world->setGravity(Bt(owner.gravity));
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/physics/ContactAlgorithms.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -142,6 +143,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher_{&config_};
   ContactAlgorithms contactAlgorithms_{dispatcher_, config_};
   btDbvtBroadphase broadphase_;
+  PairFilter pairFilter_;
   btSequentialImpulseConstraintSolver solver_;
   // Sorted by PairOrder, no repeats. Each step builds the new lists in the spare ones and
   // swaps, so no step allocates once the lists have grown.
