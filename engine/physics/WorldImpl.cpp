@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RayWalk.h"
+#include "engine/physics/StepPasses.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace ish {
@@ -116,9 +117,9 @@ namespace {
 // Bullet boxes every object in the world at each step, the static ones too (and keeps them in
 // its tree of moving boxes for it). Here only bodies awake are boxed by the step: a standalone
 // shape gets its new box where the follow pass moves it, and one never moved stays put.
-class StepWorld : public btDiscreteDynamicsWorld {
+class StepWorld : public StepPasses {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  using StepPasses::StepPasses;
   void updateAabbs() override {
     // Kinematic bodies count as static in Bullet (no mass), so the list of all objects it is.
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
@@ -460,6 +461,9 @@ void PhysicsWorld::Impl::ConfigureBody(BodyRecord& rec) {
   if (rb.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   body.setCollisionFlags(flags);
   body.setDamping(0, 0);  // drag is applied by us, per second
+  // A body nothing turns has no spin for the gyroscopic term to act on: it would add zero.
+  const int gyro = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  body.setFlags(Turns(rb) ? body.getFlags() | gyro : body.getFlags() & ~gyro);
   // Kinematic bodies meet moving bodies and triggers; nothing static needs them.
   if (rb.isKinematic)
     world->addRigidBody(&body, btBroadphaseProxy::KinematicFilter,
