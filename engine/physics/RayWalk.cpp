@@ -2,6 +2,9 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include <xmmintrin.h>
+
+#include <bit>
 #include <cmath>
 
 namespace ish {
@@ -59,42 +62,44 @@ struct Walk {
   RayHit& hit;
   btScalar best = 1;  // the nearest counting hit so far
   bool found = false;
-  // Per axis: 1 / dir (infinite along an axis the ray does not move on), and whether the ray
-  // enters a box by its upper face; a node then costs six products and no division.
-  btScalar ix, iy, iz;
-  bool negX, negY, negZ;
+  // Per axis (x, y, z, and a fourth lane left out): 1 / dir (infinite along an axis the ray
+  // does not move on), and whether the ray enters a box by its upper face; a node then costs a
+  // few vector operations and no division.
+  __m128 origin4, inv4, upper4, grow4;  // fourth lanes unused
 
   Walk(const btVector3& f, const btVector3& t, btScalar r, int g, const RayFilter& fl, RayHit& h)
       : from(f), to(t), dir(t - f), radius(r), group(g), filter(fl), hit(h) {
-    ix = 1 / dir.x();
-    iy = 1 / dir.y();
-    iz = 1 / dir.z();
-    negX = std::signbit(ix);
-    negY = std::signbit(iy);
-    negZ = std::signbit(iz);
+    origin4 = _mm_setr_ps(from.x(), from.y(), from.z(), 0);
+    const float ix = 1 / dir.x(), iy = 1 / dir.y(), iz = 1 / dir.z();
+    inv4 = _mm_setr_ps(ix, iy, iz, 0);
+    const float all = std::bit_cast<float>(~0u);
+    upper4 = _mm_setr_ps(std::signbit(ix) ? all : 0, std::signbit(iy) ? all : 0, std::signbit(iz) ? all : 0, 0);
+    grow4 = _mm_setr_ps(r, r, r, 0);
   }
 
   // Where the segment enters the box (grown by a swept sphere's radius), if before the best hit.
-  // An axis the ray does not move on gives infinities, or 0 * infinity on a face, which the
-  // comparisons leave out.
+  // An axis the ray does not move on gives infinities, or 0 * infinity (not a number) on a face,
+  // which the comparisons leave out: max and min keep their second operand then.
   bool Enter(const btDbvtVolume& v, btScalar& enter) const {
-    btVector3 lo = v.Mins(), hi = v.Maxs();
+    __m128 lo = _mm_loadu_ps(&v.Mins()[0]), hi = _mm_loadu_ps(&v.Maxs()[0]);
     if constexpr (kSphere) {
-      lo -= btVector3(radius, radius, radius);
-      hi += btVector3(radius, radius, radius);
+      lo = _mm_sub_ps(lo, grow4);
+      hi = _mm_add_ps(hi, grow4);
     }
-    const btScalar ax = ((negX ? hi.x() : lo.x()) - from.x()) * ix, bx = ((negX ? lo.x() : hi.x()) - from.x()) * ix;
-    const btScalar ay = ((negY ? hi.y() : lo.y()) - from.y()) * iy, by = ((negY ? lo.y() : hi.y()) - from.y()) * iy;
-    const btScalar az = ((negZ ? hi.z() : lo.z()) - from.z()) * iz, bz = ((negZ ? lo.z() : hi.z()) - from.z()) * iz;
-    btScalar t0 = 0, t1 = best;
-    if (ax > t0) t0 = ax;
-    if (ay > t0) t0 = ay;
-    if (az > t0) t0 = az;
-    if (bx < t1) t1 = bx;
-    if (by < t1) t1 = by;
-    if (bz < t1) t1 = bz;
-    if (t0 > t1) return false;
-    enter = t0;
+    const __m128 nearSide = _mm_or_ps(_mm_and_ps(upper4, hi), _mm_andnot_ps(upper4, lo));
+    const __m128 farSide = _mm_or_ps(_mm_and_ps(upper4, lo), _mm_andnot_ps(upper4, hi));
+    const __m128 a = _mm_mul_ps(_mm_sub_ps(nearSide, origin4), inv4);
+    const __m128 b = _mm_mul_ps(_mm_sub_ps(farSide, origin4), inv4);
+    // Over x, y and z only: the fourth lane holds whatever the box stored there.
+    __m128 t0 = _mm_max_ps(a, _mm_setzero_ps());
+    __m128 t1 = _mm_min_ps(b, _mm_set1_ps(best));
+    t0 = _mm_max_ss(_mm_max_ss(t0, _mm_shuffle_ps(t0, t0, _MM_SHUFFLE(1, 1, 1, 1))),
+                    _mm_shuffle_ps(t0, t0, _MM_SHUFFLE(2, 2, 2, 2)));
+    t1 = _mm_min_ss(_mm_min_ss(t1, _mm_shuffle_ps(t1, t1, _MM_SHUFFLE(1, 1, 1, 1))),
+                    _mm_shuffle_ps(t1, t1, _MM_SHUFFLE(2, 2, 2, 2)));
+    const float near = _mm_cvtss_f32(t0), far = _mm_cvtss_f32(t1);
+    if (near > far) return false;
+    enter = near;
     return true;
   }
 
