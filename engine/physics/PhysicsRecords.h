@@ -16,6 +16,7 @@ namespace ish {
 class Collider;
 class PhysicsWorld;
 class Rigidbody;
+class Transform;
 struct BodyRecord;
 
 inline btVector3 Bt(Vec3 v) { return {v.x, v.y, v.z}; }
@@ -45,6 +46,15 @@ struct ColliderBody {
   bool isMesh = false;          // a mesh collider (its shape is not read from the fields)
   bool onBody = false;          // standalone under a body (a trigger or mesh following it)
   bool wakeNext = false;        // new in the world: awake for its first step
+  // The local values of the object and of each parent up to its root when its pose was last
+  // made: while they all hold, so does the pose, and the follow pass skips the products.
+  struct Level {
+    const Transform* transform;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  std::vector<Level> posedFrom;
 };
 
 struct BodyRecord {
@@ -63,6 +73,7 @@ struct BodyRecord {
   Vec3 readVelocity, readAngular;  // as the last step left them: a change from code wakes a sleeper
   bool readGravity = true;
   bool restWritten = false;  // asleep, and written back since it fell asleep
+  bool kinematicPlaced = false;  // the Bullet body is where the last kinematic push put it
   // A single shape off the origin of a body that physics cannot turn (kinematic, or all its
   // rotation frozen) is the Bullet body's own shape, and the Bullet body sits at the shape:
   // `offset` is the shape's pose in the object's frame. Where nothing turns the body, where its

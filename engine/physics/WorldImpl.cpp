@@ -3,11 +3,13 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RayWalk.h"
+#include "engine/physics/StepPasses.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace ish {
@@ -76,6 +78,33 @@ void ShapePose(const ColliderBody& cb, Vec3& pos, Quat& rot) {
 
 bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The object and its parents still hold the local values `from` was made of, under the same parents.
+bool Unmoved(const std::vector<ColliderBody::Level>& from, const Transform& t) {
+  size_t i = 0;
+  for (const GameObject* g = t.gameObject(); g; g = g->parent(), ++i) {
+    if (i == from.size()) return false;
+    const ColliderBody::Level& l = from[i];
+    const Transform& x = g->transform();
+    if (l.transform != &x || !SameBits(l.position, x.localPosition) || !SameBits(l.rotation, x.localRotation) ||
+        !SameBits(l.scale, x.localScale))
+      return false;
+  }
+  return i == from.size();
+}
+
+void NotePose(std::vector<ColliderBody::Level>& from, const Transform& t) {
+  from.clear();
+  for (const GameObject* g = t.gameObject(); g; g = g->parent()) {
+    const Transform& x = g->transform();
+    from.push_back({&x, x.localPosition, x.localRotation, x.localScale});
+  }
+}
+
 btTransform Pose(Vec3 p, Quat q) { return btTransform(Bt(q.Normalized()), Bt(p)); }
 
 Vec3 AxisFactor(int constraints, int xBit) {
@@ -88,9 +117,9 @@ namespace {
 // Bullet boxes every object in the world at each step, the static ones too (and keeps them in
 // its tree of moving boxes for it). Here only bodies awake are boxed by the step: a standalone
 // shape gets its new box where the follow pass moves it, and one never moved stays put.
-class StepWorld : public btDiscreteDynamicsWorld {
+class StepWorld : public StepPasses {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  using StepPasses::StepPasses;
   void updateAabbs() override {
     // Kinematic bodies count as static in Bullet (no mass), so the list of all objects it is.
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
@@ -102,6 +131,10 @@ class StepWorld : public btDiscreteDynamicsWorld {
 }  // namespace
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : owner_(owner) {
+  // A moved box is fattened ahead of its motion by half its size, so a moving body is put back
+  // into the tree (and its new pairs looked for) every few steps rather than at every step.
+  broadphase_.m_prediction = 0.5f;
+  broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter_);
   world = std::make_unique<StepWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
   world->setGravity(Bt(owner.gravity));
 }
@@ -282,20 +315,28 @@ void PhysicsWorld::Impl::RefreshEdited() {
 }
 
 void PhysicsWorld::Impl::FollowStandalone(ColliderBody& cb) {
-  Vec3 p, scale;
+  // Most shapes stand still: the same local values all the way up make the same pose.
+  const Transform& t = cb.collider->transform();
+  bool moved = false;
+  Vec3 p;
   Quat q;
-  ShapePose(cb, p, q, scale);
-  if (scale != cb.builtScale || cb.shapeDirty) {
-    BuildShape(cb);
-    cb.object->setCollisionShape(cb.shape.get());
-    cb.lastRot = Quat{0, 0, 0, 0};  // forces the bounds update below
+  if (cb.shapeDirty || !Unmoved(cb.posedFrom, t)) {
+    Vec3 scale;
+    ShapePose(cb, p, q, scale);
+    NotePose(cb.posedFrom, t);
+    if (scale != cb.builtScale || cb.shapeDirty) {
+      BuildShape(cb);
+      cb.object->setCollisionShape(cb.shape.get());
+      cb.lastRot = Quat{0, 0, 0, 0};  // forces the bounds update below
+    }
+    moved = !(p == cb.lastPos && Same(q, cb.lastRot));
   }
-  const bool moved = !(p == cb.lastPos && Same(q, cb.lastRot));
   if (!cb.onBody) {
     // A still shape is asleep to Bullet, so its pairs with sleeping bodies (a parked car on the
     // ground) are not tested again at every step; in a step it is placed or moved it is awake,
     // and a sleeper it now meets is tested (a trigger moved onto a parked car hears it).
-    cb.object->forceActivationState(moved || cb.wakeNext ? ACTIVE_TAG : ISLAND_SLEEPING);
+    const int state = moved || cb.wakeNext ? ACTIVE_TAG : ISLAND_SLEEPING;
+    if (cb.object->getActivationState() != state) cb.object->forceActivationState(state);
     cb.wakeNext = false;
   }
   if (!moved) return;
@@ -360,6 +401,7 @@ void PhysicsWorld::Impl::Rehome(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Impl::RebuildCompound(BodyRecord& rec) {
+  rec.kinematicPlaced = false;
   while (rec.compound->getNumChildShapes() > 0) rec.compound->removeChildShapeByIndex(rec.compound->getNumChildShapes() - 1);
   Quat rbRot = rec.rb->transform().rotation();
   Vec3 rbPos = rec.rb->transform().position();
@@ -408,6 +450,7 @@ btTransform PhysicsWorld::Impl::BodyPose(const BodyRecord& rec, Vec3 p, Quat q) 
 void PhysicsWorld::Impl::ConfigureBody(BodyRecord& rec) {
   Rigidbody& rb = *rec.rb;
   btRigidBody& body = *rec.body;
+  rec.kinematicPlaced = false;
   bool inWorld = body.isInWorld();
   if (inWorld) world->removeRigidBody(&body);
   float mass = rb.isKinematic ? 0.0f : std::max(rb.mass, 1e-4f);
@@ -422,6 +465,9 @@ void PhysicsWorld::Impl::ConfigureBody(BodyRecord& rec) {
   if (rb.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   body.setCollisionFlags(flags);
   body.setDamping(0, 0);  // drag is applied by us, per second
+  // A body nothing turns has no spin for the gyroscopic term to act on: it would add zero.
+  const int gyro = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  body.setFlags(Turns(rb) ? body.getFlags() | gyro : body.getFlags() & ~gyro);
   // Kinematic bodies meet moving bodies and triggers; nothing static needs them.
   if (rb.isKinematic)
     world->addRigidBody(&body, btBroadphaseProxy::KinematicFilter,
@@ -451,11 +497,16 @@ void PhysicsWorld::Impl::PushBody(BodyRecord& rec) {
     if (rb.hasMoveRotation) t.SetRotation(rb.moveRotation);
     rb.hasMoveTarget = rb.hasMoveRotation = false;
     Vec3 p = t.position();
+    Quat q = t.rotation();
     rec.stepVelocity = (p - rec.lastPos) / dt_;
-    rec.lastPos = p;
-    rec.lastRot = t.rotation();
-    body.setWorldTransform(BodyPose(rec, rec.lastPos, rec.lastRot));
-    body.setInterpolationWorldTransform(body.getWorldTransform());
+    // Bullet leaves a kinematic body where it was put: one that stayed needs no new pose.
+    if (!rec.kinematicPlaced || !SameBits(p, rec.lastPos) || !SameBits(q, rec.lastRot)) {
+      rec.lastPos = p;
+      rec.lastRot = q;
+      body.setWorldTransform(BodyPose(rec, rec.lastPos, rec.lastRot));
+      body.setInterpolationWorldTransform(body.getWorldTransform());
+      rec.kinematicPlaced = true;
+    }
     body.setLinearVelocity(Bt(rec.stepVelocity));
     rb.pendingForce = rb.pendingTorque = Vec3{};
     return;
@@ -593,6 +644,11 @@ std::vector<Collider*> PhysicsWorld::Impl::Touching(const btCollisionObject& pro
 bool PhysicsWorld::Impl::NearestRay(const btVector3& from, const btVector3& to, const RayFilter& filter,
                                     RayHit& hit) const {
   return NearestRayHit(broadphase_, from, to, kQueryGroup, filter, hit);
+}
+
+bool PhysicsWorld::Impl::NearestSphere(const btVector3& from, const btVector3& to, btScalar radius,
+                                       const RayFilter& filter, RayHit& hit) const {
+  return NearestSphereHit(broadphase_, from, to, radius, kQueryGroup, filter, hit);
 }
 
 Vec3 PhysicsWorld::Impl::VelocityOf(const Collider* c, Vec3 point) const {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "PhysicsFixture.h"
 
@@ -290,6 +291,54 @@ TEST_F(PhysicsTest, AStillTriggerMovedOntoASleepingBodyHearsIt) {
   PhysicsStep();
   EXPECT_EQ(freshLog->Take(), (Strings{"enter Crate", "stay Crate"}));
   EXPECT_TRUE(rb->IsSleeping());
+}
+
+}  // namespace
+}  // namespace ish::test
+
+namespace ish::test {
+namespace {
+
+// A still trigger follows whatever moves it: a parent moved, turned or scaled, a local value
+// written directly, or a new parent under the same local values.
+TEST_F(PhysicsTest, AStillTriggerFollowsEveryWayItIsMoved) {
+  GameObject* block = Make("Block", {10, 0, 0});
+  Shape<BoxCollider>(block);
+  block->AddComponent<Rigidbody>()->isKinematic = true;
+  struct Case {
+    const char* what;
+    Vec3 local;  // of the trigger under its holder at the origin
+    std::function<void(GameObject* zone, GameObject* holder, GameObject* other)> move;
+  };
+  const Case cases[] = {
+      {"holder moved", {0, 0, 0}, [](GameObject*, GameObject* h, GameObject*) { h->transform().localPosition = {10, 0, 0}; }},
+      {"holder turned", {-10, 0, 0},
+       [](GameObject*, GameObject* h, GameObject*) { h->transform().localRotation = Quat::Euler({0, 180, 0}); }},
+      {"holder scaled", {5, 0, 0}, [](GameObject*, GameObject* h, GameObject*) { h->transform().localScale = {2, 2, 2}; }},
+      {"local written", {0, 0, 0}, [](GameObject* z, GameObject*, GameObject*) { z->transform().localPosition = {10, 0, 0}; }},
+      {"new parent", {0, 0, 0},
+       [](GameObject* z, GameObject*, GameObject* o) { z->transform().SetParent(&o->transform(), false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* holder = Make("Holder", {0, 0, 0});
+    GameObject* other = Make("Other", {10, 0, 0});
+    GameObject* zone = Make("Zone", {0, 0, 0});
+    zone->transform().SetParent(&holder->transform(), false);
+    zone->transform().localPosition = c.local;
+    Shape<BoxCollider>(zone, true);
+    auto* log = zone->AddComponent<ContactLog>();
+    PhysicsStep();
+    PhysicsStep();
+    EXPECT_EQ(log->Take(), Strings{});
+    c.move(zone, holder, other);
+    PhysicsStep();
+    PhysicsStep();
+    EXPECT_EQ(log->Take(), (Strings{"enter Block", "stay Block"}));
+    engine.Destroy(holder);
+    engine.Destroy(other);
+    PhysicsStep();
+  }
 }
 
 }  // namespace
