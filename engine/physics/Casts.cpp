@@ -90,8 +90,9 @@ RaycastHit HitOf(const PhysicsWorld::Impl& impl, const RayHit& found, const btVe
 }  // namespace
 
 namespace {
-bool Cast(const PhysicsWorld& world, Vec3 origin, Vec3 direction, const btConvexShape* shape, float maxDistance,
-          const GameObject* except, RaycastHit& hit, int layerMask) {
+// A ray (radius 0), a sphere (shape null) or a capsule (shape) cast past `except` and triggers.
+bool Cast(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float radius, const btConvexShape* shape,
+          float maxDistance, const GameObject* except, RaycastHit& hit, int layerMask) {
   const Vec3 dir = direction.Normalized();
   if (dir == Vec3{} || !(maxDistance > 0)) return false;
   const float len = std::min(maxDistance, 100000.0f);
@@ -106,6 +107,12 @@ bool Cast(const PhysicsWorld& world, Vec3 origin, Vec3 direction, const btConvex
     filter.except = except;
     filter.mask = LayerMask{layerMask};
     RayHit found;
+    if (radius > 0) {
+      if (!impl.NearestSphere(Bt(origin), Bt(end), radius, filter, found)) return false;
+      hit = HitOf(impl, found, Bt(origin), Bt(end), len);
+      hit.point = V(found.point);
+      return true;
+    }
     if (!impl.NearestRay(Bt(origin), Bt(end), filter, found)) return false;
     hit = HitOf(impl, found, Bt(origin), Bt(end), len);
     return true;
@@ -139,9 +146,7 @@ bool Cast(const PhysicsWorld& world, Vec3 origin, Vec3 direction, const btConvex
 
 bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float radius, float maxDistance,
                 const GameObject* except, RaycastHit& hit, int layerMask) {
-  if (radius <= 0) return Cast(world, origin, direction, nullptr, maxDistance, except, hit, layerMask);
-  const btSphereShape sphere(radius);
-  return Cast(world, origin, direction, &sphere, maxDistance, except, hit, layerMask);
+  return Cast(world, origin, direction, std::max(radius, 0.0f), nullptr, maxDistance, except, hit, layerMask);
 }
 
 bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3 direction, float maxDistance,
@@ -170,7 +175,7 @@ bool CastCapsuleExcept(const PhysicsWorld& world, Vec3 centre, float halfSpan, f
                        float maxDistance, const GameObject* except, RaycastHit& hit, int layerMask) {
   if (!(radius > 0)) return false;
   const btCapsuleShape capsule(radius, std::max(0.0f, 2 * halfSpan));
-  return Cast(world, centre, direction, &capsule, maxDistance, except, hit, layerMask);
+  return Cast(world, centre, direction, radius, &capsule, maxDistance, except, hit, layerMask);
 }
 
 }  // namespace ish

@@ -2,118 +2,12 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include <xmmintrin.h>
+
+#include <bit>
 #include <cmath>
 
 namespace ish {
-
-namespace {
-
-// A ray that starts inside a shape, or this close to it (metres), passes it by: the car ahead
-// touching a bumper is not in the way of the ray from it, as with Bullet's own test.
-constexpr btScalar kSkin = 0.01f;
-
-bool RayBox(const btVector3& half, const btVector3& o, const btVector3& d, btScalar& t, btVector3& n) {
-  if (std::fabs(o.x()) < half.x() + kSkin && std::fabs(o.y()) < half.y() + kSkin && std::fabs(o.z()) < half.z() + kSkin)
-    return false;
-  btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
-  int axis = -1;
-  for (int i = 0; i < 3; ++i) {
-    if (d[i] == 0) {
-      if (o[i] < -half[i] || o[i] > half[i]) return false;
-      continue;
-    }
-    btScalar inv = 1 / d[i];
-    btScalar a = (-half[i] - o[i]) * inv, b = (half[i] - o[i]) * inv;
-    if (a > b) std::swap(a, b);
-    if (a > enter) {
-      enter = a;
-      axis = i;
-    }
-    if (b < exit) exit = b;
-  }
-  if (axis < 0 || enter > exit || enter < 0 || enter > 1) return false;  // inside, or missed
-  t = enter;
-  n = btVector3(0, 0, 0);
-  n[axis] = d[axis] > 0 ? -1 : 1;
-  return true;
-}
-
-// First entry into the sphere of radius r at c; false from inside or within `skin` of it.
-bool RaySphere(const btVector3& c, btScalar r, const btVector3& o, const btVector3& d, btScalar& t, btScalar skin) {
-  btVector3 m = o - c;
-  if (m.length2() < (r + skin) * (r + skin)) return false;
-  btScalar cc = m.dot(m) - r * r;
-  btScalar a = d.dot(d), b = m.dot(d);
-  if (a == 0 || b >= 0) return false;  // standing still, or moving away
-  btScalar disc = b * b - a * cc;
-  if (disc < 0) return false;
-  t = (-b - std::sqrt(disc)) / a;
-  return t >= 0 && t <= 1;
-}
-
-bool RayCapsule(int up, btScalar r, btScalar h, const btVector3& o, const btVector3& d, btScalar& t, btVector3& n) {
-  // Inside: no hit (the nearest point of the axis segment is within the radius).
-  btVector3 nearest(0, 0, 0);
-  nearest[up] = btClamped(o[up], -h, h);
-  if ((o - nearest).length2() < (r + kSkin) * (r + kSkin)) return false;
-  bool found = false;
-  btScalar best = BT_LARGE_FLOAT;
-  // The side: the ray seen across the axis.
-  btVector3 op = o, dp = d;
-  op[up] = 0;
-  dp[up] = 0;
-  btScalar ts;
-  if (RaySphere(btVector3(0, 0, 0), r, op, dp, ts, 0)) {
-    btScalar along = o[up] + d[up] * ts;
-    if (along >= -h && along <= h) {
-      best = ts;
-      found = true;
-      n = op + dp * ts;
-    }
-  }
-  for (btScalar end : {-h, h}) {
-    btVector3 c(0, 0, 0);
-    c[up] = end;
-    if (RaySphere(c, r, o, d, ts, 0) && ts < best) {
-      best = ts;
-      found = true;
-      n = o + d * ts - c;
-    }
-  }
-  if (found) t = best;
-  return found;
-}
-
-}  // namespace
-
-bool RayPrimitive(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& to,
-                  btScalar& fraction, btVector3& normal, bool& known) {
-  known = true;
-  switch (shape.getShapeType()) {
-    case BOX_SHAPE_PROXYTYPE: {
-      btVector3 o = pose.invXform(from), d = pose.invXform(to) - o, n(0, 0, 0);
-      if (!RayBox(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), o, d, fraction, n)) return false;
-      normal = pose.getBasis() * n;
-      return true;
-    }
-    case SPHERE_SHAPE_PROXYTYPE: {
-      const btVector3 c = pose.getOrigin();
-      if (!RaySphere(c, static_cast<const btSphereShape&>(shape).getRadius(), from, to - from, fraction, kSkin)) return false;
-      normal = from + (to - from) * fraction - c;
-      return true;
-    }
-    case CAPSULE_SHAPE_PROXYTYPE: {
-      const auto& k = static_cast<const btCapsuleShape&>(shape);
-      btVector3 o = pose.invXform(from), d = pose.invXform(to) - o, n(0, 0, 0);
-      if (!RayCapsule(k.getUpAxis(), k.getRadius(), k.getHalfHeight(), o, d, fraction, n)) return false;
-      normal = pose.getBasis() * n;
-      return true;
-    }
-    default:
-      known = false;
-      return false;
-  }
-}
 
 namespace {
 
@@ -137,53 +31,83 @@ struct OneObject : btCollisionWorld::RayResultCallback {
   }
 };
 
+// The same for a swept sphere.
+struct OneObjectSwept : btCollisionWorld::ConvexResultCallback {
+  const RayFilter* filter = nullptr;
+  RayHit* best = nullptr;
+  bool found = false;
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    if (!filter->Counts(*r.m_hitCollisionObject, part)) return m_closestHitFraction;
+    best->object = r.m_hitCollisionObject;
+    best->part = part;
+    best->fraction = r.m_hitFraction;
+    best->normal = normalInWorld ? r.m_hitNormalLocal
+                                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    best->point = r.m_hitPointLocal;
+    found = true;
+    m_closestHitFraction = r.m_hitFraction;
+    return m_closestHitFraction;
+  }
+};
+
+// A ray (kSphere false) or a sphere of `radius` swept along from -> to.
+template <bool kSphere>
 struct Walk {
   btVector3 from, to, dir;
+  btScalar radius;
   int group;
   const RayFilter& filter;
   RayHit& hit;
   btScalar best = 1;  // the nearest counting hit so far
   bool found = false;
-  // Per axis: 1 / dir (infinite along an axis the ray does not move on), and whether the ray
-  // enters a box by its upper face; a node then costs six products and no division.
-  btScalar ix, iy, iz;
-  bool negX, negY, negZ;
+  // Per axis (x, y, z, and a fourth lane left out): 1 / dir (infinite along an axis the ray
+  // does not move on), and whether the ray enters a box by its upper face; a node then costs a
+  // few vector operations and no division.
+  __m128 origin4, inv4, upper4, grow4;  // fourth lanes unused
 
-  Walk(const btVector3& f, const btVector3& t, int g, const RayFilter& fl, RayHit& h)
-      : from(f), to(t), dir(t - f), group(g), filter(fl), hit(h) {
-    ix = 1 / dir.x();
-    iy = 1 / dir.y();
-    iz = 1 / dir.z();
-    negX = std::signbit(ix);
-    negY = std::signbit(iy);
-    negZ = std::signbit(iz);
+  Walk(const btVector3& f, const btVector3& t, btScalar r, int g, const RayFilter& fl, RayHit& h)
+      : from(f), to(t), dir(t - f), radius(r), group(g), filter(fl), hit(h) {
+    origin4 = _mm_setr_ps(from.x(), from.y(), from.z(), 0);
+    const float ix = 1 / dir.x(), iy = 1 / dir.y(), iz = 1 / dir.z();
+    inv4 = _mm_setr_ps(ix, iy, iz, 0);
+    const float all = std::bit_cast<float>(~0u);
+    upper4 = _mm_setr_ps(std::signbit(ix) ? all : 0, std::signbit(iy) ? all : 0, std::signbit(iz) ? all : 0, 0);
+    grow4 = _mm_setr_ps(r, r, r, 0);
   }
 
-  // Where the segment enters the box, if before the best hit. An axis the ray does not move on
-  // gives infinities, or 0 * infinity on a face, which the comparisons leave out.
+  // Where the segment enters the box (grown by a swept sphere's radius), if before the best hit.
+  // An axis the ray does not move on gives infinities, or 0 * infinity (not a number) on a face,
+  // which the comparisons leave out: max and min keep their second operand then.
   bool Enter(const btDbvtVolume& v, btScalar& enter) const {
-    const btVector3& lo = v.Mins();
-    const btVector3& hi = v.Maxs();
-    const btScalar ax = ((negX ? hi.x() : lo.x()) - from.x()) * ix, bx = ((negX ? lo.x() : hi.x()) - from.x()) * ix;
-    const btScalar ay = ((negY ? hi.y() : lo.y()) - from.y()) * iy, by = ((negY ? lo.y() : hi.y()) - from.y()) * iy;
-    const btScalar az = ((negZ ? hi.z() : lo.z()) - from.z()) * iz, bz = ((negZ ? lo.z() : hi.z()) - from.z()) * iz;
-    btScalar t0 = 0, t1 = best;
-    if (ax > t0) t0 = ax;
-    if (ay > t0) t0 = ay;
-    if (az > t0) t0 = az;
-    if (bx < t1) t1 = bx;
-    if (by < t1) t1 = by;
-    if (bz < t1) t1 = bz;
-    if (t0 > t1) return false;
-    enter = t0;
+    __m128 lo = _mm_loadu_ps(&v.Mins()[0]), hi = _mm_loadu_ps(&v.Maxs()[0]);
+    if constexpr (kSphere) {
+      lo = _mm_sub_ps(lo, grow4);
+      hi = _mm_add_ps(hi, grow4);
+    }
+    const __m128 nearSide = _mm_or_ps(_mm_and_ps(upper4, hi), _mm_andnot_ps(upper4, lo));
+    const __m128 farSide = _mm_or_ps(_mm_and_ps(upper4, lo), _mm_andnot_ps(upper4, hi));
+    const __m128 a = _mm_mul_ps(_mm_sub_ps(nearSide, origin4), inv4);
+    const __m128 b = _mm_mul_ps(_mm_sub_ps(farSide, origin4), inv4);
+    // Over x, y and z only: the fourth lane holds whatever the box stored there.
+    __m128 t0 = _mm_max_ps(a, _mm_setzero_ps());
+    __m128 t1 = _mm_min_ps(b, _mm_set1_ps(best));
+    t0 = _mm_max_ss(_mm_max_ss(t0, _mm_shuffle_ps(t0, t0, _MM_SHUFFLE(1, 1, 1, 1))),
+                    _mm_shuffle_ps(t0, t0, _MM_SHUFFLE(2, 2, 2, 2)));
+    t1 = _mm_min_ss(_mm_min_ss(t1, _mm_shuffle_ps(t1, t1, _MM_SHUFFLE(1, 1, 1, 1))),
+                    _mm_shuffle_ps(t1, t1, _MM_SHUFFLE(2, 2, 2, 2)));
+    const float near = _mm_cvtss_f32(t0), far = _mm_cvtss_f32(t1);
+    if (near > far) return false;
+    enter = near;
     return true;
   }
 
-  void Found(const btCollisionObject* obj, int part, btScalar t, const btVector3& n) {
+  void Found(const btCollisionObject* obj, int part, btScalar t, const btVector3& n, const btVector3& at) {
     if (t < best && filter.Counts(*obj, part)) {
       best = t;
       found = true;
-      hit = {obj, part, t, n};
+      hit = {obj, part, t, n, at};
     }
   }
 
@@ -195,36 +119,54 @@ struct Walk {
     Object(obj);
   }
 
+  // One shape at `pose`: false when it is not one the exact tests know.
+  bool Primitive(const btCollisionObject* obj, int part, const btCollisionShape& shape, const btTransform& pose) {
+    btScalar t;
+    btVector3 n, at(0, 0, 0);
+    bool known;
+    bool struck;
+    if constexpr (kSphere)
+      struck = SpherePrimitive(shape, pose, from, to, radius, t, n, at, known);
+    else
+      struck = RayPrimitive(shape, pose, from, to, t, n, known);
+    if (struck) Found(obj, part, t, n, at);
+    return known;
+  }
+
   void Object(const btCollisionObject* obj) {
     const btCollisionShape& shape = *obj->getCollisionShape();
-    btScalar t;
-    btVector3 n;
-    bool known;
-    if (RayPrimitive(shape, obj->getWorldTransform(), from, to, t, n, known)) {
-      Found(obj, -1, t, n);
-      return;
-    }
-    if (known) return;
+    if (Primitive(obj, -1, shape, obj->getWorldTransform())) return;
     // A body of several shapes: each child as a shape of its own where it can be.
     if (shape.isCompound()) {
       const auto& c = static_cast<const btCompoundShape&>(shape);
       bool all = true;
-      for (int i = 0; i < c.getNumChildShapes(); ++i) {
-        if (RayPrimitive(*c.getChildShape(i), obj->getWorldTransform() * c.getChildTransform(i), from, to, t, n, known))
-          Found(obj, i, t, n);
-        all = all && known;
-      }
+      for (int i = 0; i < c.getNumChildShapes(); ++i)
+        all = Primitive(obj, i, *c.getChildShape(i), obj->getWorldTransform() * c.getChildTransform(i)) && all;
       if (all) return;
     }
-    OneObject cb;
-    cb.filter = &filter;
-    cb.best = &hit;
-    cb.m_closestHitFraction = best;
-    cb.m_collisionFilterGroup = group;
-    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                    btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(obj),
-                                    &shape, obj->getWorldTransform(), cb);
-    if (cb.found) {
+    const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+    bool got;
+    if constexpr (kSphere) {
+      const btSphereShape ball(radius);
+      OneObjectSwept cb;
+      cb.filter = &filter;
+      cb.best = &hit;
+      cb.m_closestHitFraction = best;
+      cb.m_collisionFilterGroup = group;
+      btCollisionWorld::objectQuerySingle(&ball, start, end, const_cast<btCollisionObject*>(obj), &shape,
+                                          obj->getWorldTransform(), cb, 0);
+      got = cb.found;
+    } else {
+      OneObject cb;
+      cb.filter = &filter;
+      cb.best = &hit;
+      cb.m_closestHitFraction = best;
+      cb.m_collisionFilterGroup = group;
+      btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(obj), &shape,
+                                      obj->getWorldTransform(), cb);
+      got = cb.found;
+    }
+    if (got) {
       best = hit.fraction;
       found = true;
     }
@@ -272,47 +214,58 @@ struct Walk {
     }
     return true;
   }
+
+  bool Everything(const btDbvtBroadphase& broadphase) {
+    // Moving shapes first: they are fewer, and a near hit there cuts the walk of the still ones.
+    for (const btDbvt& set : broadphase.m_sets)
+      if (!Tree(set.m_root)) {
+        // Too deep to walk here: Bullet's own walk of everything, with the same tests.
+        // (Never seen in a level; kept so a query always answers.)
+        struct All : btBroadphaseRayCallback {
+          Walk& w;
+          explicit All(Walk& walk) : w(walk) {
+            btVector3 d = (w.to - w.from).normalized();
+            for (int i = 0; i < 3; ++i) {
+              m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / d[i];
+              m_signs[i] = m_rayDirectionInverse[i] < 0;
+            }
+            m_lambda_max = d.dot(w.to - w.from);
+          }
+          bool process(const btBroadphaseProxy* proxy) override {
+            // The walk's leaf test wants a node; build the little it reads.
+            btDbvtNode leaf{};
+            leaf.data = const_cast<btBroadphaseProxy*>(proxy);
+            w.Leaf(&leaf);
+            return true;
+          }
+        } all(*this);
+        const btVector3 grow(radius, radius, radius);
+        const_cast<btDbvtBroadphase&>(broadphase).rayTest(from, to, all, -grow, grow);
+        break;
+      }
+    return found;
+  }
 };
 
 }  // namespace
 
 bool RayHitOn(const btCollisionObject& object, const btVector3& from, const btVector3& to, int group,
               const RayFilter& filter, RayHit& hit) {
-  Walk w(from, to, group, filter, hit);
+  Walk<false> w(from, to, 0, group, filter, hit);
   if (filter.Wanted(object)) w.Object(&object);
   return w.found;
 }
 
 bool NearestRayHit(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, int group,
                    const RayFilter& filter, RayHit& hit) {
-  Walk w(from, to, group, filter, hit);
-  // Moving shapes first: they are fewer, and a near hit there cuts the walk of the still ones.
-  for (const btDbvt& set : broadphase.m_sets)
-    if (!w.Tree(set.m_root)) {
-      // Too deep to walk here: Bullet's own walk of everything, with the same tests.
-      // (Never seen in a level; kept so a query always answers.)
-      struct All : btBroadphaseRayCallback {
-        Walk& w;
-        explicit All(Walk& walk) : w(walk) {
-          btVector3 d = (w.to - w.from).normalized();
-          for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / d[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-          }
-          m_lambda_max = d.dot(w.to - w.from);
-        }
-        bool process(const btBroadphaseProxy* proxy) override {
-          // The walk's leaf test wants a node; build the little it reads.
-          btDbvtNode leaf{};
-          leaf.data = const_cast<btBroadphaseProxy*>(proxy);
-          w.Leaf(&leaf);
-          return true;
-        }
-      } all(w);
-      const_cast<btDbvtBroadphase&>(broadphase).rayTest(from, to, all);
-      break;
-    }
-  return w.found;
+  Walk<false> w(from, to, 0, group, filter, hit);
+  return w.Everything(broadphase);
+}
+
+bool NearestSphereHit(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, btScalar radius,
+                      int group, const RayFilter& filter, RayHit& hit) {
+  Walk<true> w(from, to, radius, group, filter, hit);
+  return w.Everything(broadphase);
 }
 
 }  // namespace ish

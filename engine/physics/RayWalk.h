@@ -1,9 +1,10 @@
 #pragma once
-// Private to the physics module: the nearest hit of a ray, found by walking the broadphase's
-// two trees nearest box first and stopping where the best hit so far lies, with exact tests for
-// boxes, spheres and capsules (Bullet casts a point at them, several steps each); other shapes
-// (compounds, meshes) go to Bullet's own test.
+// Private to the physics module: the nearest hit of a ray or a swept sphere, found by walking the
+// broadphase's two trees nearest box first and stopping where the best hit so far lies, with
+// exact tests for boxes, spheres and capsules (a compound's children too); other shapes (meshes)
+// go to Bullet's own test.
 #include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/PrimitiveTests.h"
 
 class btDbvtBroadphase;
 
@@ -25,6 +26,7 @@ struct RayHit {
   int part = -1;
   btScalar fraction = 1;  // along from -> to
   btVector3 normal{0, 0, 0};  // world space, not normalised
+  btVector3 point{0, 0, 0};   // a sweep's: where it touched (world space)
 };
 
 // Nearest counting hit of the segment from -> to for a query of `group` (Bullet's filter bits).
@@ -37,8 +39,10 @@ bool NearestRayHit(const btDbvtBroadphase& broadphase, const btVector3& from, co
 bool RayHitOn(const btCollisionObject& object, const btVector3& from, const btVector3& to, int group,
               const RayFilter& filter, RayHit& hit);
 
-// Exact ray test of one box, sphere or capsule at `pose` (false for other shapes, `known` false).
-bool RayPrimitive(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& to,
-                  btScalar& fraction, btVector3& normal, bool& known);
+// Nearest counting hit of a sphere of `radius` whose centre moves from -> to; one that starts
+// touching a shape strikes it at fraction 0. Boxes, spheres and capsules are met by exact tests
+// (PrimitiveTests.h), other shapes by Bullet's own sweep of that one object.
+bool NearestSphereHit(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, btScalar radius,
+                      int group, const RayFilter& filter, RayHit& hit);
 
 }  // namespace ish

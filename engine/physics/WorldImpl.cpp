@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RayWalk.h"
+#include "engine/physics/StepPasses.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace ish {
@@ -101,9 +102,9 @@ namespace {
 // Bullet boxes every object in the world at each step, the static ones too (and keeps them in
 // its tree of moving boxes for it). Here only bodies awake are boxed by the step: a standalone
 // shape gets its new box where the follow pass moves it, and one never moved stays put.
-class StepWorld : public btDiscreteDynamicsWorld {
+class StepWorld : public StepPasses {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  using StepPasses::StepPasses;
   void updateAabbs() override {
     // Kinematic bodies count as static in Bullet (no mass), so the list of all objects it is.
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
@@ -115,6 +116,10 @@ class StepWorld : public btDiscreteDynamicsWorld {
 }  // namespace
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : owner_(owner) {
+  // A moved box is fattened ahead of its motion by half its size, so a moving body is put back
+  // into the tree (and its new pairs looked for) every few steps rather than at every step.
+  broadphase_.m_prediction = 0.5f;
+  broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter_);
   world = std::make_unique<StepWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
   world->setGravity(Bt(owner.gravity));
 }
@@ -446,6 +451,9 @@ void PhysicsWorld::Impl::ConfigureBody(BodyRecord& rec) {
   if (rb.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   body.setCollisionFlags(flags);
   body.setDamping(0, 0);  // drag is applied by us, per second
+  // A body nothing turns has no spin for the gyroscopic term to act on: it would add zero.
+  const int gyro = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  body.setFlags(Turns(rb) ? body.getFlags() | gyro : body.getFlags() & ~gyro);
   // Kinematic bodies meet moving bodies and triggers; nothing static needs them.
   if (rb.isKinematic)
     world->addRigidBody(&body, btBroadphaseProxy::KinematicFilter,
@@ -643,6 +651,11 @@ std::vector<Collider*> PhysicsWorld::Impl::Touching(const btCollisionObject& pro
 bool PhysicsWorld::Impl::NearestRay(const btVector3& from, const btVector3& to, const RayFilter& filter,
                                     RayHit& hit) const {
   return NearestRayHit(broadphase_, from, to, kQueryGroup, filter, hit);
+}
+
+bool PhysicsWorld::Impl::NearestSphere(const btVector3& from, const btVector3& to, btScalar radius,
+                                       const RayFilter& filter, RayHit& hit) const {
+  return NearestSphereHit(broadphase_, from, to, radius, kQueryGroup, filter, hit);
 }
 
 Vec3 PhysicsWorld::Impl::VelocityOf(const Collider* c, Vec3 point) const {

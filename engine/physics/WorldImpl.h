@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/physics/ContactAlgorithms.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -44,6 +46,9 @@ struct PhysicsWorld::Impl {
   static Rigidbody* BodyOf(const Collider* c);
   // Nearest hit along from -> to that `filter` lets count, for a query (see RayWalk.h).
   bool NearestRay(const btVector3& from, const btVector3& to, const RayFilter& filter, RayHit& hit) const;
+  // The same for a sphere of `radius` swept from -> to (its centre's path).
+  bool NearestSphere(const btVector3& from, const btVector3& to, btScalar radius, const RayFilter& filter,
+                     RayHit& hit) const;
   // Colliders whose shapes touch `probe` (which need not be in the world).
   std::vector<Collider*> Touching(const btCollisionObject& probe, int mask) const;
 
@@ -59,6 +64,8 @@ struct PhysicsWorld::Impl {
   // False: a single shape off a body's origin always goes through a compound, the way the
   // plain shape is measured against.
   bool plainOffCentre = true;
+  // Off: Bullet's general pair tests for the pairs met from then on, to measure ours against.
+  void ExactPairTests(bool on) { contactAlgorithms_.Use(on); }
 
  private:
   struct Event {
@@ -133,11 +140,14 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = 512;
     info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    info.m_customCollisionAlgorithmMaxElementSize = ContactAlgorithms::MaxSize();
     return info;
   }
   btDefaultCollisionConfiguration config_{Pools()};
   btCollisionDispatcher dispatcher_{&config_};
+  ContactAlgorithms contactAlgorithms_{dispatcher_, config_};
   btDbvtBroadphase broadphase_;
+  PairFilter pairFilter_;
   btSequentialImpulseConstraintSolver solver_;
   // Sorted by slots, no repeats. Each step builds the new lists in the spare ones and
   // swaps, so no step allocates once the lists have grown.

@@ -159,7 +159,8 @@ void CityCar::Begin(TrafficLane* l, int next) {
   state_ = State::Driving;
 }
 
-float CityCar::LookAhead(float wanted) {
+// `pos` and `fwd` are where the car is and the flat way it faces, as the step found them.
+float CityCar::LookAhead(float wanted, Vec3 pos, Vec3 fwd) {
   obstacle_ = nullptr;
   PhysicsWorld* physics = PhysicsOf(engine());
   // Standing for the lights already: nothing ahead could slow it more.
@@ -170,8 +171,7 @@ float CityCar::LookAhead(float wanted) {
     return wanted;
   }
   const float dt = time().fixedDeltaTime;
-  Vec3 fwd = Flat(transform().forward()).Normalized();
-  Vec3 eye = transform().position() + fwd * front + Vec3{0, eyeHeight, 0};
+  Vec3 eye = pos + fwd * front + Vec3{0, eyeHeight, 0};
   // Only what is nearer than the gap plus the braking distance from the wanted speed slows the
   // car; the ray need not look farther (a shorter ray meets fewer shapes).
   float reach = std::min<float>(sight, gap + wanted * wanted / (2.0f * braking) + 0.05f);
@@ -254,10 +254,16 @@ bool CityCar::Behind(Vec3 eye, Vec3 fwd, float& distance) {
 }
 
 float CityCar::JunctionLimit(float wanted, Vec3 pos, Vec3 heading) {
-  for (TrafficJunction* j : TrafficJunction::Live(engine())) {
+  // The list is the engine's own and lives as long as it; found once.
+  if (junctionsOf_ != &engine()) {
+    junctionsOf_ = &engine();
+    junctions_ = &TrafficJunction::Live(engine());
+  }
+  for (TrafficJunction* j : *junctions_) {
     Vec3 to = Flat(j->centre() - pos);
+    if (Dot(to, heading) <= 0) continue;  // behind
     float d = to.Magnitude();
-    if (d <= j->radius || Dot(to, heading) <= 0) continue;  // inside (clear it) or behind
+    if (d <= j->radius) continue;  // inside: clear it
     float room = d - j->radius - 0.5f;
     float limit = StoppingSpeed(room, braking);
     if (limit >= wanted || j->Open(heading)) continue;
@@ -296,7 +302,7 @@ void CityCar::FixedUpdate() {
     float angle = Angle(heading, to);
     if (angle > 20.0f) wanted *= std::max(0.3f, 1.0f - angle / 180.0f);
     wanted = JunctionLimit(wanted, pos, heading);
-    wanted = LookAhead(wanted);
+    wanted = LookAhead(wanted, pos, heading);
     // Turning is done at the car's own rate towards the waypoint.
     if (to.SqrMagnitude() > 1e-4f) {
       Quat now = Quat::LookRotation(heading);

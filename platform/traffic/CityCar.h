@@ -17,6 +17,7 @@ namespace ish {
 
 class Collider;
 class Rigidbody;
+class TrafficJunction;
 class TrafficLane;
 class TrafficWheels;
 struct Collision;
@@ -60,7 +61,7 @@ class CityCar : public Component {
   static void Bind(TypeBuilder<CityCar>& b);
 
  private:
-  float LookAhead(float wanted);
+  float LookAhead(float wanted, Vec3 pos, Vec3 fwd);
   float JunctionLimit(float wanted, Vec3 pos, Vec3 heading);
   void Drive(float dt, Vec3 heading, Rigidbody* rb);
   bool Disturbed(const Rigidbody& rb);
@@ -88,6 +89,8 @@ class CityCar : public Component {
   Ref<Collider> waitFor_;            // what the last full look found within the gap
   bool waitForCar_ = false;          // and whether that is a car
   std::vector<Ref<Collider>> touching_;  // bodies in contact now (the ground is not one)
+  const Engine* junctionsOf_ = nullptr;  // the engine whose crossings `junctions_` lists
+  const std::vector<TrafficJunction*>* junctions_ = nullptr;
 };
 
 }  // namespace ish

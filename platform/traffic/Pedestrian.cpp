@@ -15,6 +15,35 @@ namespace ish {
 namespace {
 constexpr double kThinkEvery = 0.2;  // seconds between looks around; a walker need not be quicker
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+
+// Where the threats of one list stood when the first walker of a step looked round: the others
+// looking on that beat read them here rather than each asking every threat where it is.
+struct ThreatSpots {
+  struct Seen {
+    const std::vector<GameObject*>* list = nullptr;
+    uint64_t frame = 0;
+    double fixedTime = -1;
+    std::vector<Vec3> at;  // flat
+  };
+  std::vector<Seen> seen;  // one per list of tags in use (nearly always one)
+
+  const std::vector<Vec3>& Of(const std::vector<GameObject*>& list, const Time& t) {
+    Seen* s = nullptr;
+    for (Seen& e : seen)
+      if (e.list == &list) s = &e;
+    if (!s) {
+      s = &seen.emplace_back();
+      s->list = &list;
+    }
+    if (s->frame != t.frameCount || s->fixedTime != t.fixedTime || s->at.size() != list.size()) {
+      s->frame = t.frameCount;
+      s->fixedTime = t.fixedTime;
+      s->at.clear();
+      for (GameObject* g : list) s->at.push_back(Flat(g->transform().position()));
+    }
+    return s->at;
+  }
+};
 }  // namespace
 
 void Pedestrian::Bind(TypeBuilder<Pedestrian>& b) {
@@ -49,13 +78,15 @@ void Pedestrian::Begin(TrafficLane* path, int next) {
 }
 
 GameObject* Pedestrian::NearestThreat() const {
-  Vec3 pos = transform().position();
+  const Vec3 pos = Flat(transform().position());
   float best = scatterRadius * scatterRadius;
   GameObject* found = nullptr;
-  for (GameObject* g : TaggedObjects(engine(), scatterTags)) {
-    if (IsOwnPart(g, gameObject())) continue;
-    float d2 = Flat(g->transform().position() - pos).SqrMagnitude();
-    if (d2 < best) best = d2, found = g;
+  const std::vector<GameObject*>& threats = TaggedObjects(engine(), scatterTags);
+  const std::vector<Vec3>& at = engine().Owned<ThreatSpots>().Of(threats, time());
+  for (size_t i = 0; i < threats.size(); ++i) {
+    if (IsOwnPart(threats[i], gameObject())) continue;
+    float d2 = (at[i] - pos).SqrMagnitude();
+    if (d2 < best) best = d2, found = threats[i];
   }
   return found;
 }

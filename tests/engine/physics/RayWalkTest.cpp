@@ -37,6 +37,34 @@ float Depth(const btCollisionShape& shape, const btTransform& pose, const btVect
   }
 }
 
+// How far a world point is from a solid primitive's surface when outside it (0 inside); meshes
+// are not measured.
+float Gap(const btCollisionShape& shape, const btTransform& pose, const btVector3& world) {
+  const btVector3 p = pose.invXform(world);
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      const btVector3 q(btClamped(p.x(), -h.x(), h.x()), btClamped(p.y(), -h.y(), h.y()), btClamped(p.z(), -h.z(), h.z()));
+      return float((p - q).length());
+    }
+    case SPHERE_SHAPE_PROXYTYPE: return std::max(0.0f, float(p.length() - static_cast<const btSphereShape&>(shape).getRadius()));
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& k = static_cast<const btCapsuleShape&>(shape);
+      btVector3 axis(0, 0, 0);
+      axis[k.getUpAxis()] = btClamped(p[k.getUpAxis()], -k.getHalfHeight(), k.getHalfHeight());
+      return std::max(0.0f, float((p - axis).length() - k.getRadius()));
+    }
+    case COMPOUND_SHAPE_PROXYTYPE: {
+      const auto& c = static_cast<const btCompoundShape&>(shape);
+      float nearest = 1e9f;
+      for (int i = 0; i < c.getNumChildShapes(); ++i)
+        nearest = std::min(nearest, Gap(*c.getChildShape(i), pose * c.getChildTransform(i), world));
+      return nearest;
+    }
+    default: return 1e9f;
+  }
+}
+
 // A small yard of every kind of shape a ray meets: a turned and a scaled box, a ball, capsules
 // along each axis standing off their objects' origins, a two-box body free to turn, a mesh.
 class RayWalkTest : public PhysicsTest {
@@ -160,6 +188,70 @@ TEST_F(RayWalkTest, NearestHitIsOnTheSurfaceWithNothingBeforeIt) {
   for (const char* name : {"Turned", "Scaled", "Ball", "Capsule0", "Capsule1", "Capsule2", "PairPart", "Mesh"})
     EXPECT_GT(hits[name], 5) << name;
   EXPECT_EQ(inside, 0) << "a solid shape struck from inside itself";
+}
+
+// A swept sphere stops where it first touches a shape, with nothing overlapped before (boxes
+// with their edges and corners rounded by the radius, not the library's shrunken, rounded ones),
+// and one that misses overlaps nothing on its way; the library's own sweep agrees within the
+// rounding of its boxes' margins.
+TEST_F(RayWalkTest, ASweptSphereStopsWhereItFirstTouchesAndOverlapsNothingBefore) {
+  PhysicsWorld::Impl& impl = world.impl();
+  btCollisionObjectArray& objects = impl.world->getCollisionObjectArray();
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> u(-9, 9);
+  std::map<std::string, int> hits;
+  int agreed = 0, compared = 0;
+  for (int i = 0; i < 1500; ++i) {
+    const float r = (i % 3 + 1) * 0.2f;
+    const Vec3 from = i % 2 ? Vec3{u(rng), u(rng) * 0.4f + 1, u(rng)} : Vec3{u(rng) * 0.3f, 1, u(rng) * 0.3f};
+    Vec3 to{u(rng), u(rng) * 0.5f, u(rng)};
+    if (i % 7 == 0) to = {from.x, from.y - 20, from.z};
+    const Vec3 dir = to - from;
+    const float len = dir.Magnitude();
+    if (len < 0.01f) continue;
+    SCOPED_TRACE(testing::Message() << i << " radius " << r);
+    const Vec3 unit = dir.Normalized();
+    RaycastHit hit;
+    const bool got = CastExcept(world, from, dir, r, len, nullptr, hit);
+    auto nearest = [&](float d) {
+      float g = 1e9f;
+      for (int k = 0; k < objects.size(); ++k)
+        g = std::min(g, Gap(*objects[k]->getCollisionShape(), objects[k]->getWorldTransform(), Bt(from + unit * d)));
+      return g;
+    };
+    const float clear = got ? hit.distance - 2e-3f : len;
+    for (float d = 0; d < clear; d += 0.01f) ASSERT_GT(nearest(d), r - 1e-4f) << "overlapped at " << d;
+    if (!got) continue;
+    const btCollisionObject* struck = hit.collider->body()->object
+                                          ? hit.collider->body()->object.get()
+                                          : hit.collider->body()->owner->body.get();
+    const float g = Gap(*struck->getCollisionShape(), struck->getWorldTransform(), Bt(from + unit * hit.distance));
+    if (hit.distance == 0) {  // struck at once: only when touching at the start
+      if (g < 1e8f) EXPECT_LT(g, r + 1e-4f) << hit.gameObject()->name;
+      continue;
+    }
+    EXPECT_LE(Dot(hit.normal, unit), 1e-4f);  // faces the sweep
+    EXPECT_NEAR(hit.normal.Magnitude(), 1, 1e-4f);
+    if (g < 1e8f) {
+      EXPECT_NEAR(g, r, 1e-3f) << hit.gameObject()->name;  // touching
+      EXPECT_NEAR(Distance(hit.point, from + unit * hit.distance), r, 1e-3f);
+    }
+    ++hits[hit.gameObject()->name];
+    // The library's sweep of the same sphere.
+    btCollisionWorld::ClosestConvexResultCallback bullet(Bt(from), Bt(to));
+    bullet.m_collisionFilterGroup = PhysicsWorld::Impl::kQueryGroup;
+    const btSphereShape ball(r);
+    impl.world->convexSweepTest(&ball, btTransform(btQuaternion::getIdentity(), Bt(from)),
+                                btTransform(btQuaternion::getIdentity(), Bt(to)), bullet);
+    if (bullet.hasHit()) {
+      ++compared;
+      agreed += std::fabs(float(bullet.m_closestHitFraction) * len - hit.distance) < 0.04f;
+    }
+  }
+  for (const char* name : {"Turned", "Scaled", "Ball", "Capsule0", "Capsule1", "Capsule2", "PairPart", "Mesh"})
+    EXPECT_GT(hits[name], 5) << name;
+  EXPECT_GT(compared, 300);
+  EXPECT_GT(agreed, compared * 95 / 100);
 }
 
 // Bullet's own ray test (a point cast at the shape) reports this ray as striking a turned box at

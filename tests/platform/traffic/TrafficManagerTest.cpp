@@ -70,6 +70,27 @@ TEST_F(TrafficCityTest, APedestrianScattersFromACarThatComesCloseThenWalksOn) {
   EXPECT_EQ(g->GetComponent<NavMeshAgent>()->destination().x, 40.0f);
 }
 
+// Walkers looking round on one beat each judge the threat from where it stands on that beat:
+// moved from one walker to the other between beats, it scares the second, not the first again.
+TEST_F(TrafficCityTest, WalkersOnOneBeatSeeAThreatWhereItStandsThen) {
+  Pedestrian* walkers[2];
+  for (int i = 0; i < 2; ++i) {
+    GameObject* g = engine.CreateObject("Walker");
+    g->transform().SetPosition({-30.0f + 60 * i, 0, 10});
+    g->AddComponent<NavMeshAgent>();
+    walkers[i] = g->AddComponent<Pedestrian>();
+    walkers[i]->scatterTime = 0.1f;
+  }
+  GameObject* robot = Obstacle({-30, 0, 14}, "Enemy");
+  Seconds(0.5);
+  EXPECT_EQ(walkers[0]->threat(), robot);
+  EXPECT_FALSE(walkers[1]->scattering());
+  robot->transform().SetPosition({30, 0, 14});
+  Seconds(0.5);
+  EXPECT_FALSE(walkers[0]->scattering());
+  EXPECT_EQ(walkers[1]->threat(), robot);
+}
+
 TEST_F(TrafficCityTest, TheManagerKeepsItsCountsInTheRingAroundThePlayer) {
   TrafficManager* m = City(8, 6);
   engine.Frame();

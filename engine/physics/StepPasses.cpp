@@ -1,0 +1,51 @@
+#include "engine/physics/StepPasses.h"
+
+namespace ish {
+
+void StepPasses::predictUnconstraintMotion(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+    if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) body->applyDamping(timeStep);
+    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+  }
+}
+
+void StepPasses::createPredictiveContacts(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {
+      btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+      return;
+    }
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+}
+
+void StepPasses::Track(btRigidBody* body) {
+  if (body->isStaticObject() && body->isInWorld() && stillBodies_.findLinearSearch(body) == stillBodies_.size())
+    stillBodies_.push_back(body);
+}
+
+void StepPasses::addRigidBody(btRigidBody* body) {
+  btDiscreteDynamicsWorld::addRigidBody(body);
+  Track(body);
+}
+
+void StepPasses::addRigidBody(btRigidBody* body, int group, int mask) {
+  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+  Track(body);
+}
+
+void StepPasses::removeRigidBody(btRigidBody* body) {
+  stillBodies_.remove(body);
+  btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void StepPasses::saveKinematicState(btScalar timeStep) {
+  for (int i = 0; i < stillBodies_.size(); ++i) {
+    btRigidBody* body = stillBodies_[i];
+    if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(timeStep);
+  }
+}
+
+}  // namespace ish

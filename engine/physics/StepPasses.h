@@ -1,0 +1,31 @@
+#pragma once
+// Private to the physics module: Bullet's dynamics world with its per-step passes over the
+// bodies trimmed to the bodies they can change. Every answer is Bullet's own.
+#include <btBulletDynamicsCommon.h>
+
+namespace ish {
+
+class StepPasses : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void addRigidBody(btRigidBody* body) override;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
+
+ protected:
+  // A sleeper's predicted pose is only read for its box while it is awake, and it is predicted
+  // again in the step it wakes: only bodies awake are predicted. Zero damping is left alone.
+  void predictUnconstraintMotion(btScalar timeStep) override;
+  // The predicted poses were only wanted for swept (continuous) contacts: without a body
+  // asking for them, nothing is predicted.
+  void createPredictiveContacts(btScalar timeStep) override;
+  // Bullet walks every object, static shapes too, to find the kinematic bodies (which it
+  // counts as static, having no mass): the bodies it counts as static are listed apart.
+  void saveKinematicState(btScalar timeStep) override;
+
+ private:
+  void Track(btRigidBody* body);
+  btAlignedObjectArray<btRigidBody*> stillBodies_;
+};
+
+}  // namespace ish

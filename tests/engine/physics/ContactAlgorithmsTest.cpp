@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "PhysicsFixture.h"
+#include "engine/physics/ContactAlgorithms.h"
+#include "engine/physics/WorldImpl.h"
+
+namespace ish::test {
+namespace {
+
+struct Point {
+  btScalar distance;
+  btVector3 normal, onA, onB;
+};
+
+// One pair test on a fresh manifold, through a dispatcher with our tests or with Bullet's only.
+std::vector<Point> Contacts(bool ours, const btCollisionShape& shapeA, const btTransform& poseA, bool stillA,
+                            const btCollisionShape& shapeB, const btTransform& poseB, bool stillB) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  std::optional<ContactAlgorithms> mine;
+  if (ours) mine.emplace(dispatcher, config);
+  btCollisionObject a, b;
+  a.setCollisionShape(const_cast<btCollisionShape*>(&shapeA));
+  b.setCollisionShape(const_cast<btCollisionShape*>(&shapeB));
+  a.setWorldTransform(poseA);
+  b.setWorldTransform(poseB);
+  a.setCollisionFlags(stillA ? btCollisionObject::CF_STATIC_OBJECT : 0);  // a bare object starts still
+  b.setCollisionFlags(stillB ? btCollisionObject::CF_STATIC_OBJECT : 0);
+  btCollisionObjectWrapper wa(nullptr, &shapeA, &a, poseA, -1, -1);
+  btCollisionObjectWrapper wb(nullptr, &shapeB, &b, poseB, -1, -1);
+  btCollisionAlgorithm* algo = dispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+  btManifoldResult result(&wa, &wb);
+  algo->processCollision(&wa, &wb, btDispatcherInfo(), &result);
+  std::vector<Point> out;
+  btManifoldArray manifolds;
+  algo->getAllContactManifolds(manifolds);
+  for (int m = 0; m < manifolds.size(); ++m) {
+    const btPersistentManifold& pm = *manifolds[m];
+    const bool swapped = pm.getBody0() != &a;
+    for (int k = 0; k < pm.getNumContacts(); ++k) {
+      const btManifoldPoint& cp = pm.getContactPoint(k);
+      if (swapped) out.push_back({cp.getDistance(), -cp.m_normalWorldOnB, cp.m_positionWorldOnB, cp.m_positionWorldOnA});
+      else out.push_back({cp.getDistance(), cp.m_normalWorldOnB, cp.m_positionWorldOnA, cp.m_positionWorldOnB});
+    }
+  }
+  algo->~btCollisionAlgorithm();
+  dispatcher.freeCollisionAlgorithm(algo);
+  return out;
+}
+
+btTransform At(btVector3 p, btVector3 axis = {0, 1, 0}, btScalar degrees = 0) {
+  return btTransform(btQuaternion(axis, degrees * SIMD_PI / 180), p);
+}
+
+struct Case {
+  std::string name;
+  std::shared_ptr<btCollisionShape> a;
+  btTransform poseA;
+  std::shared_ptr<btCollisionShape> b;
+  btTransform poseB;
+  bool stillB = true;
+};
+
+// Our answer and Bullet's general one agree: as many points, each at the same place (to GJK's
+// tolerance), with the same normal and depth, whichever side of the pair the shapes are on.
+void ExpectSameAsBullet(const Case& c) {
+  for (bool flip : {false, true}) {
+    SCOPED_TRACE(c.name + (flip ? " (swapped)" : ""));
+    const btCollisionShape& sa = flip ? *c.b : *c.a;
+    const btCollisionShape& sb = flip ? *c.a : *c.b;
+    const btTransform& pa = flip ? c.poseB : c.poseA;
+    const btTransform& pb = flip ? c.poseA : c.poseB;
+    const bool stillA = flip && c.stillB, stillB = !flip && c.stillB;
+    const std::vector<Point> bullet = Contacts(false, sa, pa, stillA, sb, pb, stillB);
+    const std::vector<Point> ours = Contacts(true, sa, pa, stillA, sb, pb, stillB);
+    ASSERT_EQ(ours.size(), bullet.size());
+    for (const Point& p : ours) {
+      const Point* near = nullptr;
+      for (const Point& q : bullet)
+        if (!near || (q.onB - p.onB).length() < (near->onB - p.onB).length()) near = &q;
+      EXPECT_NEAR(p.distance, near->distance, 2e-3f);
+      EXPECT_GT(p.normal.dot(near->normal), 0.9995f);
+      EXPECT_LT((p.onB - near->onB).length(), 5e-3f);
+      EXPECT_LT((p.onA - near->onA).length(), 5e-3f);
+    }
+  }
+}
+
+std::shared_ptr<btCollisionShape> Box(btVector3 half) { return std::make_shared<btBoxShape>(half); }
+std::shared_ptr<btCollisionShape> Ball(btScalar r) { return std::make_shared<btSphereShape>(r); }
+std::shared_ptr<btCollisionShape> Pill(btScalar r, btScalar cylinder) {
+  return std::make_shared<btCapsuleShape>(r, cylinder);
+}
+
+TEST(ContactAlgorithms, SphereAgainstBoxMatchesBulletInEveryPose) {
+  auto ground = Box({60, 0.5f, 60});
+  auto crate = Box({1, 0.75f, 2.1f});
+  auto ball = Ball(0.5f);
+  const btTransform turned = At({3, 1, -2}, btVector3(1, 2, 0.5f).normalized(), 35);
+  const Case cases[] = {
+      {"resting on the face", ball, At({5, 0.99f, 3}), ground, At({0, 0, 0})},
+      {"just clear of the face", ball, At({5, 1.008f, 3}), ground, At({0, 0, 0})},
+      {"out of reach", ball, At({5, 1.5f, 3}), ground, At({0, 0, 0})},
+      {"sunk in the face", ball, At({5, 0.7f, 3}), ground, At({0, 0, 0})},
+      {"over an edge", ball, At({1.3f, 1.0f, 0}), crate, At({0, 0, 0})},
+      {"off a corner", ball, At({1.25f, 1.0f, 2.35f}), crate, At({0, 0, 0})},
+      {"centre inside, near the top", ball, At({0.2f, 0.6f, 0.3f}), crate, At({0, 0, 0})},
+      {"centre inside, near a side", ball, At({0.8f, 0.1f, -0.5f}), crate, At({0, 0, 0})},
+      {"against a turned box", ball, At(turned * btVector3(0, 1.2f, 0.4f)), crate, turned},
+      {"a wide sensing sphere around a car", Ball(22), At({4, 2, 6}), crate, At({0, 0.75f, 0}, {0, 1, 0}, 20)},
+  };
+  for (const Case& c : cases) ExpectSameAsBullet(c);
+}
+
+TEST(ContactAlgorithms, CapsuleOnABoxMatchesBullet) {
+  auto ground = Box({60, 0.5f, 60});
+  auto ramp = At({0, 0, 0}, {1, 0, 0}, 12);
+  auto robot = Pill(0.9f, 2.2f);  // 4 m tall
+  auto walker = Pill(0.4f, 1.2f);
+  const Case cases[] = {
+      {"standing, sunk a little", robot, At({4, 0.5f + 2 - 0.01f, -7}), ground, At({0, 0, 0})},
+      {"standing, just clear", robot, At({4, 0.5f + 2 + 0.01f, -7}), ground, At({0, 0, 0})},
+      {"out of reach", robot, At({4, 3.5f, -7}), ground, At({0, 0, 0})},
+      {"leaning", walker, At({2, 0.5f + 0.95f, 1}, {0, 0, 1}, 20), ground, At({0, 0, 0})},
+      {"on a ramp", walker, ramp * At({0, 0.5f + 1.0f - 0.02f, 3}), ground, ramp},
+      {"over the edge (Bullet's own test)", walker, At({60.2f, 1.4f, 0}), ground, At({0, 0, 0})},
+      {"core inside (Bullet's own test)", walker, At({1, 0.3f, 0}), ground, At({0, 0, 0})},
+  };
+  for (const Case& c : cases) ExpectSameAsBullet(c);
+}
+
+TEST(ContactAlgorithms, BoxOnAStillBoxMatchesBulletsClipper) {
+  auto ground = Box({60, 0.5f, 60});
+  auto roof = Box({4.5f, 3, 4.5f});
+  auto car = Box({1, 0.75f, 2.1f});
+  auto ramp = At({0, 0, 0}, {1, 0, 0}, 10);
+  const Case cases[] = {
+      {"level, sunk a little", car, At({3, 0.5f + 0.75f - 0.01f, 2}), ground, At({0, 0, 0})},
+      {"level and turned", car, At({-7, 0.5f + 0.75f - 0.02f, 9}, {0, 1, 0}, 33), ground, At({0, 0, 0})},
+      {"tipped onto one side", car, At({3, 0.5f + 0.87f, 2}, {0, 0, 1}, 8), ground, At({0, 0, 0})},
+      {"nose down", car, At({3, 0.5f + 0.95f, 2}, btVector3(1, 0, 0.2f).normalized(), 9), ground, At({0, 0, 0})},
+      {"just clear", car, At({3, 0.5f + 0.75f + 0.005f, 2}), ground, At({0, 0, 0})},
+      {"on a ramp", car, ramp * At({0, 0.5f + 0.75f - 0.01f, 5}), ground, ramp},
+      {"on a roof", car, At({10 + 1.5f, 3 + 0.75f - 0.015f, 1}, {0, 1, 0}, 80), roof, At({10, 0, 0})},
+      {"against a wall", car, At({10 + 4.5f + 1 - 0.01f, 0, 0}), roof, At({10, 0, 0})},
+      {"hanging over the rim (Bullet's own test)", car, At({59.5f, 0.5f + 0.75f - 0.01f, 0}), ground, At({0, 0, 0})},
+      {"sunk deep (Bullet's own test)", car, At({3, 0.5f, 2}, {0, 0, 1}, 30), ground, At({0, 0, 0})},
+  };
+  for (const Case& c : cases) ExpectSameAsBullet(c);
+  // Two moving boxes are Bullet's, untouched.
+  ExpectSameAsBullet({"two cars", car, At({0, 0.75f, 0}), car, At({1.9f, 0.75f, 0.5f}, {0, 1, 0}, 10), false});
+}
+
+// A robot (a capsule above its feet, rotation frozen), a car (a box, rotation frozen) and a
+// crate free to tumble (a compound of one box) drop onto the ground, rest, are shoved towards
+// the ground's edge and fall off it. Built with our pair tests or Bullet's general ones.
+struct GroundScene {
+  Engine engine{EngineConfig{.echoLog = false}};
+  PhysicsWorld& world = engine.AddModule<PhysicsWorld>(engine);
+  Rigidbody *robot, *car, *crate;
+
+  Rigidbody* Body(const std::string& name, Vec3 at, float mass, int constraints) {
+    GameObject* g = engine.CreateObject(name);
+    g->transform().SetPosition(at);
+    auto* rb = g->AddComponent<Rigidbody>();
+    rb->mass = mass;
+    rb->constraints = constraints;
+    return rb;
+  }
+
+  explicit GroundScene(bool ours) {
+    world.impl().ExactPairTests(ours);
+    GameObject* ground = engine.CreateObject("Ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->size = {40, 1, 40};
+    robot = Body("Robot", {0, 0.05f, 12}, 400, kFreezeRotation);
+    auto* capsule = robot->gameObject()->AddComponent<CapsuleCollider>();
+    capsule->center = {0, 2, 0};
+    capsule->radius = 0.9f;
+    capsule->height = 4;
+    car = Body("Car", {6, 0.1f, 12}, 1200, kFreezeRotation);
+    car->drag = 0.2f;
+    auto* box = car->gameObject()->AddComponent<BoxCollider>();
+    box->center = {0, 0.85f, 0};
+    box->size = {2, 1.5f, 4.2f};
+    crate = Body("Crate", {-6, 0.6f, 12}, 300, kFreezeNone);
+    crate->gameObject()->AddComponent<BoxCollider>()->size = {1, 1, 1};
+  }
+
+  void Run(int steps) {
+    for (int i = 0; i < steps; ++i) engine.Frame(engine.time().fixedDeltaTime);
+  }
+};
+
+TEST(ContactAlgorithms, BodiesRestSlideAndFallOffTheGroundAsWithBulletsTests) {
+  GroundScene ours(true), bullet(false);
+  // A sliding box free to tip is sensitive to the order its four points reach the solver (the
+  // box-box clipper lists them in another order): it may drift a centimetre or two apart.
+  auto expectSame = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (auto [a, b, near] : {std::tuple{ours.robot, bullet.robot, 2e-3f}, {ours.car, bullet.car, 2e-3f},
+                              {ours.crate, bullet.crate, 3e-2f}}) {
+      EXPECT_LT(Distance(a->position(), b->position()), near) << a->gameObject()->name;
+      EXPECT_LT(Distance(a->velocity, b->velocity), 10 * near) << a->gameObject()->name;
+    }
+  };
+  ours.Run(100);
+  bullet.Run(100);
+  expectSame("at rest");
+  EXPECT_NEAR(ours.robot->position().y, 0, 0.02f);  // on its feet, on the ground's top
+  EXPECT_NEAR(ours.car->position().y, -0.1f, 0.02f);  // its box's underside on the ground
+  EXPECT_NEAR(ours.crate->position().y, 0.5f, 0.02f);
+  for (GroundScene* s : {&ours, &bullet}) {
+    s->robot->velocity = {0, 0, 8};
+    s->car->velocity = {0, 0, 12};
+    s->crate->velocity = {0, 0, 2};
+  }
+  ours.Run(50);
+  bullet.Run(50);
+  expectSame("sliding");
+  EXPECT_GT(ours.car->position().z, 17);
+  ours.Run(150);
+  bullet.Run(150);
+  expectSame("off the edge");
+  EXPECT_LT(ours.robot->position().y, -2);  // went over the rim and fell
+  EXPECT_LT(ours.car->position().y, -2);
+}
+
+}  // namespace
+}  // namespace ish::test
