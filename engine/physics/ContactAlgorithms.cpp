@@ -153,8 +153,7 @@ bool BoxOnFace(const btCollisionObjectWrapper* smallW, const btCollisionObjectWr
 // the one point of this step (the contact pass reads its depth and which child it touches).
 void Only(btPersistentManifold* m, const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
           bool boxIsB, const Near& p, btScalar threshold) {
-  m->clearManifold();
-  if (p.distance >= threshold) return;
+  if (p.distance >= threshold) return m->clearManifold();
   const bool swapped = m->getBody0() != w0->getCollisionObject();
   const btCollisionObjectWrapper* wa = swapped ? w1 : w0;
   const btCollisionObjectWrapper* wb = swapped ? w0 : w1;
@@ -162,16 +161,22 @@ void Only(btPersistentManifold* m, const btCollisionObjectWrapper* w0, const btC
   const bool boxOnB = boxIsB != swapped;
   const btVector3& onA = boxOnB ? p.onOther : p.onBox;
   const btVector3& onB = boxOnB ? p.onBox : p.onOther;
-  btManifoldPoint pt(wa->getCollisionObject()->getWorldTransform().invXform(onA),
-                     wb->getCollisionObject()->getWorldTransform().invXform(onB), boxOnB ? p.normal : -p.normal,
-                     p.distance);
+  if (m->getNumContacts() != 1) {
+    m->clearManifold();
+    m->addManifoldPoint(btManifoldPoint());
+  }
+  // Written over the last step's point: nothing else of it is read.
+  btManifoldPoint& pt = m->getContactPoint(0);
+  pt.m_localPointA = wa->getCollisionObject()->getWorldTransform().invXform(onA);
+  pt.m_localPointB = wb->getCollisionObject()->getWorldTransform().invXform(onB);
   pt.m_positionWorldOnA = onA;
   pt.m_positionWorldOnB = onB;
+  pt.m_normalWorldOnB = boxOnB ? p.normal : -p.normal;
+  pt.m_distance1 = p.distance;
   pt.m_partId0 = wa->m_partId;
   pt.m_partId1 = wb->m_partId;
   pt.m_index0 = wa->m_index;
   pt.m_index1 = wb->m_index;
-  m->addManifoldPoint(pt);
 }
 
 // Whether two boxes overlap, by the fifteen separating axes the box-box clipper tries (its
