@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "engine/physics/Casts.h"
 #include "platform/weapons/CheckedValues.h"
 
 namespace ish {
@@ -88,6 +89,7 @@ class CityCar : public Component {
   float behindDistance_ = 0;
   Ref<Collider> waitFor_;            // what the last full look found within the gap
   bool waitForCar_ = false;          // and whether that is a car
+  CastAtMemo waitLook_;              // the last look at it alone
   std::vector<Ref<Collider>> touching_;  // bodies in contact now (the ground is not one)
   const Engine* junctionsOf_ = nullptr;  // the engine whose crossings `junctions_` lists
   const std::vector<TrafficJunction*>* junctions_ = nullptr;
