@@ -149,35 +149,8 @@ bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float ra
   return Cast(world, origin, direction, std::max(radius, 0.0f), nullptr, maxDistance, except, hit, layerMask);
 }
 
-namespace {
-// What a ray test of a plain shape reads: the ray, the object's pose, the shape's kind and size.
-// False for shapes of several parts, whose answers are not kept.
-bool MemoKey(const btCollisionObject& obj, const btVector3& from, const btVector3& to, float (&key)[22]) {
-  const btCollisionShape& shape = *obj.getCollisionShape();
-  btVector3 size;
-  switch (shape.getShapeType()) {
-    case BOX_SHAPE_PROXYTYPE: size = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(); break;
-    case SPHERE_SHAPE_PROXYTYPE: size = btVector3(static_cast<const btSphereShape&>(shape).getRadius(), 0, 0); break;
-    case CAPSULE_SHAPE_PROXYTYPE: {
-      const auto& k = static_cast<const btCapsuleShape&>(shape);
-      size = btVector3(k.getRadius(), k.getHalfHeight(), float(k.getUpAxis()));
-      break;
-    }
-    default: return false;
-  }
-  const btTransform& pose = obj.getWorldTransform();
-  float* k = key;
-  const btVector3* parts[] = {&from, &to, &pose.getBasis()[0], &pose.getBasis()[1], &pose.getBasis()[2],
-                              &pose.getOrigin(), &size};
-  for (const btVector3* v : parts)
-    for (int i = 0; i < 3; ++i) *k++ = float((*v)[i]);
-  *k = float(shape.getShapeType());
-  return true;
-}
-}  // namespace
-
 bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3 direction, float maxDistance,
-            RaycastHit& hit, CastAtMemo* memo) {
+            RaycastHit& hit) {
   const Vec3 dir = direction.Normalized();
   const ColliderBody* cb = target.body();
   if (!cb || dir == Vec3{} || !(maxDistance > 0) || !PhysicsWorld::Impl::Visible(&target, LayerMask{}, false))
@@ -187,37 +160,15 @@ bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3
   if (!obj || !obj->getBroadphaseHandle() ||
       !(obj->getBroadphaseHandle()->m_collisionFilterMask & PhysicsWorld::Impl::kQueryGroup))
     return false;
-  const PhysicsWorld::Impl& impl = world.impl();
   const float len = std::min(maxDistance, 100000.0f);
   const btVector3 from = Bt(origin), to = Bt(origin + dir * len);
-  float key[22];
-  const bool keep = memo && impl.Lookup(obj, -1) == &target && MemoKey(*obj, from, to, key);
-  if (keep && memo->object == obj && std::equal(std::begin(key), std::end(key), std::begin(memo->key))) {
-    if (!memo->got) return false;
-    hit = {};
-    hit.collider = const_cast<Collider*>(&target);
-    hit.rigidbody = target.attachedRigidbody();
-    hit.distance = memo->fraction * len;
-    hit.point = V(from.lerp(to, memo->fraction));
-    hit.normal = memo->normal;
-    return true;
-  }
   RayAt filter;
-  filter.impl = &impl;
+  filter.impl = &world.impl();
   filter.target = &target;
   RayHit found;
-  const bool got = RayHitOn(*obj, from, to, PhysicsWorld::Impl::kQueryGroup, filter, found);
-  if (got) hit = HitOf(impl, found, from, to, len);
-  if (keep) {
-    memo->object = obj;
-    std::copy(std::begin(key), std::end(key), std::begin(memo->key));
-    memo->got = got;
-    memo->fraction = float(found.fraction);
-    memo->normal = got ? hit.normal : Vec3{};
-  } else if (memo) {
-    memo->object = nullptr;
-  }
-  return got;
+  if (!RayHitOn(*obj, from, to, PhysicsWorld::Impl::kQueryGroup, filter, found)) return false;
+  hit = HitOf(world.impl(), found, from, to, len);
+  return true;
 }
 
 bool CastCapsuleExcept(const PhysicsWorld& world, Vec3 centre, float halfSpan, float radius, Vec3 direction,

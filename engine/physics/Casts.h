@@ -15,18 +15,8 @@ bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float ra
 
 // The ray against `target` alone, as `CastExcept` would strike it were nothing else in the way:
 // false when it is not in the world, switched off, a trigger or missed.
-// With `memo`, kept by a caller that asks about the same collider step after step (a car waiting
-// behind another): while the ray, the collider's pose and its size are what they were, the
-// answer is given again without the test.
-struct CastAtMemo {
-  const void* object = nullptr;  // what the answer was found on
-  float key[22] = {};            // the ray, the pose, the shape's kind and size
-  bool got = false;
-  float fraction = 0;
-  Vec3 normal;
-};
 bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3 direction, float maxDistance,
-            RaycastHit& hit, CastAtMemo* memo = nullptr);
+            RaycastHit& hit);
 
 // The same with an upright capsule whose two cap centres are `centre` -/+ halfSpan vertically.
 bool CastCapsuleExcept(const PhysicsWorld& world, Vec3 centre, float halfSpan, float radius, Vec3 direction,

@@ -11,7 +11,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
-#include "engine/physics/Casts.h"
 #include "platform/weapons/CheckedValues.h"
 
 namespace ish {
@@ -89,7 +88,6 @@ class CityCar : public Component {
   float behindDistance_ = 0;
   Ref<Collider> waitFor_;            // what the last full look found within the gap
   bool waitForCar_ = false;          // and whether that is a car
-  CastAtMemo waitLook_;              // the last look at it alone
   std::vector<Ref<Collider>> touching_;  // bodies in contact now (the ground is not one)
   const Engine* junctionsOf_ = nullptr;  // the engine whose crossings `junctions_` lists
   const std::vector<TrafficJunction*>* junctions_ = nullptr;

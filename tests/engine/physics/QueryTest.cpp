@@ -83,13 +83,12 @@ TEST_F(QueryTest, StaticColliderMovedByCodeIsFoundAtItsNewPlace) {
   EXPECT_EQ(hit.gameObject(), far_);
 }
 
-// A ray at one collider alone sees only it (the far crate behind the near one), and a kept
-// answer follows the crate as it is moved, resized, turned and switched off and on.
+// A ray at one collider alone sees only it (the far crate behind the near one), and follows the
+// crate as it is moved, resized, turned and switched off and on.
 TEST_F(QueryTest, ARayAtOneColliderFollowsItWhateverIsChanged) {
   BoxCollider* farBox = far_->GetComponent<BoxCollider>();
-  CastAtMemo memo;
   RaycastHit hit;
-  auto look = [&](Collider& c) { return CastAt(world, c, {0, 0, 0}, {1, 0, 0}, 30, hit, &memo) ? hit.distance : -1; };
+  auto look = [&](Collider& c) { return CastAt(world, c, {0, 0, 0}, {1, 0, 0}, 30, hit) ? hit.distance : -1; };
   EXPECT_NEAR(look(*farBox), 19.5f, 1e-4f);  // through the near one
   EXPECT_EQ(hit.collider, farBox);
   struct Change {
@@ -110,7 +109,6 @@ TEST_F(QueryTest, ARayAtOneColliderFollowsItWhateverIsChanged) {
     SCOPED_TRACE(c.what);
     c.make();
     PhysicsStep();
-    look(*nearBox);  // the answer it keeps
     EXPECT_NEAR(look(*nearBox), c.distance, 1e-4f);
     if (c.distance > 0) EXPECT_EQ(hit.collider, nearBox);
   }
