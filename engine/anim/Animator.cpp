@@ -282,7 +282,7 @@ float Animator::ClipTime(int layer, int state, double time) const {
   const AnimatorStateDef& s = ctrl_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
   if (s.length <= 0) return 0;
   if (!s.loop) return static_cast<float>(std::min(time, static_cast<double>(s.length)));
-  return static_cast<float>(std::fmod(time, static_cast<double>(s.length)));
+  return static_cast<float>(LoopRemainder(time, s.length));
 }
 
 // Straight towards the weight the game set, at 1 / weightFade per second of animation time.
@@ -363,6 +363,9 @@ bool Animator::AdvanceLayer(int layer, double dt) {
 // the start of a clip). The state may change under us (an event calling Play): the rest of
 // the old clip is dropped then.
 bool Animator::FireEvents(int layer, double from, double to, bool withFrom) {
+  if (ctrl_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)]
+          .events.empty())
+    return true;
   Ref<Animator> self(this);
   Ref<GameObject> owner(gameObject());
   int state = layers_[static_cast<size_t>(layer)].state;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <exception>
 
 #include "engine/core/ObjectPath.h"
@@ -58,6 +59,11 @@ Engine::~Engine() {
 }
 
 size_t Engine::NextModuleSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+size_t Engine::NextOwnedSlot() {
   static std::atomic<size_t> next{0};
   return next.fetch_add(1, std::memory_order_relaxed);
 }
@@ -143,17 +149,36 @@ void Engine::RunStarts() {
   pendingStart_.insert(pendingStart_.end(), keep.begin(), keep.end());
 }
 
+namespace {
+void SetBit(std::vector<uint64_t>& bits, size_t i, bool on) {
+  const uint64_t m = uint64_t{1} << (i % 64);
+  if (on) bits[i / 64] |= m;
+  else bits[i / 64] &= ~m;
+}
+bool GetBit(const std::vector<uint64_t>& bits, size_t i) { return (bits[i / 64] >> (i % 64)) & 1; }
+}  // namespace
+
 template <class F>
 void Engine::RunPhase(int phase, F&& call) {
   auto& list = phase_[phase];
   const size_t n = list.size();
   static const char* names[3] = {"FixedUpdate", "Update", "LateUpdate"};
   const auto& runnable = phaseRunnable_[phase];
-  for (size_t i = 0; i < n; ++i) {
-    // Started and enabled, read beside the list: most listed components sit in pools, off.
-    if (!runnable[i]) continue;
-    Component* c = list[i];
-    if (c && !c->doomed_ && !c->owner_->doomed_) Guard(*this, *c, names[phase], [&] { call(*c); });
+  // Started and enabled, a bit beside the list: most listed components sit in pools, off, and
+  // are passed over 64 at a time. A call may switch later ones on or off (or add some past n),
+  // so the rest of a word is read again after each call, as if each bit were read in its turn.
+  for (size_t base = 0; base < n; base += 64) {
+    const uint64_t inRange = n - base >= 64 ? ~uint64_t{0} : (uint64_t{1} << (n - base)) - 1;
+    uint64_t word = runnable[base / 64] & inRange;
+    while (word) {
+      const int b = std::countr_zero(word);
+      Component* c = list[base + static_cast<size_t>(b)];
+      if (c && !c->doomed_ && !c->owner_->doomed_) {
+        Guard(*this, *c, names[phase], [&] { call(*c); });
+        word = runnable[base / 64] & inRange;
+      }
+      word &= ~uint64_t{0} << b << 1;
+    }
   }
   CompactPhase(phase);
 }
@@ -166,11 +191,12 @@ void Engine::CompactPhase(int phase) {
   for (size_t i = 0; i < list.size(); ++i) {
     if (!list[i]) continue;
     list[i]->phaseIndex_[phase] = static_cast<uint32_t>(w);
-    runnable[w] = runnable[i];
+    SetBit(runnable, w, GetBit(runnable, i));
     list[w++] = list[i];
   }
   list.resize(w);
-  runnable.resize(w);
+  runnable.resize((w + 63) / 64);
+  if (w % 64) runnable.back() &= (uint64_t{1} << (w % 64)) - 1;  // bits past the end stay clear
   phaseDirty_[phase] = false;
 }
 
@@ -182,16 +208,16 @@ void Engine::RegisterComponent(Component& c) {
     if (c.phaseMask_ & (1u << p)) {
       c.phaseIndex_[p] = static_cast<uint32_t>(phase_[p].size());
       phase_[p].push_back(&c);
-      phaseRunnable_[p].push_back(0);
+      if (phase_[p].size() > phaseRunnable_[p].size() * 64) phaseRunnable_[p].push_back(0);
     }
   }
   RefreshComponent(c);
 }
 
 void Engine::MarkRunnable(const Component& c) {
-  const uint8_t on = c.started_ && c.notifiedEnabled_;
+  const bool on = c.started_ && c.notifiedEnabled_;
   for (int p = 0; p < 3; ++p)
-    if (c.phaseMask_ & (1u << p)) phaseRunnable_[p][c.phaseIndex_[p]] = on;
+    if (c.phaseMask_ & (1u << p)) SetBit(phaseRunnable_[p], c.phaseIndex_[p], on);
 }
 
 void Engine::RefreshComponent(Component& c) {
@@ -215,12 +241,25 @@ void Engine::RefreshComponent(Component& c) {
   }
 }
 
+void Engine::WatchTag(const std::string& tag) {
+  if (tag == Tag::kUntagged || std::find(watchedTags_.begin(), watchedTags_.end(), tag) != watchedTags_.end()) return;
+  watchedTags_.push_back(tag);
+}
+
+bool Engine::Watched(const Tag& t) const {
+  if (watchedTags_.empty()) return false;
+  const std::string& s = t.str();
+  for (const std::string& w : watchedTags_)
+    if (w == s) return true;
+  return false;
+}
+
 void Engine::RefreshActive(GameObject& g) {
   bool parentActive = g.parent_ ? g.parent_->activeInHierarchy_ : (g.scene_ && g.scene_->live());
   bool now = g.activeSelf_ && parentActive && !g.destroying_;
   if (now == g.activeInHierarchy_) return;
   g.activeInHierarchy_ = now;
-  if (g.tag.str() != Tag::kUntagged) ++taggedVersion_;
+  if (Watched(g.tag)) ++taggedVersion_;
   if (!now)
     for (auto& c : g.components_) scheduler_.StopAll(*c);  // routines end with their object's activity
   for (size_t i = 0; i < g.components_.size(); ++i) {
@@ -409,7 +448,7 @@ void Engine::Teardown(GameObject& g) {
   }
   TeardownChildren(g);  // children made by the hooks just run
   g.activeInHierarchy_ = false;
-  if (g.tag.str() != Tag::kUntagged) ++taggedVersion_;
+  if (Watched(g.tag)) ++taggedVersion_;
 }
 
 void Engine::TeardownChildren(GameObject& g) {

@@ -60,14 +60,16 @@ class Engine {
   // Per-engine state made on first use by code that may run inside a frame (a library read
   // when none was added, a lookup cache): kept apart from the modules, whose list the frame
   // walks, and freed with the engine, so no process-wide table outlives or mixes engines.
+  // Found by a slot per type, as modules are (some are asked for many times a step).
   template <class T, class Make>
   T& Owned(Make&& make) {
-    std::shared_ptr<void>& slot = owned_[typeid(T)];
-    if (!slot) {
-      std::shared_ptr<T> made = make();
-      slot = std::move(made);
+    const size_t slot = OwnedSlot<T>();
+    if (slot >= owned_.size() || !owned_[slot]) {
+      std::shared_ptr<T> made = make();  // may ask for other owned state: index again after
+      if (owned_.size() <= slot) owned_.resize(slot + 1);
+      if (!owned_[slot]) owned_[slot] = std::move(made);
     }
-    return *static_cast<T*>(slot.get());
+    return *static_cast<T*>(owned_[slot].get());
   }
   template <class T>
   T& Owned() {
@@ -165,12 +167,14 @@ class Engine {
   // answers found by walking up the tree can be kept until it changes.
   uint64_t treeVersion() const { return treeVersion_; }
   void TreeChanged() { ++treeVersion_; }
-  // Changes whenever the tagged objects active in the hierarchy (any tag but "Untagged"), or
-  // their tree order, may have changed, so a list gathered by tag can be kept until it does.
-  // Writes to a tag are counted by Tag::changes(); untagged objects coming and going (shots,
-  // sparks) are not counted at all.
+  // Changes whenever the objects active in the hierarchy with a watched tag, or the tree order,
+  // may have changed, so a list gathered by those tags can be kept until it does. Writes to a
+  // tag are counted by Tag::changes(); objects of other tags coming and going (shots, sparks)
+  // are not counted at all.
   uint64_t taggedVersion() const { return taggedVersion_; }
   void OrderChanged() { ++taggedVersion_; }
+  // A tag some list is gathered by ("Untagged" never counts): watched from then on.
+  void WatchTag(const std::string& tag);
 
  private:
   // A number per module type, the same in every engine of the process (types, not engines).
@@ -178,6 +182,12 @@ class Engine {
   template <class M>
   static size_t ModuleSlot() {
     static const size_t slot = NextModuleSlot();
+    return slot;
+  }
+  static size_t NextOwnedSlot();
+  template <class T>
+  static size_t OwnedSlot() {
+    static const size_t slot = NextOwnedSlot();
     return slot;
   }
   template <bool ActiveOnly, class F>
@@ -231,7 +241,7 @@ class Engine {
   std::vector<std::unique_ptr<Module>> modules_;
   // Indexed by ModuleSlot<M>(): the module of exactly that type, or null.
   std::vector<Module*> moduleSlots_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> owned_;
+  std::vector<std::shared_ptr<void>> owned_;  // indexed by OwnedSlot<T>()
 
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;
@@ -244,9 +254,9 @@ class Engine {
 
   // Per-phase lists: 0 FixedUpdate, 1 Update, 2 LateUpdate.
   std::vector<Component*> phase_[3];
-  // Beside each listed component: started and enabled, so the pass skips the others without
-  // reaching into them. Kept by MarkRunnable at every change of either.
-  std::vector<uint8_t> phaseRunnable_[3];
+  // A bit beside each listed component (64 to a word): started and enabled, so the pass skips
+  // the others without reaching into them. Kept by MarkRunnable at every change of either.
+  std::vector<uint64_t> phaseRunnable_[3];
   bool phaseDirty_[3] = {false, false, false};
   std::vector<Ref<Component>> pendingStart_;
   std::vector<PendingDestroy> pendingDestroy_;
@@ -254,6 +264,8 @@ class Engine {
   bool quitRequested_ = false;
   uint64_t treeVersion_ = 0;
   uint64_t taggedVersion_ = 0;
+  std::vector<std::string> watchedTags_;
+  bool Watched(const Tag& t) const;
   bool shuttingDown_ = false;
 };
 

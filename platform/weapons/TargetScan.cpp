@@ -39,6 +39,7 @@ const std::vector<GameObject*>& TaggedObjects(Engine& engine, const std::vector<
   if (it == byTags.end()) {
     it = byTags.emplace(tags, Entry{}).first;
     it->second.untagged = std::find(tags.begin(), tags.end(), Tag::kUntagged) != tags.end();
+    for (const std::string& tag : tags) engine.WatchTag(tag);
   }
   Entry& e = it->second;
   const Time& t = engine.time();

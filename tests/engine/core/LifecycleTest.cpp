@@ -233,23 +233,34 @@ class Switcher : public Component {
 };
 }  // namespace
 
-TEST_F(Lifecycle, SwitchedDuringThePassTheLaterOnesFollowAtOnce) {
-  engine.time().fixedDeltaTime = 10.0f;  // no physics steps in these frames
-  GameObject* g = engine.CreateObject("G");
-  auto* sw = g->AddComponent<Switcher>();
-  Probe* off = AddProbe(g, "off", true);    // running, switched off before its turn
-  Probe* back = AddProbe(g, "back", true);  // started earlier, switched back on before its turn
-  Probe* fresh = AddProbe(g, "fresh", true);  // never started: waits for its Start
-  fresh->SetEnabled(false);
-  engine.Frame();
-  back->SetEnabled(false);
-  Take();
+// With components in between (quiet ones), so the switched ones sit in the switcher's stretch of
+// the per-step list, at its edges, or further on.
+TEST(LifecycleSwitch, SwitchedDuringThePassTheLaterOnesFollowAtOnce) {
+  for (int gap : {0, 61, 62, 63, 64, 130}) {
+    SCOPED_TRACE(gap);
+    Engine engine{EngineConfig{.echoLog = false}};
+    engine.time().fixedDeltaTime = 10.0f;  // no physics steps in these frames
+    GameObject* g = engine.CreateObject("G");
+    auto* sw = g->AddComponent<Switcher>();
+    auto quiet = [&] {
+      for (int i = 0; i < gap; ++i) AddProbe(g, "quiet");
+    };
+    quiet();
+    Probe* off = AddProbe(g, "off", true);  // running, switched off before its turn
+    quiet();
+    Probe* back = AddProbe(g, "back", true);  // started earlier, switched back on before its turn
+    Probe* fresh = AddProbe(g, "fresh", true);  // never started: waits for its Start
+    fresh->SetEnabled(false);
+    engine.Frame();
+    back->SetEnabled(false);
+    Take();
 
-  sw->turns = {{off, false}, {back, true}, {fresh, true}};
-  engine.Frame();
-  EXPECT_EQ(Take(), (std::vector<std::string>{"off.OnDisable", "back.OnEnable", "fresh.OnEnable", "back.Update",
-                                              "back.LateUpdate"}));
-  engine.Frame();
-  EXPECT_EQ(Take(), (std::vector<std::string>{"fresh.Start", "back.Update", "fresh.Update", "back.LateUpdate",
-                                              "fresh.LateUpdate"}));
+    sw->turns = {{off, false}, {back, true}, {fresh, true}};
+    engine.Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"off.OnDisable", "back.OnEnable", "fresh.OnEnable", "back.Update",
+                                                "back.LateUpdate"}));
+    engine.Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"fresh.Start", "back.Update", "fresh.Update", "back.LateUpdate",
+                                                "fresh.LateUpdate"}));
+  }
 }

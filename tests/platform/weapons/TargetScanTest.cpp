@@ -75,3 +75,29 @@ TEST(TargetScan, AKeptListFollowsEveryChangeOfTheTree) {
     }
   }
 }
+
+// Only the tags some list is gathered by count their objects coming and going; a tag first asked
+// for after other lists were kept counts from then on.
+TEST(TargetScan, ATagFirstAskedForLaterCountsFromThen) {
+  Engine e{EngineConfig{.echoLog = false}};
+  GameObject* enemy = e.CreateObject("Enemy");
+  enemy->tag = "Enemy";
+  GameObject* player = e.CreateObject("Player");
+  player->tag = "Player";
+  GameObject* shot = e.CreateObject("Shot");
+  shot->tag = "Shot";
+  e.Frame();
+  ASSERT_EQ(TaggedObjects(e, {"Enemy"}).size(), 1u);
+  e.Frame();
+  shot->SetActive(false);  // no list is gathered by its tag
+  e.Frame();
+  EXPECT_EQ(TaggedObjects(e, {"Enemy"}), std::vector<GameObject*>{enemy});
+  ASSERT_EQ(TaggedObjects(e, {"Player"}), std::vector<GameObject*>{player});
+  e.Frame();
+  player->SetActive(false);
+  e.Frame();
+  EXPECT_TRUE(TaggedObjects(e, {"Player"}).empty());
+  enemy->SetActive(false);
+  e.Frame();
+  EXPECT_TRUE(TaggedObjects(e, {"Enemy"}).empty());
+}
