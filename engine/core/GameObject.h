@@ -34,6 +34,8 @@ class Transform {
   void SetPosition(Vec3 p);
   Quat rotation() const;
   void SetRotation(Quat q);
+  // position() and rotation() in one walk of the parents.
+  void GetPositionAndRotation(Vec3& p, Quat& q) const;
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
   void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
   Vec3 localEulerAngles() const { return localRotation.EulerAngles(); }
@@ -206,6 +208,16 @@ namespace ish {
 // A root's world values are its local ones.
 inline Vec3 Transform::position() const { return owner_->parent_ ? World().position : localPosition; }
 inline Quat Transform::rotation() const { return owner_->parent_ ? World().rotation : localRotation; }
+inline void Transform::GetPositionAndRotation(Vec3& p, Quat& q) const {
+  if (!owner_->parent_) {
+    p = localPosition;
+    q = localRotation;
+    return;
+  }
+  const Pose& w = World();
+  p = w.position;
+  q = w.rotation;
+}
 
 namespace detail {
 // What dynamic_cast gave for one concrete type and one type asked for: a T or not, and where.

@@ -14,21 +14,28 @@ namespace {
 
 enum class Kind { SphereBox, CapsuleBox, BoxBox };
 
+const btCapsuleShape* cap(const btCollisionObjectWrapper* w) {
+  return static_cast<const btCapsuleShape*>(w->getCollisionShape());
+}
+
 int Other(int k, int step) { return (k + step) % 3; }
 
-// Reports a point the way Bullet's tests do: `normal` points from the box side (`onBox` is the
-// point on its surface) to the other side, whose own surface point is `onOther`. The manifold
-// result's B is the second wrapper.
-void Report(btManifoldResult* out, bool boxIsB, const btVector3& normal, const btVector3& onBox,
-            const btVector3& onOther, btScalar distance) {
-  if (boxIsB) out->addContactPoint(normal, onBox, distance);
-  else out->addContactPoint(-normal, onOther, distance);
+// One closest point of a pair: the normal points from the box side to the other, `onBox` is
+// on the box's surface and `onOther` on the other shape's.
+struct Near {
+  btScalar distance;
+  btVector3 normal, onBox, onOther;
+};
+
+// Reports a point the way Bullet's tests do. The manifold result's B is the second wrapper.
+void Report(btManifoldResult* out, bool boxIsB, const Near& p) {
+  if (boxIsB) out->addContactPoint(p.normal, p.onBox, p.distance);
+  else out->addContactPoint(-p.normal, p.onOther, p.distance);
 }
 
 // Sphere against a box as GJK sees it: the box's inner block grown by its margin (round edges),
 // the sphere a point grown by its radius. Exact in every pose, deep ones too.
-void SphereBox(const btCollisionObjectWrapper* sphereW, const btCollisionObjectWrapper* boxW, bool boxIsB,
-               btScalar threshold, btManifoldResult* out) {
+Near SphereBox(const btCollisionObjectWrapper* sphereW, const btCollisionObjectWrapper* boxW) {
   const auto* sphere = static_cast<const btSphereShape*>(sphereW->getCollisionShape());
   const auto* box = static_cast<const btBoxShape*>(boxW->getCollisionShape());
   const btTransform& tb = boxW->getWorldTransform();
@@ -56,9 +63,8 @@ void SphereBox(const btCollisionObjectWrapper* sphereW, const btCollisionObjectW
     q[k] = n[k] * h[k];
     distance = -best - grow;
   }
-  if (distance >= threshold) return;
   const btVector3 normal = tb.getBasis() * n;
-  Report(out, boxIsB, normal, tb * (q + n * box->getMargin()), centre - normal * sphere->getRadius(), distance);
+  return {distance, normal, tb * (q + n * box->getMargin()), centre - normal * sphere->getRadius()};
 }
 
 // The face of the box (axis k, side s) that a point in its frame lies farthest out from.
@@ -74,8 +80,7 @@ int FarthestFace(const btVector3& p, const btVector3& half, btScalar& side) {
 // A capsule whose whole core segment stands over the flat part of one face of the box: the
 // nearest point is under one end, at the end's height over the face less the radius. False
 // elsewhere (near edges, the core inside the box).
-bool CapsuleBox(const btCollisionObjectWrapper* capW, const btCollisionObjectWrapper* boxW, bool boxIsB,
-                btScalar threshold, btManifoldResult* out) {
+bool CapsuleBox(const btCollisionObjectWrapper* capW, const btCollisionObjectWrapper* boxW, Near& near) {
   const auto* cap = static_cast<const btCapsuleShape*>(capW->getCollisionShape());
   const auto* box = static_cast<const btBoxShape*>(boxW->getCollisionShape());
   const btTransform& tb = boxW->getWorldTransform();
@@ -92,12 +97,10 @@ bool CapsuleBox(const btCollisionObjectWrapper* capW, const btCollisionObjectWra
     if (std::fabs(e[u]) > h[u] || std::fabs(e[v]) > h[v] || s * e[k] < h[k]) return false;
   const int low = s * p[1][k] < s * p[0][k] ? 1 : 0;
   const btScalar height = s * p[low][k] - h[k] - box->getMargin();
-  const btScalar distance = height - cap->getRadius();
-  if (distance >= threshold) return true;
   btVector3 n(0, 0, 0);
   n[k] = s;
   const btVector3 normal = tb.getBasis() * n;
-  Report(out, boxIsB, normal, ends[low] - normal * height, ends[low] - normal * cap->getRadius(), distance);
+  near = {height - cap->getRadius(), normal, ends[low] - normal * height, ends[low] - normal * cap->getRadius()};
   return true;
 }
 
@@ -141,7 +144,95 @@ bool BoxOnFace(const btCollisionObjectWrapper* smallW, const btCollisionObjectWr
     const btScalar d = H[k] - s * p[k];
     if (d < 0) continue;
     const btVector3 at = tb * p;
-    Report(out, bigIsB, normal, at + normal * d, at, -d);
+    Report(out, bigIsB, {-d, normal, at + normal * d, at});
+  }
+  return true;
+}
+
+// A pair with a trigger on either side only asks whether the shapes meet: its manifold holds
+// the one point of this step (the contact pass reads its depth and which child it touches).
+void Only(btPersistentManifold* m, const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+          bool boxIsB, const Near& p, btScalar threshold) {
+  if (p.distance >= threshold) return m->clearManifold();
+  const bool swapped = m->getBody0() != w0->getCollisionObject();
+  const btCollisionObjectWrapper* wa = swapped ? w1 : w0;
+  const btCollisionObjectWrapper* wb = swapped ? w0 : w1;
+  // Seen from the manifold's second body: B is the box side when the box is w1 and unswapped.
+  const bool boxOnB = boxIsB != swapped;
+  const btVector3& onA = boxOnB ? p.onOther : p.onBox;
+  const btVector3& onB = boxOnB ? p.onBox : p.onOther;
+  if (m->getNumContacts() != 1) {
+    m->clearManifold();
+    m->addManifoldPoint(btManifoldPoint());
+  }
+  // Written over the last step's point: nothing else of it is read.
+  btManifoldPoint& pt = m->getContactPoint(0);
+  pt.m_localPointA = wa->getCollisionObject()->getWorldTransform().invXform(onA);
+  pt.m_localPointB = wb->getCollisionObject()->getWorldTransform().invXform(onB);
+  pt.m_positionWorldOnA = onA;
+  pt.m_positionWorldOnB = onB;
+  pt.m_normalWorldOnB = boxOnB ? p.normal : -p.normal;
+  pt.m_distance1 = p.distance;
+  pt.m_partId0 = wa->m_partId;
+  pt.m_partId1 = wb->m_partId;
+  pt.m_index0 = wa->m_index;
+  pt.m_index1 = wb->m_index;
+}
+
+// Whether two boxes overlap, by the fifteen separating axes the box-box clipper tries (its
+// points come only from boxes that overlap). `depth`: the least overlap along a face axis.
+bool BoxesOverlap(const btCollisionObjectWrapper* wa, const btCollisionObjectWrapper* wb, btScalar& depth) {
+  const btVector3 a = static_cast<const btBoxShape*>(wa->getCollisionShape())->getHalfExtentsWithMargin();
+  const btVector3 b = static_cast<const btBoxShape*>(wb->getCollisionShape())->getHalfExtentsWithMargin();
+  const btTransform rel = wa->getWorldTransform().inverseTimes(wb->getWorldTransform());
+  const btMatrix3x3& r = rel.getBasis();  // b's axes in a's frame, as columns
+  const btVector3& t = rel.getOrigin();
+  btScalar ar[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) ar[i][j] = std::fabs(r[i][j]) + btScalar(1e-6);  // parallel edges
+  depth = BT_LARGE_FLOAT;
+  for (int i = 0; i < 3; ++i) {
+    const btScalar gap = std::fabs(t[i]) - (a[i] + b[0] * ar[i][0] + b[1] * ar[i][1] + b[2] * ar[i][2]);
+    if (gap > 0) return false;
+    depth = std::min(depth, -gap);
+  }
+  for (int j = 0; j < 3; ++j) {
+    const btScalar gap = std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) -
+                         (a[0] * ar[0][j] + a[1] * ar[1][j] + a[2] * ar[2][j] + b[j]);
+    if (gap > 0) return false;
+    depth = std::min(depth, -gap);
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = Other(i, 1), i2 = Other(i, 2);
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = Other(j, 1), j2 = Other(j, 2);
+      const btScalar ra = a[i1] * ar[i2][j] + a[i2] * ar[i1][j];
+      const btScalar rb = b[j1] * ar[i][j2] + b[j2] * ar[i][j1];
+      if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
+    }
+  }
+  return true;
+}
+
+// Whether a capsule's core segment passes through a box's inner block (slab by slab).
+bool CoreInBox(const btCollisionObjectWrapper* capW, const btCollisionObjectWrapper* boxW) {
+  const auto* cap = static_cast<const btCapsuleShape*>(capW->getCollisionShape());
+  const btVector3& h = static_cast<const btBoxShape*>(boxW->getCollisionShape())->getHalfExtentsWithoutMargin();
+  btVector3 along(0, 0, 0);
+  along[cap->getUpAxis()] = cap->getHalfHeight();
+  const btTransform rel = boxW->getWorldTransform().inverseTimes(capW->getWorldTransform());
+  const btVector3 p = rel * -along, d = rel * along - p;
+  btScalar lo = 0, hi = 1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < btScalar(1e-9)) {
+      if (std::fabs(p[i]) > h[i]) return false;
+      continue;
+    }
+    btScalar t0 = (-h[i] - p[i]) / d[i], t1 = (h[i] - p[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    lo = std::max(lo, t0);
+    hi = std::min(hi, t1);
+    if (lo > hi) return false;
   }
   return true;
 }
@@ -168,24 +259,44 @@ class PairTest : public btActivatingCollisionAlgorithm {
                         const btDispatcherInfo& info, btManifoldResult* out) override {
     out->setPersistentManifold(manifold_);
     const btScalar threshold = manifold_->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold;
-    const int t0 = w0->getCollisionShape()->getShapeType();
-    bool done = true;
+    // A manifold shared with other parts of a pair is never emptied here.
+    const bool sensing = ownManifold_ && (!w0->getCollisionObject()->hasContactResponse() ||
+                                          !w1->getCollisionObject()->hasContactResponse());
+    const bool firstIsBox = w0->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    const btCollisionObjectWrapper* other = firstIsBox ? w1 : w0;  // the sphere or capsule
+    const btCollisionObjectWrapper* box = firstIsBox ? w0 : w1;
+    Near near;
     switch (kind_) {
       case Kind::SphereBox:
-        if (t0 == SPHERE_SHAPE_PROXYTYPE) SphereBox(w0, w1, true, threshold, out);
-        else SphereBox(w1, w0, false, threshold, out);
+        near = SphereBox(other, box);
+        if (sensing) return Only(manifold_, w0, w1, !firstIsBox, near, threshold);
+        if (near.distance < threshold) Report(out, !firstIsBox, near);
         break;
       case Kind::CapsuleBox:
-        done = t0 == CAPSULE_SHAPE_PROXYTYPE ? CapsuleBox(w0, w1, true, threshold, out)
-                                             : CapsuleBox(w1, w0, false, threshold, out);
+        if (CapsuleBox(other, box, near)) {
+          if (sensing) return Only(manifold_, w0, w1, !firstIsBox, near, threshold);
+          if (near.distance < threshold) Report(out, !firstIsBox, near);
+        } else if (sensing && CoreInBox(other, box)) {
+          const btVector3 at = other->getWorldTransform().getOrigin();
+          return Only(manifold_, w0, w1, !firstIsBox, {-cap(other)->getRadius(), btVector3(0, 1, 0), at, at},
+                      threshold);
+        } else {
+          Fallback(w0, w1)->processCollision(w0, w1, info, out);
+        }
         break;
       case Kind::BoxBox:
-        done = w1->getCollisionObject()->isStaticObject() ? BoxOnFace(w0, w1, true, out)
-               : w0->getCollisionObject()->isStaticObject() ? BoxOnFace(w1, w0, false, out)
-                                                            : false;
+        if (sensing) {
+          btScalar depth;
+          if (!BoxesOverlap(w0, w1, depth)) return manifold_->clearManifold();
+          const btVector3 a = w0->getWorldTransform().getOrigin(), b = w1->getWorldTransform().getOrigin();
+          return Only(manifold_, w0, w1, true, {-depth, btVector3(0, 1, 0), b, a}, threshold);
+        }
+        if (!(w1->getCollisionObject()->isStaticObject()   ? BoxOnFace(w0, w1, true, out)
+              : w0->getCollisionObject()->isStaticObject() ? BoxOnFace(w1, w0, false, out)
+                                                           : false))
+          Fallback(w0, w1)->processCollision(w0, w1, info, out);
         break;
     }
-    if (!done) Fallback(w0, w1)->processCollision(w0, w1, info, out);
     if (ownManifold_) out->refreshContactPoints();
   }
 

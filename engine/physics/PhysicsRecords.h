@@ -10,13 +10,13 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PoseSource.h"
 
 namespace ish {
 
 class Collider;
 class PhysicsWorld;
 class Rigidbody;
-class Transform;
 struct BodyRecord;
 
 inline btVector3 Bt(Vec3 v) { return {v.x, v.y, v.z}; }
@@ -46,15 +46,15 @@ struct ColliderBody {
   bool isMesh = false;          // a mesh collider (its shape is not read from the fields)
   bool onBody = false;          // standalone under a body (a trigger or mesh following it)
   bool wakeNext = false;        // new in the world: awake for its first step
-  // The local values of the object and of each parent up to its root when its pose was last
-  // made: while they all hold, so does the pose, and the follow pass skips the products.
-  struct Level {
-    const Transform* transform;
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale;
-  };
-  std::vector<Level> posedFrom;
+  PoseSource posedFrom;  // of lastPos, lastRot
+  // The shape's tight box, made at step `boxedAt` (0: none); a still standalone shape keeps it
+  // until the follow pass moves it.
+  btVector3 boxLo, boxHi;
+  uint64_t boxedAt = 0;
+  // The contact hooks (Component::kHears*) of the components of the collider's object and of its
+  // body's object, as they were at tree version `hooksAt`.
+  uint32_t hooks = 0;
+  uint64_t hooksAt = ~uint64_t{0};
 };
 
 struct BodyRecord {
@@ -65,6 +65,7 @@ struct BodyRecord {
   std::vector<ColliderBody*> children;  // in compound child order
   Vec3 lastPos;  // the transform as the world last saw or wrote it
   Quat lastRot;
+  PoseSource posedFrom;  // of lastPos, lastRot
   bool kinematicInWorld = false;
   bool ignoreStaticInWorld = false;
   float massInWorld = 1;

@@ -3,7 +3,6 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 
 #include "engine/core/Engine.h"
@@ -78,31 +77,16 @@ void ShapePose(const ColliderBody& cb, Vec3& pos, Quat& rot) {
 
 bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-// The object and its parents still hold the local values `from` was made of, under the same parents.
-bool Unmoved(const std::vector<ColliderBody::Level>& from, const Transform& t) {
-  size_t i = 0;
-  for (const GameObject* g = t.gameObject(); g; g = g->parent(), ++i) {
-    if (i == from.size()) return false;
-    const ColliderBody::Level& l = from[i];
-    const Transform& x = g->transform();
-    if (l.transform != &x || !SameBits(l.position, x.localPosition) || !SameBits(l.rotation, x.localRotation) ||
-        !SameBits(l.scale, x.localScale))
-      return false;
+// A body's object's world pose: the one read last while nothing on or above it changed since
+// (every other write of lastPos, lastRot forgets what they were read from).
+void BodyObjectPose(BodyRecord& rec, const Transform& t, Vec3& p, Quat& q) {
+  if (rec.posedFrom.Holds(t)) {
+    p = rec.lastPos;
+    q = rec.lastRot;
+    return;
   }
-  return i == from.size();
-}
-
-void NotePose(std::vector<ColliderBody::Level>& from, const Transform& t) {
-  from.clear();
-  for (const GameObject* g = t.gameObject(); g; g = g->parent()) {
-    const Transform& x = g->transform();
-    from.push_back({&x, x.localPosition, x.localRotation, x.localScale});
-  }
+  t.GetPositionAndRotation(p, q);
+  rec.posedFrom.Note(t);
 }
 
 btTransform Pose(Vec3 p, Quat q) { return btTransform(Bt(q.Normalized()), Bt(p)); }
@@ -320,10 +304,10 @@ void PhysicsWorld::Impl::FollowStandalone(ColliderBody& cb) {
   bool moved = false;
   Vec3 p;
   Quat q;
-  if (cb.shapeDirty || !Unmoved(cb.posedFrom, t)) {
+  if (cb.shapeDirty || !cb.posedFrom.Holds(t)) {
     Vec3 scale;
     ShapePose(cb, p, q, scale);
-    NotePose(cb.posedFrom, t);
+    cb.posedFrom.Note(t);
     if (scale != cb.builtScale || cb.shapeDirty) {
       BuildShape(cb);
       cb.object->setCollisionShape(cb.shape.get());
@@ -342,6 +326,7 @@ void PhysicsWorld::Impl::FollowStandalone(ColliderBody& cb) {
   if (!moved) return;
   cb.lastPos = p;
   cb.lastRot = q;
+  cb.boxedAt = 0;
   cb.object->setWorldTransform(Pose(p, q));
   world->updateSingleAabb(cb.object.get());
 }
@@ -359,8 +344,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
   rec->body->setUserPointer(rec.get());
   rec->body->setUserIndex(kUserBody);
   rec->body->setActivationState(DISABLE_DEACTIVATION);
-  rec->lastPos = rb.transform().position();
-  rec->lastRot = rb.transform().rotation();
+  rb.transform().GetPositionAndRotation(rec->lastPos, rec->lastRot);
   rec->body->setWorldTransform(Pose(rec->lastPos, rec->lastRot));
   // Bullet widens a moving body's broadphase box to take in this pose too; left at the
   // origin it made a box from the origin to the body that never shrank, and the body kept
@@ -496,8 +480,10 @@ void PhysicsWorld::Impl::PushBody(BodyRecord& rec) {
     if (rb.hasMoveTarget) t.SetPosition(rb.movePosition);
     if (rb.hasMoveRotation) t.SetRotation(rb.moveRotation);
     rb.hasMoveTarget = rb.hasMoveRotation = false;
-    Vec3 p = t.position();
-    Quat q = t.rotation();
+    Vec3 p;
+    Quat q;
+    t.GetPositionAndRotation(p, q);
+    rec.posedFrom.Forget();
     rec.stepVelocity = (p - rec.lastPos) / dt_;
     // Bullet leaves a kinematic body where it was put: one that stayed needs no new pose.
     if (!rec.kinematicPlaced || !SameBits(p, rec.lastPos) || !SameBits(q, rec.lastRot)) {
@@ -511,8 +497,15 @@ void PhysicsWorld::Impl::PushBody(BodyRecord& rec) {
     rb.pendingForce = rb.pendingTorque = Vec3{};
     return;
   }
-  Vec3 p = t.position();
-  Quat q = t.rotation();
+  Vec3 p;
+  Quat q;
+  // A sleeper is most likely where it fell asleep; anything awake moved in the last step.
+  if (!body.isActive()) {
+    BodyObjectPose(rec, t, p, q);
+  } else {
+    t.GetPositionAndRotation(p, q);
+    rec.posedFrom.Forget();
+  }
   bool wake = false;
   if (p != rec.lastPos || !Same(q, rec.lastRot)) {  // moved by game code since the last step
     body.setWorldTransform(BodyPose(rec, p, q));
@@ -571,8 +564,12 @@ void PhysicsWorld::Impl::ReadBack(BodyRecord& rec) {
   Vec3 ang = AxisFactor(rb.constraints, kFreezeRotationX);
   rb.velocity = Scale(V(body.getLinearVelocity()), lin);
   rb.angularVelocity = Scale(V(body.getAngularVelocity()), ang);
-  rec.lastPos = t.position();
-  rec.lastRot = t.rotation();
+  if (!body.isActive()) {
+    BodyObjectPose(rec, t, rec.lastPos, rec.lastRot);
+  } else {
+    t.GetPositionAndRotation(rec.lastPos, rec.lastRot);
+    rec.posedFrom.Forget();
+  }
   rec.readVelocity = rb.velocity;
   rec.readAngular = rb.angularVelocity;
   rec.readGravity = rb.useGravity;
@@ -582,13 +579,20 @@ void PhysicsWorld::Impl::ReadBack(BodyRecord& rec) {
 
 void PhysicsWorld::Impl::Step(float dt) {
   dt_ = dt > 0 ? dt : 0.02f;
-  world->setGravity(Bt(owner_.gravity));
+  // Bullet hands the world's gravity to every awake body when it is set, and the push below
+  // gives each awake body its own anyway: it is set again only when it changed.
+  if (!gravitySet_ || !SameBits(owner_.gravity, gravityInWorld_)) {
+    world->setGravity(Bt(owner_.gravity));
+    gravityInWorld_ = owner_.gravity;
+    gravitySet_ = true;
+  }
   RefreshEdited();
   // Kinematic bodies go where code sent them first, so what follows them is met there too.
   RefreshLists();
   for (BodyRecord* rec : bodyList_) PushBody(*rec);
   for (ColliderBody* cb : standaloneList_) FollowStandalone(*cb);
   world->stepSimulation(dt_, 1, dt_);
+  ++steps_;  // bodies moved: boxes made before the step are stale
   for (BodyRecord* rec : bodyList_) ReadBack(*rec);
   // Triggers riding on bodies follow them, for the queries until the next step.
   for (ColliderBody* cb : ridingList_) FollowStandalone(*cb);
@@ -655,7 +659,8 @@ Vec3 PhysicsWorld::Impl::VelocityOf(const Collider* c, Vec3 point) const {
   Rigidbody* rb = BodyOf(c);
   if (!rb || !rb->record()) return {};
   const BodyRecord& rec = *rb->record();
-  return rec.stepVelocity + Cross(rb->angularVelocity, point - rb->position());
+  // lastPos is where its object is: the step read or wrote it last, and nothing has moved it since.
+  return rec.stepVelocity + Cross(rb->angularVelocity, point - rec.lastPos);
 }
 
 Rigidbody* PhysicsWorld::Impl::BodyOf(const Collider* c) {
@@ -666,37 +671,47 @@ Rigidbody* PhysicsWorld::Impl::BodyOf(const Collider* c) {
 
 // Trigger overlaps and contacts both come from the pairs the step's collision pass made: a
 // pair with a trigger on either side is an overlap, any other a contact.
-namespace {
-// The tight box of a shape (a compound's child when `index` names one) where it is now.
-void ShapeBox(const btCollisionObject* o, int index, btVector3& lo, btVector3& hi) {
+// A shape's box is made once a step however many overlaps it is in, and a still standalone
+// one's once until it moves.
+void PhysicsWorld::Impl::ShapeBox(const btCollisionObject* o, int index, btVector3& lo, btVector3& hi) {
   const btCollisionShape* s = o->getCollisionShape();
-  if (s->isCompound()) {
-    const auto* c = static_cast<const btCompoundShape*>(s);
-    if (index >= 0 && index < c->getNumChildShapes()) {
-      c->getChildShape(index)->getAabb(o->getWorldTransform() * c->getChildTransform(index), lo, hi);
-      return;
-    }
+  const btCompoundShape* compound = s->isCompound() ? static_cast<const btCompoundShape*>(s) : nullptr;
+  const bool child = compound && index >= 0 && index < compound->getNumChildShapes();
+  ColliderBody* cb = nullptr;
+  if (o->getUserIndex() == kUserCollider) {
+    cb = static_cast<ColliderBody*>(o->getUserPointer());
+  } else if (o->getUserIndex() == kUserBody) {
+    auto* rec = static_cast<BodyRecord*>(o->getUserPointer());
+    // A compound's children are in child order; a single shape is the body's own.
+    const size_t k = child ? size_t(index) : 0;
+    if ((child || !compound) && k < rec->children.size()) cb = rec->children[k];
   }
-  s->getAabb(o->getWorldTransform(), lo, hi);
+  if (cb && cb->boxedAt != 0 && (cb->boxedAt == steps_ || (cb->object && !cb->onBody))) {
+    lo = cb->boxLo;
+    hi = cb->boxHi;
+    return;
+  }
+  if (child) compound->getChildShape(index)->getAabb(o->getWorldTransform() * compound->getChildTransform(index), lo, hi);
+  else s->getAabb(o->getWorldTransform(), lo, hi);
+  if (cb) {
+    cb->boxLo = lo;
+    cb->boxHi = hi;
+    cb->boxedAt = steps_;
+  }
 }
 
-// A deep point of an overlap can outlive it in Bullet's manifold for a step or two after the
-// shapes parted: an overlap holds only while the shapes' own boxes still meet.
-bool BoxesMeet(const btCollisionObject* a, int ia, const btCollisionObject* b, int ib) {
-  btVector3 lo0, hi0, lo1, hi1;
-  ShapeBox(a, ia, lo0, hi0);
-  ShapeBox(b, ib, lo1, hi1);
-  return TestAabbAgainstAabb2(lo0, hi0, lo1, hi1);
-}
-
+namespace {
 bool SlotLess(const Object* a, const Object* b) { return a->slot() != b->slot() ? a->slot() < b->slot() : a < b; }
 }  // namespace
 
 bool PhysicsWorld::Impl::SlotOrder::operator()(const Collider* a, const Collider* b) const { return SlotLess(a, b); }
+uint64_t PhysicsWorld::Impl::SlotsOf(const Collider* a, const Collider* b) {
+  return uint64_t(a->slot()) << 32 | b->slot();
+}
 bool PhysicsWorld::Impl::SlotOrder::operator()(const Rigidbody* a, const Rigidbody* b) const { return SlotLess(a, b); }
 
 void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
-  std::vector<Pair>& overlaps = overlapsNow_;
+  std::vector<Overlap>& overlaps = overlapsNow_;
   overlaps.clear();
   points_.clear();
   runs_.clear();
@@ -708,7 +723,13 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
     if (!o0->hasContactResponse() || !o1->hasContactResponse()) {
       for (int k = 0; k < m->getNumContacts(); ++k) {
         const btManifoldPoint& cp = m->getContactPoint(k);
-        if (cp.getDistance() > 0.005f || !BoxesMeet(o0, cp.m_index0, o1, cp.m_index1)) continue;
+        if (cp.getDistance() > 0.005f) continue;
+        // A deep point of an overlap can outlive it in Bullet's manifold for a step or two after
+        // the shapes parted: an overlap holds only while the shapes' own boxes still meet.
+        btVector3 lo0, hi0, lo1, hi1;
+        ShapeBox(o0, cp.m_index0, lo0, hi0);
+        ShapeBox(o1, cp.m_index1, lo1, hi1);
+        if (!TestAabbAgainstAabb2(lo0, hi0, lo1, hi1)) continue;
         Collider* a = Lookup(o0, cp.m_index0);
         Collider* b = Lookup(o1, cp.m_index1);
         if (!a || !b || a == b) break;
@@ -717,7 +738,7 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
         Rigidbody* theirs = BodyOf(b);
         if (!mine && !theirs) break;  // two static shapes never report each other
         if (mine && mine == theirs) break;
-        overlaps.push_back({a, b});
+        overlaps.push_back({SlotsOf(a, b), {a, b}});
         break;
       }
       continue;
@@ -736,8 +757,8 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
       if (!a || !b || a == b) continue;
       bool swap = Before(b, a);
       Pair key = swap ? Pair{b, a} : Pair{a, b};
-      uint64_t slots = uint64_t(key.first->slot()) << 32 | key.second->slot();
-      runs_.push_back({slots, runs_.size(), key, V(m->getContactPoint(k).getPositionWorldOnB()), m, swap, 0, 0});
+      runs_.push_back({SlotsOf(key.first, key.second), runs_.size(), key, V(m->getContactPoint(k).getPositionWorldOnB()), m,
+                       swap, 0, 0});
       continue;
     }
     for (int k = 0; k < m->getNumContacts(); ++k) {
@@ -753,18 +774,18 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
       Vec3 at = V(cp.getPositionWorldOnB());
       Run* last = runs_.empty() ? nullptr : &runs_.back();
       if (!last || last->manifold || last->key != key || last->first + last->count != points_.size()) {
-        uint64_t slots = uint64_t(key.first->slot()) << 32 | key.second->slot();
-        runs_.push_back({slots, runs_.size(), key, at, nullptr, swap, points_.size(), 0});
+        runs_.push_back({SlotsOf(key.first, key.second), runs_.size(), key, at, nullptr, swap, points_.size(), 0});
       }
       ++runs_.back().count;
       points_.push_back({at, swap ? -nA : nA});
     }
   }
-  PairOrder order;
-  std::sort(overlaps.begin(), overlaps.end(), order);
-  overlaps.erase(std::unique(overlaps.begin(), overlaps.end()), overlaps.end());
-  // By the pair's slots (unique among live objects, so the same order as PairOrder), a pair's
-  // points in the order the manifolds gave them (a stable sort would allocate).
+  std::sort(overlaps.begin(), overlaps.end(), [](const Overlap& x, const Overlap& y) { return x.slots < y.slots; });
+  overlaps.erase(std::unique(overlaps.begin(), overlaps.end(),
+                             [](const Overlap& x, const Overlap& y) { return x.slots == y.slots; }),
+                 overlaps.end());
+  // By the pair's slots, a pair's points in the order the manifolds gave them (a stable sort
+  // would allocate).
   std::sort(runs_.begin(), runs_.end(), [](const Run& x, const Run& y) {
     return x.slots != y.slots ? x.slots < y.slots : x.seq < y.seq;
   });
@@ -773,7 +794,7 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
   for (size_t i = 0; i < runs_.size(); ++i) {
     const Run& r = runs_[i];
     if (now.empty() || now.back().key != r.key)
-      now.push_back({r.key, VelocityOf(r.key.second, r.at) - VelocityOf(r.key.first, r.at), i, 0});
+      now.push_back({r.key, r.slots, VelocityOf(r.key.second, r.at) - VelocityOf(r.key.first, r.at), i, 0});
     ++now.back().runs;
   }
 
@@ -783,15 +804,15 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
   };
   // Both lists are sorted: one walk of the old list alongside the new finds what stays.
   auto was = triggers_.begin();
-  for (const Pair& p : overlaps) {
-    while (was != triggers_.end() && order(*was, p)) ++was;
-    bool stays = was != triggers_.end() && *was == p;
-    both(stays ? Event::TriggerStay : Event::TriggerEnter, p);
+  for (const Overlap& p : overlaps) {
+    while (was != triggers_.end() && was->slots < p.slots) ++was;
+    bool stays = was != triggers_.end() && was->slots == p.slots;
+    both(stays ? Event::TriggerStay : Event::TriggerEnter, p.key);
   }
   auto is = overlaps.begin();
-  for (const Pair& p : triggers_) {
-    while (is != overlaps.end() && order(*is, p)) ++is;
-    if (is == overlaps.end() || *is != p) both(Event::TriggerExit, p);
+  for (const Overlap& p : triggers_) {
+    while (is != overlaps.end() && is->slots < p.slots) ++is;
+    if (is == overlaps.end() || is->slots != p.slots) both(Event::TriggerExit, p.key);
   }
   std::swap(triggers_, overlaps);
 
@@ -825,15 +846,15 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
   };
   auto before = contacts_.begin();
   for (const Touch& t : now) {
-    while (before != contacts_.end() && order(before->key, t.key)) ++before;
-    if (before != contacts_.end() && before->key == t.key) continue;
+    while (before != contacts_.end() && before->slots < t.slots) ++before;
+    if (before != contacts_.end() && before->slots == t.slots) continue;
     events.push_back({Event::CollisionEnter, make(t.key.second, t.relA, &t, false), t.key.first, t.key.second});
     events.push_back({Event::CollisionEnter, make(t.key.first, t.relA, &t, true), t.key.second, t.key.first});
   }
   auto after = now.begin();
   for (const Touch& t : contacts_) {
-    while (after != now.end() && order(after->key, t.key)) ++after;
-    if (after != now.end() && after->key == t.key) continue;
+    while (after != now.end() && after->slots < t.slots) ++after;
+    if (after != now.end() && after->slots == t.slots) continue;
     events.push_back({Event::CollisionExit, make(t.key.second, t.relA, nullptr, false), t.key.first, t.key.second});
     events.push_back({Event::CollisionExit, make(t.key.first, t.relA, nullptr, true), t.key.second, t.key.first});
   }
@@ -843,7 +864,7 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
 // An object switched off leaves silently; it enters afresh when it comes back.
 void PhysicsWorld::Impl::ForgetPairs(Collider* c) {
   if (!c) return;
-  std::erase_if(triggers_, [c](const Pair& p) { return p.first == c || p.second == c; });
+  std::erase_if(triggers_, [c](const Overlap& p) { return p.key.first == c || p.key.second == c; });
   std::erase_if(contacts_, [c](const Touch& t) { return t.key.first == c || t.key.second == c; });
 }
 
@@ -855,21 +876,39 @@ void PhysicsWorld::Impl::Deliver(const std::vector<Event>& events) {
   static constexpr uint32_t kHook[] = {Component::kHearsTriggerEnter, Component::kHearsTriggerStay,
                                        Component::kHearsTriggerExit, Component::kHearsCollisionEnter,
                                        Component::kHearsCollisionExit};
-  auto hears = [](const GameObject* go, uint32_t hook) {
+  auto hooksOf = [](const GameObject* go) {
+    uint32_t hooks = 0;
     if (go)
-      for (auto& c : go->components())
-        if (c->contactHooks() & hook) return true;
-    return false;
+      for (auto& c : go->components()) hooks |= c->contactHooks();
+    return hooks;
+  };
+  auto targetsOf = [](const Collider* c, GameObject* (&go)[2]) {
+    go[0] = c->gameObject();
+    go[1] = nullptr;
+    if (Rigidbody* rb = BodyOf(c); rb && rb->gameObject() != c->gameObject()) go[1] = rb->gameObject();
   };
   for (const Event& e : events) {
     Collider* self = e.self.get();
     if (!self) continue;
     // The collider's object hears it, and its body's object when that is another one. Most
-    // touches have no component of its own hook on either.
+    // touches have no component of its own hook on either; which hooks there are is kept with
+    // the collider until a component comes or goes or an object changes parent.
+    GameObject* targets[2];
+    ColliderBody* cb = self->body();
+    uint32_t hooks;
+    if (cb && cb->hooksAt == engine.treeVersion()) {
+      hooks = cb->hooks;
+    } else {
+      targetsOf(self, targets);
+      hooks = hooksOf(targets[0]) | hooksOf(targets[1]);
+      if (cb) {
+        cb->hooks = hooks;
+        cb->hooksAt = engine.treeVersion();
+      }
+    }
     const uint32_t hook = kHook[e.kind];
-    GameObject* targets[2] = {self->gameObject(), nullptr};
-    if (Rigidbody* rb = BodyOf(self); rb && rb->gameObject() != self->gameObject()) targets[1] = rb->gameObject();
-    if (!hears(targets[0], hook) && !hears(targets[1], hook)) continue;
+    if (!(hooks & hook)) continue;
+    targetsOf(self, targets);
     Collider* other = e.other.get();
     // A side switched off or disabled by an earlier callback of this step has left the world;
     // a side to be destroyed hears nothing more (the other still hears about it).

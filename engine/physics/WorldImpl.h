@@ -10,6 +10,7 @@
 #include "engine/physics/ContactAlgorithms.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PairFilter.h"
+#include "engine/physics/SolverRows.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -76,11 +77,12 @@ struct PhysicsWorld::Impl {
   using Pair = std::pair<Collider*, Collider*>;
   // Pairs by handle slot too, so touches are reported in the same order in every run.
   static bool Before(const Collider* a, const Collider* b) { return SlotOrder{}(a, b); }
-  struct PairOrder {
-    bool operator()(const Pair& x, const Pair& y) const {
-      if (x.first != y.first) return Before(x.first, y.first);
-      return x.second != y.second && Before(x.second, y.second);
-    }
+  // The pair's handle slots, first in the high half: slots are unique among live objects, so
+  // ordered as the pairs themselves by slot, and compared at once.
+  static uint64_t SlotsOf(const Collider* a, const Collider* b);
+  struct Overlap {
+    uint64_t slots;
+    Pair key;  // (trigger, other)
   };
   // A contact point of this step, seen by the older collider of its pair.
   struct Point {
@@ -102,6 +104,7 @@ struct PhysicsWorld::Impl {
   // its runs in runs_.
   struct Touch {
     Pair key;
+    uint64_t slots;
     Vec3 relA;
     size_t run = 0, runs = 0;
   };
@@ -120,6 +123,8 @@ struct PhysicsWorld::Impl {
   void RefreshEdited();
   void ReadBack(BodyRecord& rec);
   void DetectPairs(std::vector<Event>& events);
+  // The tight box of a shape (a compound's child when `index` names one) where it is now.
+  void ShapeBox(const btCollisionObject* o, int index, btVector3& lo, btVector3& hi);
   // The step's walks go over flat copies of the two maps, in the same slot order, made
   // again only after something joined or left.
   void RefreshLists();
@@ -144,10 +149,10 @@ struct PhysicsWorld::Impl {
   ContactAlgorithms contactAlgorithms_{dispatcher_, config_};
   btDbvtBroadphase broadphase_;
   PairFilter pairFilter_;
-  btSequentialImpulseConstraintSolver solver_;
-  // Sorted by PairOrder, no repeats. Each step builds the new lists in the spare ones and
+  RowSolver solver_;
+  // Sorted by slots, no repeats. Each step builds the new lists in the spare ones and
   // swaps, so no step allocates once the lists have grown.
-  std::vector<Pair> triggers_, overlapsNow_;  // (trigger, other)
+  std::vector<Overlap> triggers_, overlapsNow_;
   std::vector<Touch> contacts_, touchesNow_;  // (older, newer)
   std::vector<Point> points_;
   std::vector<Run> runs_;
@@ -157,6 +162,9 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderBody*> colliderList_, standaloneList_, ridingList_;  // all; own objects; those on bodies
   std::vector<BodyRecord*> bodyList_;
   bool listsStale_ = true;
+  uint64_t steps_ = 1;  // numbers the steps, for boxes kept within one
+  Vec3 gravityInWorld_;  // as last given to Bullet by the step
+  bool gravitySet_ = false;
   float dt_ = 0.02f;
 };
 

@@ -16,10 +16,12 @@ namespace {
 constexpr double kThinkEvery = 0.2;  // seconds between looks around; a walker need not be quicker
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 
-// Where the threats of one list stood when the first walker of a step looked round: the others
-// looking on that beat read them here rather than each asking every threat where it is.
+// The threats of one list of tags in a step, and where they stood when the first walker of the
+// step looked round: the others looking on that beat read them here rather than each gathering
+// the list and asking every threat where it is. (The list itself holds for the step.)
 struct ThreatSpots {
   struct Seen {
+    std::vector<std::string> tags;
     const std::vector<GameObject*>* list = nullptr;
     uint64_t frame = 0;
     double fixedTime = -1;
@@ -27,21 +29,23 @@ struct ThreatSpots {
   };
   std::vector<Seen> seen;  // one per list of tags in use (nearly always one)
 
-  const std::vector<Vec3>& Of(const std::vector<GameObject*>& list, const Time& t) {
+  const Seen& Of(Engine& engine, const std::vector<std::string>& tags) {
+    const Time& t = engine.time();
     Seen* s = nullptr;
     for (Seen& e : seen)
-      if (e.list == &list) s = &e;
+      if (e.tags == tags) s = &e;
     if (!s) {
       s = &seen.emplace_back();
-      s->list = &list;
+      s->tags = tags;
     }
-    if (s->frame != t.frameCount || s->fixedTime != t.fixedTime || s->at.size() != list.size()) {
+    if (!s->list || s->frame != t.frameCount || s->fixedTime != t.fixedTime) {
+      s->list = &TaggedObjects(engine, tags);
       s->frame = t.frameCount;
       s->fixedTime = t.fixedTime;
       s->at.clear();
-      for (GameObject* g : list) s->at.push_back(Flat(g->transform().position()));
+      for (GameObject* g : *s->list) s->at.push_back(Flat(g->transform().position()));
     }
-    return s->at;
+    return *s;
   }
 };
 }  // namespace
@@ -81,11 +85,11 @@ GameObject* Pedestrian::NearestThreat() const {
   const Vec3 pos = Flat(transform().position());
   float best = scatterRadius * scatterRadius;
   GameObject* found = nullptr;
-  const std::vector<GameObject*>& threats = TaggedObjects(engine(), scatterTags);
-  const std::vector<Vec3>& at = engine().Owned<ThreatSpots>().Of(threats, time());
+  const ThreatSpots::Seen& seen = engine().Owned<ThreatSpots>().Of(engine(), scatterTags);
+  const std::vector<GameObject*>& threats = *seen.list;
   for (size_t i = 0; i < threats.size(); ++i) {
     if (IsOwnPart(threats[i], gameObject())) continue;
-    float d2 = (at[i] - pos).SqrMagnitude();
+    float d2 = (seen.at[i] - pos).SqrMagnitude();
     if (d2 < best) best = d2, found = threats[i];
   }
   return found;

@@ -23,7 +23,8 @@ struct Point {
 
 // One pair test on a fresh manifold, through a dispatcher with our tests or with Bullet's only.
 std::vector<Point> Contacts(bool ours, const btCollisionShape& shapeA, const btTransform& poseA, bool stillA,
-                            const btCollisionShape& shapeB, const btTransform& poseB, bool stillB) {
+                            const btCollisionShape& shapeB, const btTransform& poseB, bool stillB,
+                            bool trigger = false) {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher(&config);
   std::optional<ContactAlgorithms> mine;
@@ -35,6 +36,7 @@ std::vector<Point> Contacts(bool ours, const btCollisionShape& shapeA, const btT
   b.setWorldTransform(poseB);
   a.setCollisionFlags(stillA ? btCollisionObject::CF_STATIC_OBJECT : 0);  // a bare object starts still
   b.setCollisionFlags(stillB ? btCollisionObject::CF_STATIC_OBJECT : 0);
+  if (trigger) a.setCollisionFlags(a.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
   btCollisionObjectWrapper wa(nullptr, &shapeA, &a, poseA, -1, -1);
   btCollisionObjectWrapper wb(nullptr, &shapeB, &b, poseB, -1, -1);
   btCollisionAlgorithm* algo = dispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
@@ -158,6 +160,68 @@ TEST(ContactAlgorithms, BoxOnAStillBoxMatchesBulletsClipper) {
   for (const Case& c : cases) ExpectSameAsBullet(c);
   // Two moving boxes are Bullet's, untouched.
   ExpectSameAsBullet({"two cars", car, At({0, 0.75f, 0}), car, At({1.9f, 0.75f, 0.5f}, {0, 1, 0}, 10), false});
+}
+
+// Whether a trigger pair touches as the contact pass asks it (a point no more than 5 mm apart).
+bool Touches(const std::vector<Point>& points) {
+  for (const Point& p : points)
+    if (p.distance <= 0.005f) return true;
+  return false;
+}
+
+// A trigger only asks whether it meets the other shape. Over a spread of poses around each
+// shape (near, touching, through, inside) ours answers as Bullet's general tests do, except
+// within a hair of the 5 mm line where GJK's own tolerance decides.
+TEST(ContactAlgorithms, ATriggerMeetsWhatBulletSaysItMeets) {
+  auto crate = Box({1, 0.75f, 2.1f});
+  auto zone = Box({3, 2, 3.5f});
+  const std::shared_ptr<btCollisionShape> sensors[] = {Ball(0.6f), Ball(22), Pill(0.4f, 1.2f), Box({0.3f, 2.5f, 7})};
+  btScalar seed = 0.5f;
+  auto next = [&] {  // a fixed walk through [0, 1)
+    seed = std::fmod(seed * 9301 + 0.49297f, 1.0f);
+    return seed;
+  };
+  // Poses the walk may miss: a walker inside a zone, standing in its doorway, and passing
+  // clear of its corner with its core's line crossing the zone's block.
+  auto walker = Pill(0.4f, 1.2f);
+  const std::pair<btTransform, bool> posed[] = {{At({0.5f, 0.2f, 1}), true},
+                                                 {At({3.2f, 0.5f, 0}), true},
+                                                 {At({3.9f, 0, 4.2f}, {1, 0, -1}, 60), false},
+                                                 {At({3.6f, 2.9f, 3.9f}, {1, 0, -1}, 45), false}};
+  for (const auto& [at, expected] : posed) {
+    EXPECT_EQ(Touches(Contacts(false, *walker, at, false, *zone, btTransform::getIdentity(), false, true)), expected);
+    EXPECT_EQ(Touches(Contacts(true, *walker, at, false, *zone, btTransform::getIdentity(), false, true)), expected);
+  }
+  int agreed = 0, touching = 0;
+  for (const auto& sensor : sensors) {
+    for (const auto& box : {crate, zone}) {
+      for (int i = 0; i < 150; ++i) {
+        const btVector3 axis = btVector3(next() - 0.5f, next() - 0.5f, next() - 0.5f) + btVector3(0, 0.01f, 0);
+        const btScalar reach = sensor->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+                                       static_cast<const btSphereShape&>(*sensor).getRadius() > 10
+                                   ? 24
+                                   : 3;
+        const btTransform at = At(btVector3(next() - 0.5f, next() - 0.5f, next() - 0.5f) * 2 * reach,
+                                  axis.normalized(), 360 * next());
+        const btTransform boxAt = At({0, 0, 0}, {0, 1, 0}, 40 * next());
+        for (bool flip : {false, true}) {
+          const auto bullet = flip ? Contacts(false, *box, boxAt, false, *sensor, at, false, true)
+                                   : Contacts(false, *sensor, at, false, *box, boxAt, false, true);
+          const auto ours = flip ? Contacts(true, *box, boxAt, false, *sensor, at, false, true)
+                                 : Contacts(true, *sensor, at, false, *box, boxAt, false, true);
+          bool near = false;
+          for (const Point& p : bullet) near = near || std::fabs(p.distance - 0.005f) < 2e-3f;
+          if (near) continue;
+          EXPECT_EQ(Touches(ours), Touches(bullet)) << i << (flip ? " flipped" : "");
+          ++agreed;
+          touching += Touches(ours);
+        }
+      }
+    }
+  }
+  // The walk must have met both answers often.
+  EXPECT_GT(touching, agreed / 5);
+  EXPECT_LT(touching, agreed * 4 / 5);
 }
 
 // A robot (a capsule above its feet, rotation frozen), a car (a box, rotation frozen) and a

@@ -1,6 +1,8 @@
+#include <functional>
 #include <set>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/Casts.h"
 
 namespace ish::test {
 namespace {
@@ -79,6 +81,37 @@ TEST_F(QueryTest, StaticColliderMovedByCodeIsFoundAtItsNewPlace) {
   EXPECT_EQ(hit.gameObject(), near_);
   ASSERT_TRUE(world.Raycast({0, 0, 0}, {1, 0, 0}, hit));
   EXPECT_EQ(hit.gameObject(), far_);
+}
+
+// A ray at one collider alone sees only it (the far crate behind the near one), and follows the
+// crate as it is moved, resized, turned and switched off and on.
+TEST_F(QueryTest, ARayAtOneColliderFollowsItWhateverIsChanged) {
+  BoxCollider* farBox = far_->GetComponent<BoxCollider>();
+  RaycastHit hit;
+  auto look = [&](Collider& c) { return CastAt(world, c, {0, 0, 0}, {1, 0, 0}, 30, hit) ? hit.distance : -1; };
+  EXPECT_NEAR(look(*farBox), 19.5f, 1e-4f);  // through the near one
+  EXPECT_EQ(hit.collider, farBox);
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    float distance;  // -1: missed
+  } const changes[] = {
+      {"nothing", [] {}, 9.5f},
+      {"moved", [&] { near_->transform().SetPosition({12, 0, 0}); }, 11.5f},
+      {"grown", [&] { nearBox->size = {3, 1, 1}; nearBox->ShapeChanged(); }, 10.5f},
+      {"turned", [&] { near_->transform().SetRotation(Quat::Euler(0, 90, 0)); }, 11.5f},
+      {"off the line", [&] { near_->transform().SetPosition({12, 0, 5}); }, -1},
+      {"back", [&] { near_->transform().SetPosition({12, 0, 0}); }, 11.5f},
+      {"switched off", [&] { nearBox->SetEnabled(false); }, -1},
+      {"on again", [&] { nearBox->SetEnabled(true); }, 11.5f},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    PhysicsStep();
+    EXPECT_NEAR(look(*nearBox), c.distance, 1e-4f);
+    if (c.distance > 0) EXPECT_EQ(hit.collider, nearBox);
+  }
 }
 
 // A 1081 x 608 screen has its centre between pixels: the ray through it is the view axis.

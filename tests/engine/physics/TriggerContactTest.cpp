@@ -146,6 +146,20 @@ TEST_F(TriggerTest, EachListenerHearsTheHooksItHas) {
       << "added by the gate's first enter, it hears the rider's enter of the same step";
 }
 
+// An object nobody listened on starts hearing at the step a listener joins it.
+TEST_F(TriggerTest, AListenerJoiningAnObjectInsideATriggerHearsItsNextStay) {
+  GameObject* quiet = Make("Quiet", {0, 0, 0});
+  Shape<SphereCollider>(quiet)->radius = 0.2f;
+  quiet->AddComponent<Rigidbody>()->isKinematic = true;
+  PhysicsStep();
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), (Strings{"enter Quiet", "stay Quiet"}));
+  auto* log = quiet->AddComponent<ContactLog>();
+  PhysicsStep();
+  EXPECT_EQ(log->Take(), Strings{"stay Gate"});
+  EXPECT_EQ(gateLog->Take(), Strings{"stay Quiet"});
+}
+
 TEST_F(TriggerTest, TwoStaticShapesNeverReport) {
   GameObject* wall = Make("Wall", {0, 0, 0});
   Shape<BoxCollider>(wall);
