@@ -85,8 +85,7 @@ void BodyObjectPose(BodyRecord& rec, const Transform& t, Vec3& p, Quat& q) {
     q = rec.lastRot;
     return;
   }
-  p = t.position();
-  q = t.rotation();
+  t.GetPositionAndRotation(p, q);
   rec.posedFrom.Note(t);
 }
 
@@ -121,6 +120,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : owner_(owner) {
   broadphase_.m_prediction = 0.5f;
   broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter_);
   world = std::make_unique<StepWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
+  // No body uses swept contacts, and the narrow tests meet the shapes where they are: a moving
+  // body's box need not also take in where it is predicted to go (one shape box, not two).
+  world->getDispatchInfo().m_useContinuous = false;
   world->setGravity(Bt(owner.gravity));
 }
 
@@ -345,8 +347,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
   rec->body->setUserPointer(rec.get());
   rec->body->setUserIndex(kUserBody);
   rec->body->setActivationState(DISABLE_DEACTIVATION);
-  rec->lastPos = rb.transform().position();
-  rec->lastRot = rb.transform().rotation();
+  rb.transform().GetPositionAndRotation(rec->lastPos, rec->lastRot);
   rec->body->setWorldTransform(Pose(rec->lastPos, rec->lastRot));
   // Bullet widens a moving body's broadphase box to take in this pose too; left at the
   // origin it made a box from the origin to the body that never shrank, and the body kept
@@ -482,8 +483,9 @@ void PhysicsWorld::Impl::PushBody(BodyRecord& rec) {
     if (rb.hasMoveTarget) t.SetPosition(rb.movePosition);
     if (rb.hasMoveRotation) t.SetRotation(rb.moveRotation);
     rb.hasMoveTarget = rb.hasMoveRotation = false;
-    Vec3 p = t.position();
-    Quat q = t.rotation();
+    Vec3 p;
+    Quat q;
+    t.GetPositionAndRotation(p, q);
     rec.posedFrom.Forget();
     rec.stepVelocity = (p - rec.lastPos) / dt_;
     // Bullet leaves a kinematic body where it was put: one that stayed needs no new pose.
@@ -504,8 +506,7 @@ void PhysicsWorld::Impl::PushBody(BodyRecord& rec) {
   if (!body.isActive()) {
     BodyObjectPose(rec, t, p, q);
   } else {
-    p = t.position();
-    q = t.rotation();
+    t.GetPositionAndRotation(p, q);
     rec.posedFrom.Forget();
   }
   bool wake = false;
@@ -569,8 +570,7 @@ void PhysicsWorld::Impl::ReadBack(BodyRecord& rec) {
   if (!body.isActive()) {
     BodyObjectPose(rec, t, rec.lastPos, rec.lastRot);
   } else {
-    rec.lastPos = t.position();
-    rec.lastRot = t.rotation();
+    t.GetPositionAndRotation(rec.lastPos, rec.lastRot);
     rec.posedFrom.Forget();
   }
   rec.readVelocity = rb.velocity;

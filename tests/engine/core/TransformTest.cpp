@@ -35,6 +35,11 @@ bool SameBits(const T& a, const T& b) {
 void ExpectFresh(const Transform& t, const char* what) {
   SCOPED_TRACE(what);
   const Pose want = FromScratch(t);
+  Vec3 both;
+  Quat turn;
+  t.GetPositionAndRotation(both, turn);  // first, while the kept pose may be stale
+  EXPECT_TRUE(SameBits(both, want.position));
+  EXPECT_TRUE(SameBits(turn, want.rotation));
   EXPECT_TRUE(SameBits(t.position(), want.position));
   EXPECT_TRUE(SameBits(t.rotation(), want.rotation));
   EXPECT_TRUE(SameBits(t.lossyScale(), want.scale));

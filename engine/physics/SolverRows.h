@@ -1,0 +1,21 @@
+#pragma once
+// Private to the physics module: the solver's two row steps (a contact's push, a friction
+// row), the same arithmetic as Bullet's portable ones, lane by lane, but with each body's
+// velocity change made in one vector step per lane group rather than one float at a time.
+#include <btBulletDynamicsCommon.h>
+
+namespace ish {
+
+btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c);
+btScalar SolveRowBounded(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c);
+
+// Bullet's sequential impulse solver with the row steps above. Its setup puts its own back
+// whenever the solver mode changes (the first step too), so they are set after every setup.
+class RowSolver : public btSequentialImpulseConstraintSolver {
+ protected:
+  btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                        const btContactSolverInfo& info, btIDebugDraw* draw) override;
+};
+
+}  // namespace ish
