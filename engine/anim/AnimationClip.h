@@ -45,20 +45,6 @@ inline Quat BlendRotation(Quat a, Quat b, float t) {
   return {q.x * inv, q.y * inv, q.z * inv, q.w * inv};
 }
 
-// std::fmod(time, length) to the bit, without its cost in the common case: with the quotient
-// below 2^29 the product of it and a float's length is exact, so the difference is the
-// remainder itself whenever it lands in [0, length) (a quotient off by one cannot).
-inline double LoopRemainder(double time, float length) {
-  const double len = length;
-  if (time >= 0 && time < len) return time;
-  const double q = std::floor(time / len);
-  if (q >= 0 && q < 536870912.0) {
-    const double r = time - q * len;
-    if (r >= 0 && r < len) return r;
-  }
-  return std::fmod(time, len);
-}
-
 // Samples one curve at `t` seconds: held before the first key and after the last.
 Vec3 SampleVector(const ClipCurve& c, float t, bool smooth);
 Quat SampleRotation(const ClipCurve& c, float t, bool smooth);

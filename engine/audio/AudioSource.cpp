@@ -50,7 +50,7 @@ void AudioSource::Advance() const {
     float len = LengthOf(clip);
     position_ += step;
     if (loop) {
-      position_ = len > 0 ? std::fmod(position_, static_cast<double>(len)) : 0;
+      position_ = len > 0 ? LoopRemainder(position_, len) : 0;
     } else if (position_ >= len) {
       playing_ = false;
       position_ = 0;

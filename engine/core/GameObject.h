@@ -219,25 +219,43 @@ inline void Transform::GetPositionAndRotation(Vec3& p, Quat& q) const {
   q = w.rotation;
 }
 
+namespace detail {
+// What dynamic_cast gave for one concrete type and one type asked for: a T or not, and where.
+struct CastKept {
+  const std::type_info* from = nullptr;
+  const std::type_info* to = nullptr;
+  std::ptrdiff_t offset = 0;
+  bool is = false;
+};
+// Two ways to a set, so two pairs falling in one set do not push each other out every frame.
+inline CastKept* CastSet(const std::type_info* from, const std::type_info* to) {
+  constexpr int kSetBits = 8;
+  static thread_local CastKept kept[(1 << kSetBits) * 2];
+  const uint64_t h = (reinterpret_cast<uintptr_t>(from) ^ (reinterpret_cast<uintptr_t>(to) << 1)) * 0x9E3779B97F4A7C15ull;
+  return kept + (h >> (64 - kSetBits)) * 2;
+}
+}  // namespace detail
+
 template <class T>
 T* GameObject::CastComponent(Component* c) {
   if constexpr (std::is_base_of_v<T, Component>) {
     return c;
   } else {
     // The offset of T in an object depends only on the object's concrete type.
-    struct Kept {
-      const std::type_info* type = nullptr;
-      std::ptrdiff_t offset = 0;
-      bool is = false;
-    };
-    static thread_local Kept kept[32];
-    const std::type_info* type = &typeid(*c);
-    Kept& k = kept[(reinterpret_cast<uintptr_t>(type) >> 4) & 31];
-    if (k.type != type) {
-      T* t = dynamic_cast<T*>(c);
-      k = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0, t != nullptr};
+    const std::type_info* from = &typeid(*c);
+    const std::type_info* to = &typeid(T);
+    detail::CastKept* set = detail::CastSet(from, to);
+    const detail::CastKept* k = set;
+    if (k->from != from || k->to != to) {
+      k = set + 1;
+      if (k->from != from || k->to != to) {
+        T* t = dynamic_cast<T*>(c);
+        set[1] = set[0];
+        set[0] = {from, to, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0, t != nullptr};
+        return t;
+      }
     }
-    return k.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + k.offset) : nullptr;
+    return k->is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + k->offset) : nullptr;
   }
 }
 

@@ -112,6 +112,20 @@ inline float Angle(Vec3 a, Vec3 b) {
   return std::acos(Clamp(Dot(a, b) / d, -1.0f, 1.0f)) * kRad2Deg;
 }
 
+// std::fmod(time, length) to the bit, without its cost in the common case: with the quotient
+// below 2^29 the product of it and a float's length is exact, so the difference is the
+// remainder itself whenever it lands in [0, length) (a quotient off by one cannot).
+inline double LoopRemainder(double time, float length) {
+  const double len = length;
+  if (time >= 0 && time < len) return time;
+  const double q = std::floor(time / len);
+  if (q >= 0 && q < 536870912.0) {
+    const double r = time - q * len;
+    if (r >= 0 && r < len) return r;
+  }
+  return std::fmod(time, len);
+}
+
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   constexpr bool operator==(const Color&) const = default;

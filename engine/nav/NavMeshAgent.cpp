@@ -70,9 +70,11 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
   return true;
 }
 
-float NavMeshAgent::remainingDistance() const {
+float NavMeshAgent::remainingDistance() const { return corners_.empty() ? 0 : RemainingFrom(Feet()); }
+
+float NavMeshAgent::RemainingFrom(Vec3 feet) const {
   if (corners_.empty()) return 0;
-  float d = Distance(Feet(), corners_[0]);
+  float d = Distance(feet, corners_[0]);
   for (size_t i = 1; i < corners_.size(); ++i) d += Distance(corners_[i - 1], corners_[i]);
   return d;
 }
@@ -106,10 +108,12 @@ void NavMeshAgent::OnDisable() {
 void NavMeshAgent::Update() {
   float dt = time().deltaTime;
   if (dt <= 0 || !Placed()) return;
-  Vec3 p = Feet();
+  // The object stays where it stood until the end: every distance left is measured from there.
+  const Vec3 stood = Feet();
+  Vec3 p = stood;
   bool going = !isStopped && !corners_.empty();
   float want = going ? speed : 0;
-  float remaining = remainingDistance();
+  float remaining = RemainingFrom(stood);
   if (going && autoBraking)
     want = std::min(want, std::sqrt(2 * std::max(acceleration, 0.01f) * std::max(remaining - stoppingDistance, 0.0f)));
   float prev = speedNow_;
@@ -137,17 +141,20 @@ void NavMeshAgent::Update() {
     }
   }
   velocity_ = heading.Normalized() * speedNow_;
-  bool arrived = corners_.empty() || (stoppingDistance > 0 && remainingDistance() <= stoppingDistance);
+  bool arrived = corners_.empty() || (stoppingDistance > 0 && RemainingFrom(stood) <= stoppingDistance);
   if (arrived) {
     corners_.clear();
     speedNow_ = 0;
     velocity_ = {};
   }
-  transform().SetPosition(p + Vec3{0, baseOffset, 0});
   Vec3 flat{heading.x, 0, heading.z};
-  if (updateRotation && flat.SqrMagnitude() > 1e-6f) {
+  const bool turn = updateRotation && flat.SqrMagnitude() > 1e-6f;
+  // Read before the move, which does not change it, so the kept world pose still serves.
+  const Quat facing = turn ? transform().rotation() : Quat{};
+  transform().SetPosition(p + Vec3{0, baseOffset, 0});
+  if (turn) {
     Quat want_rot = Quat::LookRotation(flat);
-    transform().SetRotation(Quat::RotateTowards(transform().rotation(), want_rot, angularSpeed * dt));
+    transform().SetRotation(Quat::RotateTowards(facing, want_rot, angularSpeed * dt));
   }
 }
 

@@ -49,6 +49,7 @@ class NavMeshAgent : public Component {
   Navigation* Nav() const;
   bool Placed() const;  // places the agent on the mesh at its first use
   Vec3 Feet() const;
+  float RemainingFrom(Vec3 feet) const;
   std::vector<Vec3> corners_;  // remaining corners; [0] is the next one to reach
   Vec3 destination_;
   Vec3 velocity_;

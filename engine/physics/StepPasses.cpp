@@ -3,11 +3,12 @@
 namespace ish {
 
 void StepPasses::predictUnconstraintMotion(btScalar timeStep) {
+  const bool swept = getDispatchInfo().m_useContinuous;
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
     if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) body->applyDamping(timeStep);
-    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    if (swept) body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
   }
 }
 

@@ -13,8 +13,9 @@ class StepPasses : public btDiscreteDynamicsWorld {
   void removeRigidBody(btRigidBody* body) override;
 
  protected:
-  // A sleeper's predicted pose is only read for its box while it is awake, and it is predicted
-  // again in the step it wakes: only bodies awake are predicted. Zero damping is left alone.
+  // The predicted pose of a dynamic body is only read to widen its box for swept contacts, and
+  // a sleeper's only while it is awake (it is predicted again in the step it wakes): only
+  // bodies awake are predicted, and none when boxes are not widened. Zero damping is left alone.
   void predictUnconstraintMotion(btScalar timeStep) override;
   // The predicted poses were only wanted for swept (continuous) contacts: without a body
   // asking for them, nothing is predicted.

@@ -120,6 +120,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : owner_(owner) {
   broadphase_.m_prediction = 0.5f;
   broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter_);
   world = std::make_unique<StepWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
+  // No body uses swept contacts, and the narrow tests meet the shapes where they are: a moving
+  // body's box need not also take in where it is predicted to go (one shape box, not two).
+  world->getDispatchInfo().m_useContinuous = false;
   world->setGravity(Bt(owner.gravity));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/physics/ContactAlgorithms.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PairFilter.h"
+#include "engine/physics/SolverRows.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -148,7 +149,7 @@ struct PhysicsWorld::Impl {
   ContactAlgorithms contactAlgorithms_{dispatcher_, config_};
   btDbvtBroadphase broadphase_;
   PairFilter pairFilter_;
-  btSequentialImpulseConstraintSolver solver_;
+  RowSolver solver_;
   // Sorted by slots, no repeats. Each step builds the new lists in the spare ones and
   // swaps, so no step allocates once the lists have grown.
   std::vector<Overlap> triggers_, overlapsNow_;

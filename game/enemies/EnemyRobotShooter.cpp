@@ -1,5 +1,7 @@
 #include "game/enemies/EnemyRobotShooter.h"
 
+#include <string_view>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -46,10 +48,11 @@ void EnemyRobotShooter::Bind(TypeBuilder<EnemyRobotShooter>& b) {
 GameObject* EnemyRobotShooter::AimPointOf(GameObject* form) {
   if (!form) return nullptr;
   int child = -1;
-  const std::string& n = form->name;
-  if (n == "RobotPlayer") child = 0;
-  else if (n == "Car" || n == "Truck" || n == "Bus") child = 2;
-  else if (n == "Lion" || n == "Elephant" || n == "Wolf") child = 3;
+  using namespace std::string_view_literals;
+  const std::string_view n = form->name;  // compared by length first, then bytes
+  if (n == "RobotPlayer"sv) child = 0;
+  else if (n == "Car"sv || n == "Truck"sv || n == "Bus"sv) child = 2;
+  else if (n == "Lion"sv || n == "Elephant"sv || n == "Wolf"sv) child = 3;
   if (child < 0) return form;
   // A form built without that child is aimed at as a whole rather than not at all.
   Transform* t = form->transform().GetChild(child);

@@ -61,8 +61,9 @@ void TimerUI::TimerFunction() {
   if (UIManager* ui = UIManager::instance.get(); ui && ui->victoryStarted) return;
 
   const float before = myTime;
-  if (timertxt) timertxt->text = FormatClockPlain(before);
   myTime -= time().deltaTime;
+  // Written over below in every case; only what the warning or the time-out switches on sees it.
+  if (timertxt && myTime < 30) timertxt->text = FormatClockPlain(before);
 
   if (myTime < 30) {
     if (timerleftpanel) timerleftpanel->SetActive(true);
@@ -78,7 +79,12 @@ void TimerUI::TimerFunction() {
       addd = 1;
     }
   } else if (timertxt) {
-    timertxt->text = FormatClock(before);
+    const int shown = WholeSeconds(before);
+    if (clockText_.empty() || shown != clockSeconds_) {
+      clockText_ = FormatClock(before);
+      clockSeconds_ = shown;
+    }
+    if (timertxt->text != clockText_) timertxt->text = clockText_;
   }
 }
 

@@ -32,6 +32,11 @@ class TimerUI : public Component {
   void TimerFunction();
 
   static void Bind(TypeBuilder<TimerUI>& b);
+
+ private:
+  // The clock text last made and the whole second it shows: it changes once a second.
+  std::string clockText_;
+  int clockSeconds_ = 0;
 };
 
 }  // namespace ish

@@ -35,6 +35,12 @@ bool FlatStretch(const TrafficLane& l, int to) {
 constexpr float kSameHeading = 0.9999995f;
 // Metres a car may shift across its heading in a step and still be on the line it was seen on.
 constexpr float kSideways = 0.002f;
+// Upright (tilted less than a tenth of a degree) and facing `to` to within a hundred-thousandth
+// of a radian: a millimetre over a hundred metres of lane.
+bool Facing(Quat rot, Vec3 heading, Vec3 to) {
+  const Vec3 dir = to.Normalized();
+  return (rot * Vec3::Up()).y > 0.999998f && Dot(heading, dir) > 0 && std::fabs(Cross(heading, dir).y) < 1e-5f;
+}
 // Highest speed from which `braking` still stops within `room` metres.
 float StoppingSpeed(float room, float braking) { return room <= 0 ? 0.0f : std::sqrt(2.0f * braking * room); }
 }  // namespace
@@ -287,7 +293,8 @@ void CityCar::FixedUpdate() {
     return;
   }
   Vec3 pos = transform().position();
-  Vec3 heading = Flat(transform().forward()).Normalized();
+  const Quat rot = transform().rotation();
+  Vec3 heading = Flat(rot * Vec3::Forward()).Normalized();
   float wanted = 0;
   if (l && l->Count() >= 2 && waypoint >= 0) {
     if (Flat(l->Point(waypoint) - pos).Magnitude() < reach) waypoint = l->Next(waypoint);
@@ -303,8 +310,10 @@ void CityCar::FixedUpdate() {
     if (angle > 20.0f) wanted *= std::max(0.3f, 1.0f - angle / 180.0f);
     wanted = JunctionLimit(wanted, pos, heading);
     wanted = LookAhead(wanted, pos, heading);
-    // Turning is done at the car's own rate towards the waypoint.
-    if (to.SqrMagnitude() > 1e-4f) {
+    // Turning is done at the car's own rate towards the waypoint. A car standing upright and
+    // facing it already (on a straight, nearly always) keeps its turn: made again, it would
+    // differ in its last bits at most.
+    if (to.SqrMagnitude() > 1e-4f && !Facing(rot, heading, to)) {
       Quat now = Quat::LookRotation(heading);
       Quat turned = Quat::RotateTowards(now, Quat::LookRotation(to.Normalized()), turnRate * dt);
       if (rb) rb->MoveRotation(turned);

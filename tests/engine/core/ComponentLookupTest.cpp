@@ -44,13 +44,13 @@ TEST(ComponentLookup, AnswersAreThoseOfTheCastHoweverTypesInterleave) {
   Engine e{EngineConfig{.echoLog = false}};
   std::vector<GameObject*> objects;
   for (int i = 0; i < 6; ++i) objects.push_back(e.CreateObject("O" + std::to_string(i)));
-  AddFillers(*objects[0], std::make_integer_sequence<int, 40>{});
+  AddFillers(*objects[0], std::make_integer_sequence<int, 300>{});
   objects[0]->AddComponent<Crate>();
   objects[1]->AddComponent<Barrel>()->health = 3;
   objects[2]->AddComponent<Box>();
   objects[3]->AddComponent<Shape>();
   objects[4]->AddComponent<Crate>()->health = 11;
-  AddFillers(*objects[5], std::make_integer_sequence<int, 40>{});
+  AddFillers(*objects[5], std::make_integer_sequence<int, 300>{});
 
   for (int round = 0; round < 3; ++round) {
     for (GameObject* g : objects) {
@@ -60,7 +60,7 @@ TEST(ComponentLookup, AnswersAreThoseOfTheCastHoweverTypesInterleave) {
       EXPECT_EQ(g->GetComponent<Box>(), Cast<Box>(*g));
       EXPECT_EQ(g->GetComponent<Crate>(), Cast<Crate>(*g));
       EXPECT_EQ(g->GetComponent<Barrel>(), Cast<Barrel>(*g));
-      EXPECT_EQ(g->GetComponent<Filler<39>>(), Cast<Filler<39>>(*g));
+      EXPECT_EQ(g->GetComponent<Filler<299>>(), Cast<Filler<299>>(*g));
       EXPECT_EQ(g->GetComponents<Hurtable>().size(), Cast<Hurtable>(*g) ? 1u : 0u);
     }
   }

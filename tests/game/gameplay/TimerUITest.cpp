@@ -55,6 +55,22 @@ TEST_F(LevelClock, ShowsTheTimeAtTheStartOfTheFrameAndWarnsInTheLastThirtySecond
   EXPECT_EQ(timer->timelefttxt->text, "9");
 }
 
+// The clock text is made once a second; each frame must still show the clock, whatever wrote
+// over it, and follow a limit the game sets anew.
+TEST_F(LevelClock, EveryFrameShowsTheClockWhateverWroteOverIt) {
+  MakeTimer(75.9f);
+  engine.Step(1);
+  EXPECT_EQ(timer->timertxt->text, "01 : 15");
+  timer->timertxt->text = "paused";
+  engine.Step(1);
+  EXPECT_EQ(timer->timertxt->text, "01 : 15");
+  timer->myTime = 120.5f;
+  engine.Step(1);
+  EXPECT_EQ(timer->timertxt->text, "02 : 00");
+  for (int i = 0; i < 40; ++i) engine.Step(1);
+  EXPECT_EQ(timer->timertxt->text, "01 : 59");
+}
+
 TEST_F(LevelClock, StandsStillWhileTimeIsFrozen) {
   MakeTimer(50);
   engine.Step(1);

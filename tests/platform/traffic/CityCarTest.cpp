@@ -105,6 +105,39 @@ TEST_F(TrafficTest, ACarWaitsAtARedJunctionEdgeAndCrossesOnGreen) {
   EXPECT_NE(car->StateName(), "waiting");
 }
 
+// Set aside, tipped or turned, a car stands upright again and heads straight for its next lane
+// point, and stays that way as it drives.
+TEST_F(TrafficTest, ACarSetAsideTippedOrTurnedComesBackUprightFacingItsWay) {
+  struct Case {
+    const char* what;
+    Vec3 shift;
+    Vec3 euler;  // turned by, degrees
+  } const cases[] = {
+      {"aside", {0, 0, 0.4f}, {}},
+      {"tipped", {}, {0, 0, 15}},
+      {"turned", {}, {0, 10, 0}},
+  };
+  float z = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TrafficLane* lane = Lane({{-300, 0, z}, {300, 0, z}});
+    CityCar* car = Car(lane, {-250, 0, z}, 1, 10);
+    Seconds(2);
+    Transform& t = car->transform();
+    t.SetPosition(t.position() + c.shift);
+    t.SetRotation(t.rotation() * Quat::Euler(c.euler));
+    for (int i = 0; i < 60 * 6; ++i) {
+      engine.Frame();
+      if (i < 60) continue;  // recovering
+      const Vec3 f = t.forward(), way = lane->Point(1) - t.position();
+      ASSERT_GT(t.up().y, 0.99999f) << "frame " << i;
+      ASSERT_LT(std::fabs(f.x * way.z - f.z * way.x) / Vec3(way.x, 0, way.z).Magnitude(), 2e-5f) << "frame " << i;
+    }
+    car->gameObject()->SetActive(false);
+    z += 20;
+  }
+}
+
 TEST_F(TrafficTest, AHeldCarStandsStillUntilItsBodyIsFreeAgain) {
   TrafficLane* lane = Lane({{-100, 0, 0}, {100, 0, 0}});
   CityCar* car = Car(lane, {-80, 0, 0}, 1, 10);

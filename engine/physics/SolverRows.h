@@ -1,0 +1,26 @@
+#pragma once
+// Private to the physics module: the solver's two row steps (a contact's push, a friction
+// row), the same arithmetic as Bullet's portable ones, lane by lane, but with each body's
+// velocity change made in one vector step per lane group rather than one float at a time.
+#include <btBulletDynamicsCommon.h>
+
+namespace ish {
+
+btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c);
+btScalar SolveRowBounded(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c);
+
+// Bullet's sequential impulse solver with the row steps above. Its setup puts its own back
+// whenever the solver mode changes (the first step too), so they are set after every setup.
+// An iteration over contacts and their friction only (no joints, no rolling friction, rows in
+// their order) is walked here with the row steps called directly; any other goes to Bullet's.
+class RowSolver : public btSequentialImpulseConstraintSolver {
+ protected:
+  btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                const btContactSolverInfo& info, btIDebugDraw* draw) override;
+  btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                        const btContactSolverInfo& info, btIDebugDraw* draw) override;
+};
+
+}  // namespace ish
