@@ -13,11 +13,6 @@ void Component::SetEnabled(bool on) {
   if (owner_) engine().RefreshComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return notifiedEnabled_; }
-bool Component::destroyAsked() const { return doomed_ || destroying_ || (owner_ && owner_->destroyAsked()); }
-
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
 const Time& Component::time() const { return owner_->engine().time(); }
 
 const std::string& Component::typeName() const {

@@ -149,6 +149,12 @@ constexpr uint32_t PhaseMask() {
 #include "engine/core/GameObject.h"
 
 namespace ish {
+// Asked many times a frame by nearly every component: inline.
+inline bool Component::isActiveAndEnabled() const { return notifiedEnabled_; }
+inline bool Component::destroyAsked() const { return doomed_ || destroying_ || (owner_ && owner_->destroyAsked()); }
+inline Transform& Component::transform() const { return owner_->transform(); }
+inline Engine& Component::engine() const { return owner_->engine(); }
+
 template <class T>
 T* Component::GetComponent() const {
   return owner_ ? owner_->template GetComponent<T>() : nullptr;

@@ -147,11 +147,14 @@ void NavMeshAgent::Update() {
     speedNow_ = 0;
     velocity_ = {};
   }
-  transform().SetPosition(p + Vec3{0, baseOffset, 0});
   Vec3 flat{heading.x, 0, heading.z};
-  if (updateRotation && flat.SqrMagnitude() > 1e-6f) {
+  const bool turn = updateRotation && flat.SqrMagnitude() > 1e-6f;
+  // Read before the move, which does not change it, so the kept world pose still serves.
+  const Quat facing = turn ? transform().rotation() : Quat{};
+  transform().SetPosition(p + Vec3{0, baseOffset, 0});
+  if (turn) {
     Quat want_rot = Quat::LookRotation(flat);
-    transform().SetRotation(Quat::RotateTowards(transform().rotation(), want_rot, angularSpeed * dt));
+    transform().SetRotation(Quat::RotateTowards(facing, want_rot, angularSpeed * dt));
   }
 }
 
