@@ -162,6 +162,23 @@ bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3
     return false;
   const float len = std::min(maxDistance, 100000.0f);
   const btVector3 from = Bt(origin), to = Bt(origin + dir * len);
+  // The object's one plain shape: its test alone, as the walk would make it.
+  if (world.impl().Lookup(obj, -1) == &target) {
+    btScalar t;
+    btVector3 n;
+    bool known;
+    const bool struck = RayPrimitive(*obj->getCollisionShape(), obj->getWorldTransform(), from, to, t, n, known);
+    if (known) {
+      if (!struck || !(t < 1)) return false;
+      hit = {};
+      hit.collider = const_cast<Collider*>(&target);
+      hit.rigidbody = target.attachedRigidbody();
+      hit.distance = float(t) * len;
+      hit.point = V(from.lerp(to, t));
+      hit.normal = V(n).Normalized();
+      return true;
+    }
+  }
   RayAt filter;
   filter.impl = &world.impl();
   filter.target = &target;

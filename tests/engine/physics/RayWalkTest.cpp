@@ -173,6 +173,12 @@ TEST_F(RayWalkTest, NearestHitIsOnTheSurfaceWithNothingBeforeIt) {
     EXPECT_NEAR(hit.distance, plain * len, 1e-4f);
     EXPECT_EQ(except.collider, hit.collider);
     EXPECT_NEAR(except.distance, hit.distance, 1e-5f);
+    // Looked at alone, the struck collider gives the same answer to the bit.
+    RaycastHit at;
+    ASSERT_TRUE(CastAt(world, *except.collider, from, dir, len, at));
+    EXPECT_EQ(at.distance, except.distance);
+    EXPECT_EQ(at.normal, except.normal);
+    EXPECT_EQ(at.point, except.point);
     EXPECT_LT(Dot(hit.normal, dir), 0);  // faces the ray
     EXPECT_NEAR(hit.normal.Magnitude(), 1, 1e-4f);
     const btCollisionObject* o = plainObject;
