@@ -123,14 +123,12 @@ TEST_F(TriggerTest, ThrowingListenerIsLoggedAndOthersStillHear) {
 }
 
 // Components hear the hooks their type has, its own or a base's; one with only some of them
-// hears just those, and one added by a callback hears the rest of that step.
+// hears just those.
 TEST_F(TriggerTest, EachListenerHearsTheHooksItHas) {
   auto* stays = gate->AddComponent<CountsStays>();
   auto* inherited = gate->AddComponent<InheritedLog>();
-  auto* adds = gate->AddComponent<AddsLog>();
   GameObject* rider = Make("Rider", {-5, 0, 0});
   rider->transform().SetParent(&block->transform());
-  adds->target = rider;
   // The rider's own shape is a trigger on the block's body: the rider hears the gate through it.
   Shape<SphereCollider>(rider, true)->radius = 0.1f;
   block->transform().SetPosition({0, 0, 0});
@@ -141,9 +139,23 @@ TEST_F(TriggerTest, EachListenerHearsTheHooksItHas) {
   EXPECT_EQ(gateLog->Take(), (Strings{"enter Block", "enter Rider", "stay Block", "stay Rider", "exit Block", "exit Rider"}));
   EXPECT_EQ(inherited->Take(), (Strings{"enter Block", "enter Rider", "stay Block", "stay Rider", "exit Block", "exit Rider"}));
   EXPECT_EQ(stays->stays, 2);
+}
+
+// A body nobody listens on enters with the block; the gate, hearing the block first, gives it a
+// listener, which hears the body's own enter in that same step.
+TEST_F(TriggerTest, AListenerAddedByAnEarlierCallbackHearsTheRestOfTheStep) {
+  GameObject* quiet = Make("Quiet", {-5, 0, 2});
+  Shape<SphereCollider>(quiet)->radius = 0.2f;
+  quiet->AddComponent<Rigidbody>()->isKinematic = true;
+  auto* adds = gate->AddComponent<AddsLog>();
+  adds->target = quiet;
+  PhysicsStep();
+  block->transform().SetPosition({0, 0, 0});
+  quiet->transform().SetPosition({0.5f, 0, 0});
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), (Strings{"enter Block", "enter Quiet"}));
   ASSERT_NE(adds->added, nullptr);
-  EXPECT_EQ(adds->added->Take(), (Strings{"enter Gate", "stay Gate", "exit Gate"}))
-      << "added by the gate's first enter, it hears the rider's enter of the same step";
+  EXPECT_EQ(adds->added->Take(), Strings{"enter Gate"});
 }
 
 // An object nobody listened on starts hearing at the step a listener joins it.
