@@ -343,6 +343,7 @@ bool Animator::AdvanceLayer(int layer, double dt) {
   double oldT = run.time;
   double newT = oldT + dt * std::max(s.speed, 0.0f);
   run.time = newT;  // counts whole loops, like a normalized time past 1
+  if (s.events.empty()) return true;  // nothing to fire, whatever loops were passed
   double len = s.length;
   if (!s.loop || len <= 0) return FireEvents(layer, oldT, std::min(newT, len), oldT == 0);
   double c0 = std::floor(oldT / len), c1 = std::floor(newT / len);
@@ -363,9 +364,6 @@ bool Animator::AdvanceLayer(int layer, double dt) {
 // the start of a clip). The state may change under us (an event calling Play): the rest of
 // the old clip is dropped then.
 bool Animator::FireEvents(int layer, double from, double to, bool withFrom) {
-  if (ctrl_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)]
-          .events.empty())
-    return true;
   Ref<Animator> self(this);
   Ref<GameObject> owner(gameObject());
   int state = layers_[static_cast<size_t>(layer)].state;

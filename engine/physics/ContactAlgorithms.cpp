@@ -12,7 +12,7 @@ namespace ish {
 
 namespace {
 
-enum class Kind { SphereBox, CapsuleBox, BoxBox };
+enum class Kind { SphereBox, CapsuleBox, BoxBox, SensedCompound };
 
 const btCapsuleShape* cap(const btCollisionObjectWrapper* w) {
   return static_cast<const btCapsuleShape*>(w->getCollisionShape());
@@ -237,6 +237,19 @@ bool CoreInBox(const btCollisionObjectWrapper* capW, const btCollisionObjectWrap
   return true;
 }
 
+// A trigger against a body of one box (a compound of one child, for a body free to turn): the
+// sphere or box test on the child where it is now, its point written as Bullet's compound test
+// would write its child's (the child's index on it). A touch the shapes' boxes do not share,
+// which Bullet's compound never tests, is dropped by the contact pass as it drops stale ones.
+bool SensedCompound(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1) {
+  if (w0->getCollisionObject()->hasContactResponse() && w1->getCollisionObject()->hasContactResponse()) return false;
+  const bool first = w0->getCollisionShape()->isCompound();
+  const auto* compound = static_cast<const btCompoundShape*>((first ? w0 : w1)->getCollisionShape());
+  const int other = (first ? w1 : w0)->getCollisionShape()->getShapeType();
+  return compound->getNumChildShapes() == 1 && compound->getChildShape(0)->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+         (other == SPHERE_SHAPE_PROXYTYPE || other == BOX_SHAPE_PROXYTYPE);
+}
+
 class PairTest : public btActivatingCollisionAlgorithm {
  public:
   PairTest(Kind kind, btCollisionAlgorithmCreateFunc* fallback, const btCollisionAlgorithmConstructionInfo& ci,
@@ -248,10 +261,7 @@ class PairTest : public btActivatingCollisionAlgorithm {
     }
   }
   ~PairTest() override {
-    if (fallback_) {
-      fallback_->~btCollisionAlgorithm();
-      m_dispatcher->freeCollisionAlgorithm(fallback_);
-    }
+    DropFallback();
     if (ownManifold_) m_dispatcher->releaseManifold(manifold_);
   }
 
@@ -267,6 +277,28 @@ class PairTest : public btActivatingCollisionAlgorithm {
     const btCollisionObjectWrapper* box = firstIsBox ? w0 : w1;
     Near near;
     switch (kind_) {
+      case Kind::SensedCompound: {
+        if (!SensedCompound(w0, w1)) {  // the body's shapes changed
+          manifold_->clearManifold();
+          return Fallback(w0, w1)->processCollision(w0, w1, info, out);
+        }
+        DropFallback();
+        const bool first = w0->getCollisionShape()->isCompound();
+        const btCollisionObjectWrapper* cw = first ? w0 : w1;
+        const btCollisionObjectWrapper* ow = first ? w1 : w0;
+        const auto* compound = static_cast<const btCompoundShape*>(cw->getCollisionShape());
+        const btTransform at = cw->getWorldTransform() * compound->getChildTransform(0);
+        const btCollisionObjectWrapper child(cw, compound->getChildShape(0), cw->getCollisionObject(), at, -1, 0);
+        const btCollisionObjectWrapper* a = first ? &child : ow;
+        const btCollisionObjectWrapper* b = first ? ow : &child;
+        if (ow->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+          return Only(manifold_, a, b, !first, SphereBox(ow, &child), threshold);
+        btScalar depth;
+        if (!BoxesOverlap(a, b, depth)) return manifold_->clearManifold();
+        return Only(manifold_, a, b, true,
+                    {-depth, btVector3(0, 1, 0), b->getWorldTransform().getOrigin(), a->getWorldTransform().getOrigin()},
+                    threshold);
+      }
       case Kind::SphereBox:
         near = SphereBox(other, box);
         if (sensing) return Only(manifold_, w0, w1, !firstIsBox, near, threshold);
@@ -307,14 +339,23 @@ class PairTest : public btActivatingCollisionAlgorithm {
 
   void getAllContactManifolds(btManifoldArray& manifolds) override {
     if (manifold_ && ownManifold_) manifolds.push_back(manifold_);
+    if (fallback_ && kind_ == Kind::SensedCompound) fallback_->getAllContactManifolds(manifolds);
   }
 
  private:
-  // Bullet's own test for the pair, made the first time it is needed, on this pair's manifold.
+  void DropFallback() {
+    if (!fallback_) return;
+    fallback_->~btCollisionAlgorithm();
+    m_dispatcher->freeCollisionAlgorithm(fallback_);
+    fallback_ = nullptr;
+  }
+
+  // Bullet's own test for the pair, made the first time it is needed, on this pair's manifold
+  // (a compound's keeps manifolds of its own, one per child).
   btCollisionAlgorithm* Fallback(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1) {
     if (fallback_) return fallback_;
     btCollisionAlgorithmConstructionInfo ci(m_dispatcher, 0);
-    ci.m_manifold = manifold_;
+    ci.m_manifold = kind_ == Kind::SensedCompound ? nullptr : manifold_;
     if (kind_ == Kind::BoxBox) {
       // Its own maker would give it a manifold of its own.
       void* mem = m_dispatcher->allocateCollisionAlgorithm(sizeof(btBoxBoxCollisionAlgorithm));
@@ -339,6 +380,7 @@ struct ContactAlgorithms::Create : btCollisionAlgorithmCreateFunc {
   btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                  const btCollisionObjectWrapper* w0,
                                                  const btCollisionObjectWrapper* w1) override {
+    if (kind == Kind::SensedCompound && !SensedCompound(w0, w1)) return fallback->CreateCollisionAlgorithm(ci, w0, w1);
     void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(PairTest));
     return new (mem) PairTest(kind, fallback, ci, w0, w1);
   }
@@ -352,7 +394,11 @@ ContactAlgorithms::ContactAlgorithms(btCollisionDispatcher& dispatcher, btCollis
       sphereBox_(new Create(Kind::SphereBox, nullptr)),
       capsuleBox_(new Create(Kind::CapsuleBox, config.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE,
                                                                                       BOX_SHAPE_PROXYTYPE))),
-      boxBox_(new Create(Kind::BoxBox, nullptr)) {
+      boxBox_(new Create(Kind::BoxBox, nullptr)),
+      compoundFirst_(new Create(Kind::SensedCompound,
+                                config.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE))),
+      compoundSecond_(new Create(Kind::SensedCompound,
+                                 config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE))) {
   Use(true);
 }
 
@@ -365,12 +411,18 @@ void ContactAlgorithms::Use(bool on) {
   put(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, capsuleBox_);
   put(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, capsuleBox_);
   put(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxBox_);
+  for (int other : {SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
+    put(COMPOUND_SHAPE_PROXYTYPE, other, compoundFirst_);
+    put(other, COMPOUND_SHAPE_PROXYTYPE, compoundSecond_);
+  }
 }
 
 ContactAlgorithms::~ContactAlgorithms() {
   delete sphereBox_;
   delete capsuleBox_;
   delete boxBox_;
+  delete compoundFirst_;
+  delete compoundSecond_;
 }
 
 int ContactAlgorithms::MaxSize() { return int(std::max(sizeof(PairTest), sizeof(btBoxBoxCollisionAlgorithm))); }

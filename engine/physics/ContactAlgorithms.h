@@ -3,7 +3,8 @@
 // Bullet's dispatcher in place of its general ones (GJK, the box-box clipper).
 //   sphere - box     closest points on the box as Bullet rounds it (its margin), in closed form;
 //   capsule - box    the capsule's lower end on a face it stands over;
-//   box - still box  a box over a face of a still box: its corners under the face.
+//   box - still box  a box over a face of a still box: its corners under the face;
+//   a trigger        whether it meets a box, a sphere or a capsule, or a body of one box.
 // Outside the cases each handles, the pair goes to Bullet's own test on the same manifold.
 #include <btBulletCollisionCommon.h>
 
@@ -29,6 +30,8 @@ class ContactAlgorithms {
   Create* sphereBox_;
   Create* capsuleBox_;
   Create* boxBox_;
+  Create* compoundFirst_;
+  Create* compoundSecond_;
 };
 
 }  // namespace ish

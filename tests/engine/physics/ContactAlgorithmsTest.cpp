@@ -222,6 +222,46 @@ TEST(ContactAlgorithms, ATriggerMeetsWhatBulletSaysItMeets) {
   // The walk must have met both answers often.
   EXPECT_GT(touching, agreed / 5);
   EXPECT_LT(touching, agreed * 4 / 5);
+
+  // A body free to turn holds its one box in a compound, off its origin (a parked car). The
+  // contact pass counts a trigger's point only where the shapes' boxes meet.
+  btCompoundShape car;
+  car.addChildShape(At({0, 0.75f, 0.3f}), crate.get());
+  auto meets = [&](const std::vector<Point>& points, const btTransform& carAt, const btCollisionShape& sensor,
+                   const btTransform& sensorAt) {
+    btVector3 lo0, hi0, lo1, hi1;
+    crate->getAabb(carAt * At({0, 0.75f, 0.3f}), lo0, hi0);
+    sensor.getAabb(sensorAt, lo1, hi1);
+    return Touches(points) && TestAabbAgainstAabb2(lo0, hi0, lo1, hi1);
+  };
+  int met = 0, tried = 0;
+  for (const auto& sensor : {sensors[0], sensors[1], sensors[3]}) {
+    for (int i = 0; i < 150; ++i) {
+      const btScalar reach = sensor->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+                                     static_cast<const btSphereShape&>(*sensor).getRadius() > 10
+                                 ? 24
+                                 : 3;
+      const btTransform at = At(btVector3(next() - 0.5f, next() - 0.5f, next() - 0.5f) * 2 * reach,
+                                (btVector3(next() - 0.5f, next() - 0.5f, next() - 0.5f) + btVector3(0, 0.01f, 0)).normalized(),
+                                360 * next());
+      const btTransform carAt = At({0, 0, 0}, btVector3(0.1f, 1, 0).normalized(), 40 * next());
+      for (bool flip : {false, true}) {
+        const auto bullet = flip ? Contacts(false, car, carAt, false, *sensor, at, false, true)
+                                 : Contacts(false, *sensor, at, false, car, carAt, false, true);
+        const auto ours = flip ? Contacts(true, car, carAt, false, *sensor, at, false, true)
+                               : Contacts(true, *sensor, at, false, car, carAt, false, true);
+        bool near = false;
+        for (const Point& p : bullet) near = near || std::fabs(p.distance - 0.005f) < 2e-3f;
+        if (near) continue;
+        const bool heard = meets(bullet, carAt, *sensor, at);
+        EXPECT_EQ(meets(ours, carAt, *sensor, at), heard) << i << (flip ? " flipped" : "");
+        ++tried;
+        met += heard;
+      }
+    }
+  }
+  EXPECT_GT(met, tried / 5);
+  EXPECT_LT(met, tried * 4 / 5);
 }
 
 // A robot (a capsule above its feet, rotation frozen), a car (a box, rotation frozen) and a
