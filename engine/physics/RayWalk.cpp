@@ -172,7 +172,8 @@ struct Walk {
     }
   }
 
-  // Nearest child first; a node whose box the ray enters past the best hit is left alone.
+  // Nearest child first; a node whose box the ray enters past the best hit is left alone. The
+  // nearer child is gone on with at once, only the farther is put by.
   bool Tree(const btDbvtNode* root) {
     if (!root) return true;
     struct Entry {
@@ -182,37 +183,37 @@ struct Walk {
     constexpr int kStack = 128;
     Entry stack[kStack];
     int n = 0;
-    btScalar t;
-    if (!Enter(root->volume, t)) return true;
-    stack[n++] = {root, t};
-    while (n > 0) {
-      const Entry e = stack[--n];
-      if (e.enter > best) continue;
-      if (e.node->isleaf()) {
-        Leaf(e.node);
-        continue;
-      }
-      if (n + 2 > kStack) return false;  // a tree this deep is not walked here
-      const btDbvtNode* a = e.node->childs[0];
-      const btDbvtNode* b = e.node->childs[1];
-      btScalar ta, tb;
-      const bool inA = Enter(a->volume, ta), inB = Enter(b->volume, tb);
-      if (inA && inB) {
-        // The nearer pops first.
-        if (tb > ta) {
-          stack[n++] = {b, tb};
-          stack[n++] = {a, ta};
+    Entry e{root, 0};
+    if (!Enter(root->volume, e.enter)) return true;
+    for (;;) {
+      if (e.enter <= best) {
+        if (e.node->isleaf()) {
+          Leaf(e.node);
         } else {
-          stack[n++] = {a, ta};
-          stack[n++] = {b, tb};
+          const btDbvtNode* a = e.node->childs[0];
+          const btDbvtNode* b = e.node->childs[1];
+          btScalar ta, tb;
+          const bool inA = Enter(a->volume, ta), inB = Enter(b->volume, tb);
+          if (inA && inB) {
+            if (n + 1 > kStack) return false;  // a tree this deep is not walked here
+            if (tb > ta) {
+              stack[n++] = {b, tb};
+              e = {a, ta};
+            } else {
+              stack[n++] = {a, ta};
+              e = {b, tb};
+            }
+            continue;
+          }
+          if (inA || inB) {
+            e = inA ? Entry{a, ta} : Entry{b, tb};
+            continue;
+          }
         }
-      } else if (inA) {
-        stack[n++] = {a, ta};
-      } else if (inB) {
-        stack[n++] = {b, tb};
       }
+      if (n == 0) return true;
+      e = stack[--n];
     }
-    return true;
   }
 
   bool Everything(const btDbvtBroadphase& broadphase) {
