@@ -14,7 +14,7 @@ namespace {
 
 enum class Kind { SphereBox, CapsuleBox, BoxBox, SensedCompound };
 
-const btCapsuleShape* cap(const btCollisionObjectWrapper* w) {
+const btCapsuleShape* CapsuleOf(const btCollisionObjectWrapper* w) {
   return static_cast<const btCapsuleShape*>(w->getCollisionShape());
 }
 
@@ -310,7 +310,7 @@ class PairTest : public btActivatingCollisionAlgorithm {
           if (near.distance < threshold) Report(out, !firstIsBox, near);
         } else if (sensing && CoreInBox(other, box)) {
           const btVector3 at = other->getWorldTransform().getOrigin();
-          return Only(manifold_, w0, w1, !firstIsBox, {-cap(other)->getRadius(), btVector3(0, 1, 0), at, at},
+          return Only(manifold_, w0, w1, !firstIsBox, {-CapsuleOf(other)->getRadius(), btVector3(0, 1, 0), at, at},
                       threshold);
         } else {
           Fallback(w0, w1)->processCollision(w0, w1, info, out);
