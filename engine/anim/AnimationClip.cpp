@@ -8,23 +8,6 @@ namespace ish {
 
 namespace {
 
-// The key segment holding `t` and how far into it: i is the segment's first key.
-struct Segment {
-  size_t i = 0;
-  float f = 0;
-};
-
-Segment Find(const std::vector<float>& times, float t, bool smooth) {
-  if (times.size() < 2 || t <= times.front()) return {0, 0};
-  if (t >= times.back()) return {times.size() - 1, 0};
-  size_t hi = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin());
-  size_t lo = hi - 1;
-  float span = times[hi] - times[lo];
-  float f = span > 0 ? (t - times[lo]) / span : 1.0f;
-  if (smooth) f = f * f * (3 - 2 * f);
-  return {lo, f};
-}
-
 std::string ReadKeys(const Json& keys, const std::string& at, ClipProperty prop, ClipCurve& c) {
   if (!keys.is_array() || keys.empty()) return at + ": expected an array of [time, x, y, z] keys";
   for (size_t k = 0; k < keys.size(); ++k) {
@@ -56,20 +39,6 @@ bool PlainPath(const std::string& p) {
 }
 
 }  // namespace
-
-Vec3 SampleVector(const ClipCurve& c, float t, bool smooth) {
-  if (c.vectors.empty()) return {};
-  Segment s = Find(c.times, t, smooth);
-  if (s.i + 1 >= c.vectors.size()) return c.vectors[s.i];
-  return Lerp(c.vectors[s.i], c.vectors[s.i + 1], s.f);
-}
-
-Quat SampleRotation(const ClipCurve& c, float t, bool smooth) {
-  if (c.rotations.empty()) return {};
-  Segment s = Find(c.times, t, smooth);
-  if (s.i + 1 >= c.rotations.size()) return c.rotations[s.i];
-  return BlendRotation(c.rotations[s.i], c.rotations[s.i + 1], s.f);
-}
 
 std::string ParseClips(const Json& j, std::vector<AnimationClipDef>& clips, std::vector<std::string>& parts) {
   if (!j.is_object()) return "clips: expected an object of clip name: {parts}";

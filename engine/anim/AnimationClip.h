@@ -2,6 +2,7 @@
 // Animation clips: keyed curves that move an animated object's parts (children named by path)
 // through position, rotation and scale. A controller holds its clips and the list of part paths
 // they name; each curve keeps the index of its part, so sampling a frame needs no name lookups.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -45,9 +46,43 @@ inline Quat BlendRotation(Quat a, Quat b, float t) {
   return {q.x * inv, q.y * inv, q.z * inv, q.w * inv};
 }
 
-// Samples one curve at `t` seconds: held before the first key and after the last.
-Vec3 SampleVector(const ClipCurve& c, float t, bool smooth);
-Quat SampleRotation(const ClipCurve& c, float t, bool smooth);
+namespace detail {
+// The key segment holding `t` and how far into it: i is the segment's first key.
+struct ClipSegment {
+  size_t i = 0;
+  float f = 0;
+};
+
+inline ClipSegment FindSegment(const std::vector<float>& times, float t, bool smooth) {
+  if (times.size() < 2 || t <= times.front()) return {0, 0};
+  if (t >= times.back()) return {times.size() - 1, 0};
+  size_t hi = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin());
+  size_t lo = hi - 1;
+  float span = times[hi] - times[lo];
+  float f = span > 0 ? (t - times[lo]) / span : 1.0f;
+  if (smooth) f = f * f * (3 - 2 * f);
+  return {lo, f};
+}
+
+}  // namespace detail
+
+// Samples one curve at `t` seconds: held before the first key and after the last. Inline: every
+// animated part of every animator is sampled each frame.
+inline Vec3 SampleVector(const ClipCurve& c, float t, bool smooth) {
+  if (c.vectors.empty()) return {};
+  detail::ClipSegment s = detail::FindSegment(c.times, t, smooth);
+  if (s.i + 1 >= c.vectors.size()) return c.vectors[s.i];
+  return Lerp(c.vectors[s.i], c.vectors[s.i + 1], s.f);
+}
+
+inline Quat SampleRotation(const ClipCurve& c, float t, bool smooth) {
+  if (c.rotations.empty()) return {};
+  detail::ClipSegment s = detail::FindSegment(c.times, t, smooth);
+  if (s.i + 1 >= c.rotations.size()) return c.rotations[s.i];
+  return BlendRotation(c.rotations[s.i], c.rotations[s.i + 1], s.f);
+}
+
+
 
 // Reads the controller's "clips" record ({name: {"smooth": bool, "parts": {path: {"position" |
 // "rotation" | "scale": [[t, x, y, z], ...]}}}). New part paths are appended to `parts`.

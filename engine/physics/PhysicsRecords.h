@@ -38,6 +38,7 @@ struct ColliderBody {
   std::unique_ptr<btCollisionObject> object;  // standalone only
   Vec3 builtScale{1, 1, 1};
   Bounds builtLocal;      // the shape's fields when built, to notice edits from code
+  bool builtLocalPlain = true;  // builtLocal has no NaN: the same bits then compare equal
   bool builtTrigger = false;
   Vec3 lastPos;
   Quat lastRot;

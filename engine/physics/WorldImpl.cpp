@@ -167,6 +167,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderBody& cb) {
   cb.builtTrigger = c.isTrigger;
   cb.isMesh = dynamic_cast<const MeshCollider*>(&c) != nullptr;
   if (!cb.isMesh) cb.builtLocal = c.LocalBounds();
+  cb.builtLocalPlain = cb.builtLocal.center == cb.builtLocal.center && cb.builtLocal.size == cb.builtLocal.size;
   cb.mesh.reset();
   cb.kind = ColliderBody::Kind::Other;
   if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
@@ -282,6 +283,10 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
 
 namespace {
 bool SameBounds(const Bounds& a, const Bounds& b) { return a.center == b.center && a.size == b.size; }
+// SameBounds(now, built), with the common answer (the same bits, no NaN) found by one compare.
+bool Unedited(const Bounds& now, const ColliderBody& cb) {
+  return SameBits(now, cb.builtLocal) ? cb.builtLocalPlain : SameBounds(now, cb.builtLocal);
+}
 }  // namespace
 
 // Fields set from code after a collider joined (size, radius, the trigger switch) take effect
@@ -293,7 +298,7 @@ void PhysicsWorld::Impl::RefreshEdited() {
     Collider* c = cb->collider;
     if (c->isTrigger != cb->builtTrigger) {
       rehome.push_back(c);
-    } else if (!cb->isMesh && !SameBounds(c->LocalBounds(), cb->builtLocal)) {
+    } else if (!cb->isMesh && !Unedited(c->LocalBounds(), *cb)) {
       cb->shapeDirty = true;
       if (cb->owner) cb->owner->compoundDirty = true;
     }
@@ -606,18 +611,6 @@ void PhysicsWorld::Impl::Step(float dt) {
   collisions_.clear();
   DetectPairs(events_);
   Deliver(events_);
-}
-
-Collider* PhysicsWorld::Impl::Lookup(const btCollisionObject* obj, int child) const {
-  if (!obj) return nullptr;
-  if (obj->getUserIndex() == kUserCollider) return static_cast<ColliderBody*>(obj->getUserPointer())->collider;
-  if (obj->getUserIndex() == kUserBody) {
-    auto* rec = static_cast<BodyRecord*>(obj->getUserPointer());
-    if (rec->children.empty()) return nullptr;
-    if (child < 0 || size_t(child) >= rec->children.size()) child = 0;
-    return rec->children[child]->collider;
-  }
-  return nullptr;
 }
 
 bool PhysicsWorld::Impl::Visible(const Collider* c, LayerMask mask, bool hitTriggers) {

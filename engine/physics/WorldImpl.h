@@ -41,7 +41,18 @@ struct PhysicsWorld::Impl {
   void PushBody(BodyRecord& rec);
   void Step(float dt);
 
-  Collider* Lookup(const btCollisionObject* obj, int child) const;
+  // Asked for every point of every pair at each step: inline.
+  Collider* Lookup(const btCollisionObject* obj, int child) const {
+    if (!obj) return nullptr;
+    if (obj->getUserIndex() == kUserCollider) return static_cast<ColliderBody*>(obj->getUserPointer())->collider;
+    if (obj->getUserIndex() == kUserBody) {
+      auto* rec = static_cast<BodyRecord*>(obj->getUserPointer());
+      if (rec->children.empty()) return nullptr;
+      if (child < 0 || size_t(child) >= rec->children.size()) child = 0;
+      return rec->children[child]->collider;
+    }
+    return nullptr;
+  }
   static bool Visible(const Collider* c, LayerMask mask, bool hitTriggers);
   // The body a collider moves with: its compound's, or the one above a following shape.
   static Rigidbody* BodyOf(const Collider* c);
