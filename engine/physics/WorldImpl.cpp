@@ -118,6 +118,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : owner_(owner) {
   // A moved box is fattened ahead of its motion by half its size, so a moving body is put back
   // into the tree (and its new pairs looked for) every few steps rather than at every step.
   broadphase_.m_prediction = 0.5f;
+  // And by half a metre all round, not Bullet's 5 cm, which a walker leaves within a few steps.
+  // Bullet keeps this one for the whole process; every world here sets the same.
+  gDbvtMargin = 0.5f;
   broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter_);
   world = std::make_unique<StepWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
   // No body uses swept contacts, and the narrow tests meet the shapes where they are: a moving
