@@ -62,8 +62,8 @@ struct Walk {
   bool found = false;
   // Per axis (x, y, z, and a fourth lane left out): 1 / dir (infinite along an axis the ray
   // does not move on), and whether the ray enters a box by its upper face; a node then costs a
-  // few vector operations and no division.
-  // The compiler's own vectors: four-wide instructions on any target that has them.
+  // few vector operations and no division. The compiler's own vectors, so any processor with
+  // four-wide instructions uses them.
   using V4 = float __attribute__((vector_size(16)));
   using M4 = int __attribute__((vector_size(16)));
   V4 origin4, inv4, grow4;  // fourth lanes unused
@@ -77,6 +77,10 @@ struct Walk {
     upper4 = M4{-int(std::signbit(ix)), -int(std::signbit(iy)), -int(std::signbit(iz)), 0};
     grow4 = V4{r, r, r, 0};
   }
+
+  // Keep y when either is not a number, as the processor's own max and min do.
+  static V4 Max(V4 x, V4 y) { return x > y ? x : y; }
+  static V4 Min(V4 x, V4 y) { return x < y ? x : y; }
 
   static V4 Load(const btVector3& v) {
     static_assert(sizeof(btVector3) == sizeof(V4));
@@ -94,12 +98,11 @@ struct Walk {
       lo -= grow4;
       hi += grow4;
     }
-    const V4 a = ((upper4 != 0 ? hi : lo) - origin4) * inv4;
-    const V4 b = ((upper4 != 0 ? lo : hi) - origin4) * inv4;
-    // "x > y ? x : y" keeps y when either is not a number, as the processor's max does.
-    const V4 zero = {0, 0, 0, 0}, bestNow = {best, best, best, best};
-    const V4 t0 = a > zero ? a : zero;
-    const V4 t1 = b < bestNow ? b : bestNow;
+    const M4 h = reinterpret_cast<M4>(hi), l = reinterpret_cast<M4>(lo);
+    const V4 a = (reinterpret_cast<V4>((h & upper4) | (l & ~upper4)) - origin4) * inv4;
+    const V4 b = (reinterpret_cast<V4>((l & upper4) | (h & ~upper4)) - origin4) * inv4;
+    const V4 t0 = Max(a, V4{0, 0, 0, 0});
+    const V4 t1 = Min(b, V4{best, best, best, best});
     // Over x, y and z only: the fourth lane holds whatever the box stored there.
     float near = t0[0] > t0[1] ? t0[0] : t0[1];
     near = near > t0[2] ? near : t0[2];
