@@ -395,7 +395,8 @@ bool Animator::FireEvents(int layer, double from, double to, bool withFrom) {
   return true;
 }
 
-bool Animator::Conditions(const AnimatorTransition& t) const {
+// Inline in its one caller: every layer of every animator asks it of several transitions a frame.
+[[gnu::always_inline]] inline bool Animator::Conditions(const AnimatorTransition& t) const {
   for (const AnimatorCondition& c : t.conditions) {
     const AnimatorParameter* p = c.slot >= 0 && c.slot < static_cast<int>(conditionValues_.size())
                                      ? conditionValues_[static_cast<size_t>(c.slot)]

@@ -12,7 +12,7 @@ namespace ish {
 
 namespace {
 
-enum class Kind { SphereBox, CapsuleBox, BoxBox, SensedCompound };
+enum class Kind { SphereBox, CapsuleBox, BoxBox, SensedCompound, SensedSphereCapsule };
 
 const btCapsuleShape* CapsuleOf(const btCollisionObjectWrapper* w) {
   return static_cast<const btCapsuleShape*>(w->getCollisionShape());
@@ -65,6 +65,25 @@ Near SphereBox(const btCollisionObjectWrapper* sphereW, const btCollisionObjectW
   }
   const btVector3 normal = tb.getBasis() * n;
   return {distance, normal, tb * (q + n * box->getMargin()), centre - normal * sphere->getRadius()};
+}
+
+// Sphere against a capsule: the sphere's centre against the capsule's core segment. The
+// capsule plays the box's part in the result (its side is `onBox`).
+Near SphereCapsule(const btCollisionObjectWrapper* sphereW, const btCollisionObjectWrapper* capW) {
+  const btScalar rs = static_cast<const btSphereShape*>(sphereW->getCollisionShape())->getRadius();
+  const btCapsuleShape* cap = CapsuleOf(capW);
+  btVector3 along(0, 0, 0);
+  along[cap->getUpAxis()] = cap->getHalfHeight();
+  const btTransform& tc = capW->getWorldTransform();
+  const btVector3 p = tc * -along, d = tc * along - p;
+  const btVector3 c = sphereW->getWorldTransform().getOrigin();
+  const btScalar dd = d.length2();
+  const btScalar t = dd > 0 ? std::clamp((c - p).dot(d) / dd, btScalar(0), btScalar(1)) : btScalar(0);
+  const btVector3 q = p + d * t;
+  btVector3 n = c - q;
+  const btScalar len = n.length();
+  n = len > btScalar(1e-6) ? n / len : btVector3(0, 1, 0);
+  return {len - rs - cap->getRadius(), n, q + n * cap->getRadius(), c - n * rs};
 }
 
 // The face of the box (axis k, side s) that a point in its frame lies farthest out from.
@@ -277,6 +296,15 @@ class PairTest : public btActivatingCollisionAlgorithm {
     const btCollisionObjectWrapper* box = firstIsBox ? w0 : w1;
     Near near;
     switch (kind_) {
+      case Kind::SensedSphereCapsule: {
+        if (!sensing) {
+          Fallback(w0, w1)->processCollision(w0, w1, info, out);
+          break;
+        }
+        const bool sphereFirst = w0->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+        return Only(manifold_, w0, w1, sphereFirst, SphereCapsule(sphereFirst ? w0 : w1, sphereFirst ? w1 : w0),
+                    threshold);
+      }
       case Kind::SensedCompound: {
         if (!SensedCompound(w0, w1)) {  // the body's shapes changed
           manifold_->clearManifold();
@@ -381,6 +409,9 @@ struct ContactAlgorithms::Create : btCollisionAlgorithmCreateFunc {
                                                  const btCollisionObjectWrapper* w0,
                                                  const btCollisionObjectWrapper* w1) override {
     if (kind == Kind::SensedCompound && !SensedCompound(w0, w1)) return fallback->CreateCollisionAlgorithm(ci, w0, w1);
+    if (kind == Kind::SensedSphereCapsule && w0->getCollisionObject()->hasContactResponse() &&
+        w1->getCollisionObject()->hasContactResponse())
+      return fallback->CreateCollisionAlgorithm(ci, w0, w1);
     void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(PairTest));
     return new (mem) PairTest(kind, fallback, ci, w0, w1);
   }
@@ -398,7 +429,9 @@ ContactAlgorithms::ContactAlgorithms(btCollisionDispatcher& dispatcher, btCollis
       compoundFirst_(new Create(Kind::SensedCompound,
                                 config.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE))),
       compoundSecond_(new Create(Kind::SensedCompound,
-                                 config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE))) {
+                                 config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE))),
+      sphereCapsule_(new Create(Kind::SensedSphereCapsule,
+                                config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE))) {
   Use(true);
 }
 
@@ -411,6 +444,8 @@ void ContactAlgorithms::Use(bool on) {
   put(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, capsuleBox_);
   put(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, capsuleBox_);
   put(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxBox_);
+  put(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, sphereCapsule_);
+  put(CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, sphereCapsule_);
   for (int other : {SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
     put(COMPOUND_SHAPE_PROXYTYPE, other, compoundFirst_);
     put(other, COMPOUND_SHAPE_PROXYTYPE, compoundSecond_);
@@ -423,6 +458,7 @@ ContactAlgorithms::~ContactAlgorithms() {
   delete boxBox_;
   delete compoundFirst_;
   delete compoundSecond_;
+  delete sphereCapsule_;
 }
 
 int ContactAlgorithms::MaxSize() { return int(std::max(sizeof(PairTest), sizeof(btBoxBoxCollisionAlgorithm))); }

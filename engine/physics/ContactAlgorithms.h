@@ -32,6 +32,7 @@ class ContactAlgorithms {
   Create* boxBox_;
   Create* compoundFirst_;
   Create* compoundSecond_;
+  Create* sphereCapsule_;
 };
 
 }  // namespace ish

@@ -170,7 +170,8 @@ bool Touches(const std::vector<Point>& points) {
 }
 
 // A trigger only asks whether it meets the other shape. Over a spread of poses around each
-// shape (near, touching, through, inside) ours answers as Bullet's general tests do, except
+// shape (a box, a zone, a walker's capsule; near, touching, through, inside) ours answers as
+// Bullet's general tests do, except
 // within a hair of the 5 mm line where GJK's own tolerance decides.
 TEST(ContactAlgorithms, ATriggerMeetsWhatBulletSaysItMeets) {
   auto crate = Box({1, 0.75f, 2.1f});
@@ -192,9 +193,21 @@ TEST(ContactAlgorithms, ATriggerMeetsWhatBulletSaysItMeets) {
     EXPECT_EQ(Touches(Contacts(false, *walker, at, false, *zone, btTransform::getIdentity(), false, true)), expected);
     EXPECT_EQ(Touches(Contacts(true, *walker, at, false, *zone, btTransform::getIdentity(), false, true)), expected);
   }
+  // A pickup's sphere a centimetre off a walker's side and a centimetre into it, and one over
+  // its head.
+  auto pickup = Ball(0.6f);
+  const std::pair<btTransform, bool> beside[] = {{At({0.4f + 0.6f + 0.01f, 0.2f, 0}), false},
+                                                  {At({0.4f + 0.6f - 0.01f, -0.3f, 0}), true},
+                                                  {At({0, 0.6f + 0.4f + 0.6f - 0.01f, 0}), true},
+                                                  {At({0.3f, 0.6f + 0.4f + 0.6f, 0.3f}), false}};
+  for (const auto& [at, expected] : beside)
+    for (bool ours : {false, true}) {
+      EXPECT_EQ(Touches(Contacts(ours, *pickup, at, false, *walker, btTransform::getIdentity(), false, true)), expected);
+      EXPECT_EQ(Touches(Contacts(ours, *walker, btTransform::getIdentity(), false, *pickup, at, false, true)), expected);
+    }
   int agreed = 0, touching = 0;
   for (const auto& sensor : sensors) {
-    for (const auto& box : {crate, zone}) {
+    for (const auto& box : {crate, zone, Pill(0.5f, 1.4f)}) {
       for (int i = 0; i < 150; ++i) {
         const btVector3 axis = btVector3(next() - 0.5f, next() - 0.5f, next() - 0.5f) + btVector3(0, 0.01f, 0);
         const btScalar reach = sensor->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
