@@ -2,10 +2,8 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
-#include <xmmintrin.h>
-
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace ish {
 
@@ -64,40 +62,52 @@ struct Walk {
   bool found = false;
   // Per axis (x, y, z, and a fourth lane left out): 1 / dir (infinite along an axis the ray
   // does not move on), and whether the ray enters a box by its upper face; a node then costs a
-  // few vector operations and no division.
-  __m128 origin4, inv4, upper4, grow4;  // fourth lanes unused
+  // few vector operations and no division. The compiler's own vectors, so any processor with
+  // four-wide instructions uses them.
+  using V4 = float __attribute__((vector_size(16)));
+  using M4 = int __attribute__((vector_size(16)));
+  V4 origin4, inv4, grow4;  // fourth lanes unused
+  M4 upper4;
 
   Walk(const btVector3& f, const btVector3& t, btScalar r, int g, const RayFilter& fl, RayHit& h)
       : from(f), to(t), dir(t - f), radius(r), group(g), filter(fl), hit(h) {
-    origin4 = _mm_setr_ps(from.x(), from.y(), from.z(), 0);
+    origin4 = V4{from.x(), from.y(), from.z(), 0};
     const float ix = 1 / dir.x(), iy = 1 / dir.y(), iz = 1 / dir.z();
-    inv4 = _mm_setr_ps(ix, iy, iz, 0);
-    const float all = std::bit_cast<float>(~0u);
-    upper4 = _mm_setr_ps(std::signbit(ix) ? all : 0, std::signbit(iy) ? all : 0, std::signbit(iz) ? all : 0, 0);
-    grow4 = _mm_setr_ps(r, r, r, 0);
+    inv4 = V4{ix, iy, iz, 0};
+    upper4 = M4{-int(std::signbit(ix)), -int(std::signbit(iy)), -int(std::signbit(iz)), 0};
+    grow4 = V4{r, r, r, 0};
+  }
+
+  // Keep y when either is not a number, as the processor's own max and min do.
+  static V4 Max(V4 x, V4 y) { return x > y ? x : y; }
+  static V4 Min(V4 x, V4 y) { return x < y ? x : y; }
+
+  static V4 Load(const btVector3& v) {
+    static_assert(sizeof(btVector3) == sizeof(V4));
+    V4 out;
+    std::memcpy(&out, &v, sizeof out);
+    return out;
   }
 
   // Where the segment enters the box (grown by a swept sphere's radius), if before the best hit.
   // An axis the ray does not move on gives infinities, or 0 * infinity (not a number) on a face,
   // which the comparisons leave out: max and min keep their second operand then.
   bool Enter(const btDbvtVolume& v, btScalar& enter) const {
-    __m128 lo = _mm_loadu_ps(&v.Mins()[0]), hi = _mm_loadu_ps(&v.Maxs()[0]);
+    V4 lo = Load(v.Mins()), hi = Load(v.Maxs());
     if constexpr (kSphere) {
-      lo = _mm_sub_ps(lo, grow4);
-      hi = _mm_add_ps(hi, grow4);
+      lo -= grow4;
+      hi += grow4;
     }
-    const __m128 nearSide = _mm_or_ps(_mm_and_ps(upper4, hi), _mm_andnot_ps(upper4, lo));
-    const __m128 farSide = _mm_or_ps(_mm_and_ps(upper4, lo), _mm_andnot_ps(upper4, hi));
-    const __m128 a = _mm_mul_ps(_mm_sub_ps(nearSide, origin4), inv4);
-    const __m128 b = _mm_mul_ps(_mm_sub_ps(farSide, origin4), inv4);
+    const M4 h = reinterpret_cast<M4>(hi), l = reinterpret_cast<M4>(lo);
+    const V4 a = (reinterpret_cast<V4>((h & upper4) | (l & ~upper4)) - origin4) * inv4;
+    const V4 b = (reinterpret_cast<V4>((l & upper4) | (h & ~upper4)) - origin4) * inv4;
+    const V4 t0 = Max(a, V4{0, 0, 0, 0});
+    const V4 t1 = Min(b, V4{best, best, best, best});
     // Over x, y and z only: the fourth lane holds whatever the box stored there.
-    __m128 t0 = _mm_max_ps(a, _mm_setzero_ps());
-    __m128 t1 = _mm_min_ps(b, _mm_set1_ps(best));
-    t0 = _mm_max_ss(_mm_max_ss(t0, _mm_shuffle_ps(t0, t0, _MM_SHUFFLE(1, 1, 1, 1))),
-                    _mm_shuffle_ps(t0, t0, _MM_SHUFFLE(2, 2, 2, 2)));
-    t1 = _mm_min_ss(_mm_min_ss(t1, _mm_shuffle_ps(t1, t1, _MM_SHUFFLE(1, 1, 1, 1))),
-                    _mm_shuffle_ps(t1, t1, _MM_SHUFFLE(2, 2, 2, 2)));
-    const float near = _mm_cvtss_f32(t0), far = _mm_cvtss_f32(t1);
+    float near = t0[0] > t0[1] ? t0[0] : t0[1];
+    near = near > t0[2] ? near : t0[2];
+    float far = t1[0] < t1[1] ? t1[0] : t1[1];
+    far = far < t1[2] ? far : t1[2];
     if (near > far) return false;
     enter = near;
     return true;

@@ -26,9 +26,15 @@ struct Barrel : Component, Hurtable {};
 // More concrete types than the kept answers have room for, so they push each other out.
 template <int N>
 struct Filler : Component {};
-template <int... N>
-void AddFillers(GameObject& g, std::integer_sequence<int, N...>) {
-  (g.AddComponent<Filler<N>>(), ...);
+// In runs of 100: a longer fold is deeper than clang allows by default.
+template <int From, int... N>
+void AddFillerRun(GameObject& g, std::integer_sequence<int, N...>) {
+  (g.AddComponent<Filler<From + N>>(), ...);
+}
+void AddFillers(GameObject& g) {
+  AddFillerRun<0>(g, std::make_integer_sequence<int, 100>{});
+  AddFillerRun<100>(g, std::make_integer_sequence<int, 100>{});
+  AddFillerRun<200>(g, std::make_integer_sequence<int, 100>{});
 }
 
 template <class T>
@@ -44,13 +50,13 @@ TEST(ComponentLookup, AnswersAreThoseOfTheCastHoweverTypesInterleave) {
   Engine e{EngineConfig{.echoLog = false}};
   std::vector<GameObject*> objects;
   for (int i = 0; i < 6; ++i) objects.push_back(e.CreateObject("O" + std::to_string(i)));
-  AddFillers(*objects[0], std::make_integer_sequence<int, 300>{});
+  AddFillers(*objects[0]);
   objects[0]->AddComponent<Crate>();
   objects[1]->AddComponent<Barrel>()->health = 3;
   objects[2]->AddComponent<Box>();
   objects[3]->AddComponent<Shape>();
   objects[4]->AddComponent<Crate>()->health = 11;
-  AddFillers(*objects[5], std::make_integer_sequence<int, 300>{});
+  AddFillers(*objects[5]);
 
   for (int round = 0; round < 3; ++round) {
     for (GameObject* g : objects) {
