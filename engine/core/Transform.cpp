@@ -1,6 +1,10 @@
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Engine.h"
 
@@ -32,9 +36,30 @@ uint64_t NextStamp() {
 }
 }  // namespace
 
+// The local values lead a Transform in the order and packing of a Pose, 40 bytes, so both are
+// compared as two 16-byte blocks and one of 8.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(Transform, localPosition) == 0 && offsetof(Transform, localRotation) == 12 &&
+              offsetof(Transform, localScale) == 28);
+#pragma GCC diagnostic pop
+
 inline bool Transform::SameLocal(const Pose& kept) const {
+  static_assert(offsetof(Pose, position) == 0 && offsetof(Pose, rotation) == 12 && offsetof(Pose, scale) == 28 &&
+                sizeof(Vec3) == 12);
+#if defined(__SSE2__)
+  const char* a = reinterpret_cast<const char*>(this);
+  const char* b = reinterpret_cast<const char*>(&kept);
+  auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const __m128i d = _mm_or_si128(_mm_xor_si128(load(a), load(b)), _mm_xor_si128(load(a + 16), load(b + 16)));
+  uint64_t x, y;
+  std::memcpy(&x, a + 32, 8);
+  std::memcpy(&y, b + 32, 8);
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xFFFF && x == y;
+#else
   return (BitDiff(kept.position, localPosition) | BitDiff(kept.rotation, localRotation) |
           BitDiff(kept.scale, localScale)) == 0;
+#endif
 }
 
 void Transform::Refresh(const Transform* parent) const {
