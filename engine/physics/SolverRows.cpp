@@ -1,12 +1,21 @@
 #include "engine/physics/SolverRows.h"
 
-#include <emmintrin.h>
+#include <cstring>
 
 namespace ish {
 
 namespace {
-// Bullet's own pools do not keep 16-byte alignment in this build: unaligned loads.
-inline __m128 Load(const btVector3& v) { return _mm_loadu_ps(static_cast<const btScalar*>(v)); }
+// The compiler's own four-wide vectors, so any processor that has them uses them. Bullet's own
+// pools do not keep 16-byte alignment in this build: copied in and out, never cast.
+using V4 = float __attribute__((vector_size(16)));
+using M4 = int __attribute__((vector_size(16)));
+static_assert(sizeof(btVector3) == sizeof(V4));
+inline V4 Load(const btVector3& v) {
+  V4 out;
+  std::memcpy(&out, &v, sizeof out);
+  return out;
+}
+inline void Store(btVector3& v, V4 x) { std::memcpy(static_cast<btScalar*>(v), &x, sizeof x); }
 
 // Same sums, in the same order, as btVector3::dot.
 inline btScalar Dot(const btVector3& u, const btVector3& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
@@ -15,13 +24,11 @@ inline btScalar Dot(const btVector3& u, const btVector3& v) { return u[0] * v[0]
 // a * (i * g), as there; the fourth lane is zero on both sides.
 inline void Apply(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
   if (!body.m_originalBody) return;
-  const __m128 i = _mm_and_ps(_mm_set1_ps(impulse), _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0)));
-  btScalar* lin = static_cast<btScalar*>(body.m_deltaLinearVelocity);
-  btScalar* ang = static_cast<btScalar*>(body.m_deltaAngularVelocity);
-  const __m128 dl = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(body.m_invMass)), i), Load(body.m_linearFactor));
-  const __m128 da = _mm_mul_ps(Load(angular), _mm_mul_ps(i, Load(body.m_angularFactor)));
-  _mm_storeu_ps(lin, _mm_add_ps(_mm_loadu_ps(lin), dl));
-  _mm_storeu_ps(ang, _mm_add_ps(_mm_loadu_ps(ang), da));
+  const V4 i = reinterpret_cast<V4>(reinterpret_cast<M4>(V4{} + impulse) & M4{-1, -1, -1, 0});
+  const V4 dl = ((Load(normal) * Load(body.m_invMass)) * i) * Load(body.m_linearFactor);
+  const V4 da = Load(angular) * (i * Load(body.m_angularFactor));
+  Store(body.m_deltaLinearVelocity, Load(body.m_deltaLinearVelocity) + dl);
+  Store(body.m_deltaAngularVelocity, Load(body.m_deltaAngularVelocity) + da);
 }
 
 inline btScalar Wanted(const btSolverBody& a, const btSolverBody& b, const btSolverConstraint& c) {
