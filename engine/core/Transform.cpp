@@ -2,32 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/core/Engine.h"
 
 namespace ish {
 
 namespace {
-// Nonzero where the bits differ, so -0 and 0 differ and a NaN equals itself: any write shows.
-inline uint64_t BitDiff(Vec3 a, Vec3 b) {
-  uint64_t a2, b2;
-  uint32_t a1, b1;
-  std::memcpy(&a2, &a, 8);
-  std::memcpy(&b2, &b, 8);
-  std::memcpy(&a1, reinterpret_cast<const char*>(&a) + 8, 4);
-  std::memcpy(&b1, reinterpret_cast<const char*>(&b) + 8, 4);
-  return (a2 ^ b2) | (a1 ^ b1);
-}
-inline uint64_t BitDiff(Quat a, Quat b) {
-  uint64_t a2[2], b2[2];
-  std::memcpy(a2, &a, 16);
-  std::memcpy(b2, &b, 16);
-  return (a2[0] ^ b2[0]) | (a2[1] ^ b2[1]);
-}
-
 // Numbers the poses made, so a child can tell its parent's pose is still the one it used (an
 // object made where a destroyed one was gets new numbers). Transforms are read on one thread.
 uint64_t NextStamp() {
@@ -47,19 +27,19 @@ static_assert(offsetof(Transform, localPosition) == 0 && offsetof(Transform, loc
 inline bool Transform::SameLocal(const Pose& kept) const {
   static_assert(offsetof(Pose, position) == 0 && offsetof(Pose, rotation) == 12 && offsetof(Pose, scale) == 28 &&
                 sizeof(Vec3) == 12);
-#if defined(__SSE2__)
+  using Block = uint64_t __attribute__((vector_size(16)));  // the compiler's own vectors
   const char* a = reinterpret_cast<const char*>(this);
   const char* b = reinterpret_cast<const char*>(&kept);
-  auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  const __m128i d = _mm_or_si128(_mm_xor_si128(load(a), load(b)), _mm_xor_si128(load(a + 16), load(b + 16)));
-  uint64_t x, y;
-  std::memcpy(&x, a + 32, 8);
-  std::memcpy(&y, b + 32, 8);
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xFFFF && x == y;
-#else
-  return (BitDiff(kept.position, localPosition) | BitDiff(kept.rotation, localRotation) |
-          BitDiff(kept.scale, localScale)) == 0;
-#endif
+  Block a0, a1, b0, b1;
+  uint64_t a2, b2;
+  std::memcpy(&a0, a, 16);
+  std::memcpy(&a1, a + 16, 16);
+  std::memcpy(&a2, a + 32, 8);
+  std::memcpy(&b0, b, 16);
+  std::memcpy(&b1, b + 16, 16);
+  std::memcpy(&b2, b + 32, 8);
+  const Block d = (a0 ^ b0) | (a1 ^ b1);
+  return (d[0] | d[1] | (a2 ^ b2)) == 0;
 }
 
 void Transform::Refresh(const Transform* parent) const {
