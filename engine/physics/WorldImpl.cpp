@@ -98,6 +98,20 @@ Vec3 AxisFactor(int constraints, int xBit) {
 }  // namespace
 
 namespace {
+// Bullet's own stage lists of the broadphase: a proxy boxed in this step goes first in the list
+// of the current stage.
+void Unlink(btDbvtProxy* p, btDbvtProxy*& list) {
+  if (p->links[0]) p->links[0]->links[1] = p->links[1];
+  else list = p->links[1];
+  if (p->links[1]) p->links[1]->links[0] = p->links[0];
+}
+void LinkFirst(btDbvtProxy* p, btDbvtProxy*& list) {
+  p->links[0] = nullptr;
+  p->links[1] = list;
+  if (list) list->links[0] = p;
+  list = p;
+}
+
 // Bullet boxes every object in the world at each step, the static ones too (and keeps them in
 // its tree of moving boxes for it). Here only bodies awake are boxed by the step: a standalone
 // shape gets its new box where the follow pass moves it, and one never moved stays put.
@@ -105,11 +119,42 @@ class StepWorld : public StepPasses {
  public:
   using StepPasses::StepPasses;
   void updateAabbs() override {
+    auto& bp = *static_cast<btDbvtBroadphase*>(getBroadphase());
+    const btScalar grow = gContactBreakingThreshold;
+    const bool swept = getDispatchInfo().m_useContinuous;
     // Kinematic bodies count as static in Bullet (no mass), so the list of all objects it is.
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
       btCollisionObject* obj = m_collisionObjects[i];
-      if (obj->getInternalType() == btCollisionObject::CO_RIGID_BODY && obj->isActive()) updateSingleAabb(obj);
+      if (obj->getInternalType() != btCollisionObject::CO_RIGID_BODY || !obj->isActive()) continue;
+      btVector3 lo, hi;
+      obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
+      lo -= btVector3(grow, grow, grow);
+      hi += btVector3(grow, grow, grow);
+      if (swept || !StaysInLeaf(bp, obj, lo, hi)) updateSingleAabb(obj);
     }
+  }
+
+ private:
+  // Most boxes stay inside the fattened one the tree holds: then Bullet's update only counts
+  // the call, keeps the box and moves the proxy to the current stage, which is done here
+  // without boxing the shape a second time. Anything else goes to Bullet.
+  static bool StaysInLeaf(btDbvtBroadphase& bp, btCollisionObject* obj, const btVector3& lo, const btVector3& hi) {
+    auto* proxy = static_cast<btDbvtProxy*>(obj->getBroadphaseHandle());
+    if (!proxy || proxy->stage == btDbvtBroadphase::STAGECOUNT) return false;
+    if (!obj->isStaticObject() && !((hi - lo).length2() < btScalar(1e12))) return false;
+    const btDbvtVolume& held = proxy->leaf->volume;
+    const btVector3 &mi = held.Mins(), &mx = held.Maxs();
+    const bool inside = mi.x() <= lo.x() && mi.y() <= lo.y() && mi.z() <= lo.z() && mx.x() >= hi.x() &&
+                        mx.y() >= hi.y() && mx.z() >= hi.z() && mi.x() <= hi.x() && mi.y() <= hi.y() &&
+                        mi.z() <= hi.z() && mx.x() >= lo.x() && mx.y() >= lo.y() && mx.z() >= lo.z();
+    if (!inside) return false;
+    ++bp.m_updates_call;
+    Unlink(proxy, bp.m_stageRoots[proxy->stage]);
+    proxy->m_aabbMin = lo;
+    proxy->m_aabbMax = hi;
+    proxy->stage = bp.m_stageCurrent;
+    LinkFirst(proxy, bp.m_stageRoots[bp.m_stageCurrent]);
+    return true;
   }
 };
 }  // namespace

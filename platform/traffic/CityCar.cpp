@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Casts.h"
@@ -27,20 +28,27 @@ constexpr float kSettling = 0.25f;
 // A stretch no steeper than this (metres of rise over the stretch) counts as flat: a carried
 // car keeps its height, so it must be set free before a ramp.
 constexpr float kFlatRise = 0.01f;
+// `to` is at least 0 and the lane has two points or more; past its end is its last point.
 bool FlatStretch(const TrafficLane& l, int to) {
-  int from = to > 0 ? to - 1 : (l.loop ? l.Count() - 1 : -1);
-  return from >= 0 && std::fabs(l.Point(to).y - l.Point(from).y) <= kFlatRise;
+  const int last = l.Count() - 1;
+  int from = to > 0 ? to - 1 : (l.loop ? last : -1);
+  const std::vector<Vec3>& p = l.waypoints.points;
+  return from >= 0 && std::fabs(p[size_t(std::min(to, last))].y - p[size_t(std::min(from, last))].y) <= kFlatRise;
 }
 // Headings closer than this (a millimetre over a metre) look along the same line.
 constexpr float kSameHeading = 0.9999995f;
 // Metres a car may shift across its heading in a step and still be on the line it was seen on.
 constexpr float kSideways = 0.002f;
-// Upright (tilted less than a tenth of a degree) and facing `to` to within a hundred-thousandth
-// of a radian: a millimetre over a hundred metres of lane.
-bool Facing(Quat rot, Vec3 heading, Vec3 to) {
-  const Vec3 dir = to.Normalized();
-  return (rot * Vec3::Up()).y > 0.999998f && Dot(heading, dir) > 0 && std::fabs(Cross(heading, dir).y) < 1e-5f;
+// Upright: tilted less than a tenth of a degree (the y of its up axis).
+constexpr float kUpright = 0.999998f;
+// Upright and facing `dir` to within a hundred-thousandth of a radian: a millimetre over a
+// hundred metres of lane.
+bool Facing(bool upright, Vec3 heading, Vec3 dir) {
+  return upright && Dot(heading, dir) > 0 && std::fabs(Cross(heading, dir).y) < 1e-5f;
 }
+// A cosine above this is an angle under 19.9 degrees, clear of the 20 at which corners slow
+// the car whatever the rounding of the arc cosine.
+constexpr float kWellInsideCorner = 0.9403f;
 // Highest speed from which `braking` still stops within `room` metres.
 float StoppingSpeed(float room, float braking) { return room <= 0 ? 0.0f : std::sqrt(2.0f * braking * room); }
 }  // namespace
@@ -80,15 +88,25 @@ std::string CityCar::StateName() const {
 
 // Looked up once and kept while they live (a look-up each step cost more than the driving),
 // and looked up again in a copy of the car, whose kept ones are the original's.
-Rigidbody* CityCar::Body() {
+inline Rigidbody* CityCar::Body() {
   Rigidbody* rb = body_.get();
-  if (!rb || rb->gameObject() != gameObject()) body_ = rb = GetComponent<Rigidbody>();
+  return rb && rb->gameObject() == gameObject() ? rb : FindBody();
+}
+
+Rigidbody* CityCar::FindBody() {
+  Rigidbody* rb = GetComponent<Rigidbody>();
+  body_ = rb;
   return rb;
 }
 
-TrafficWheels* CityCar::Wheels() {
+inline TrafficWheels* CityCar::Wheels() {
   TrafficWheels* w = wheels_.get();
-  if (!w || w->gameObject() != gameObject()) wheels_ = w = GetComponent<TrafficWheels>();
+  return w && w->gameObject() == gameObject() ? w : FindWheels();
+}
+
+TrafficWheels* CityCar::FindWheels() {
+  TrafficWheels* w = GetComponent<TrafficWheels>();
+  wheels_ = w;
   return w;
 }
 
@@ -124,8 +142,7 @@ void CityCar::OnCollisionExit(const Collision& c) {
 void CityCar::ApplyDamage(const DamageRecord&) { knocked_ = true; }
 
 // Whatever today would knock a car about: a touch, a lift, a push, a hold, a hit.
-bool CityCar::Disturbed(const Rigidbody& rb) {
-  TrafficLane* l = lane.get();
+bool CityCar::Disturbed(const Rigidbody& rb, const TrafficLane* l) {
   return knocked_ || rb.isKinematic || std::fabs(rb.velocity.y) > kResting || rb.pendingForce != Vec3{} ||
          rb.pendingTorque != Vec3{} || !l || l->Count() < 2 || waypoint < 0 || !FlatStretch(*l, waypoint);
 }
@@ -147,7 +164,7 @@ void CityCar::Release(Rigidbody& rb) {
 
 // A free car goes back to being carried once it has driven a flat stretch untouched for a
 // while, resting on the ground (so it is carried at the height it rests at).
-void CityCar::CountCalm(Rigidbody& rb, float dt) {
+void CityCar::CountCalm(Rigidbody& rb, float dt, const TrafficLane* l) {
   std::erase_if(touching_, [](const Ref<Collider>& r) { return !r || !r->isActiveAndEnabled(); });
   if (knocked_ || rb.isKinematic || std::fabs(rb.velocity.y) > kSettling || !touching_.empty() ||
       rb.pendingForce != Vec3{} || rb.pendingTorque != Vec3{}) {
@@ -155,7 +172,7 @@ void CityCar::CountCalm(Rigidbody& rb, float dt) {
     return;
   }
   calm_ += dt;
-  if (calm_ >= carryAfter && std::fabs(rb.velocity.y) <= kResting && !Disturbed(rb)) Carry(rb);
+  if (calm_ >= carryAfter && std::fabs(rb.velocity.y) <= kResting && !Disturbed(rb, l)) Carry(rb);
 }
 
 void CityCar::Begin(TrafficLane* l, int next) {
@@ -283,7 +300,7 @@ void CityCar::FixedUpdate() {
   const float dt = time().fixedDeltaTime;
   Rigidbody* rb = Body();
   TrafficLane* l = lane.get();
-  if (rb && carried_ && Disturbed(*rb)) Release(*rb);
+  if (rb && carried_ && Disturbed(*rb, l)) Release(*rb);
   if (rb && rb->isKinematic) {  // held by whatever touches it
     knocked_ = false;
     calm_ = 0;
@@ -292,39 +309,62 @@ void CityCar::FixedUpdate() {
     if (TrafficWheels* w = Wheels()) w->Roll(0, dt);
     return;
   }
-  Vec3 pos = transform().position();
-  const Quat rot = transform().rotation();
-  Vec3 heading = Flat(rot * Vec3::Forward()).Normalized();
+  Vec3 pos;
+  Quat rot;
+  transform().GetPositionAndRotation(pos, rot);
+  // What the turn gives is made again only when the turn changed (a carried car keeps it).
+  if (!turnKept_ || std::memcmp(&rot, &turnOf_, sizeof rot) != 0) {
+    turnKept_ = true;
+    turnOf_ = rot;
+    turnHeading_ = Flat(rot * Vec3::Forward()).Normalized();
+    turnHeadingLength_ = turnHeading_.Magnitude();
+    turnUpright_ = (rot * Vec3::Up()).y > kUpright;
+  }
+  Vec3 heading = turnHeading_;
   float wanted = 0;
+  Vec3 to;
   if (l && l->Count() >= 2 && waypoint >= 0) {
-    if (Flat(l->Point(waypoint) - pos).Magnitude() < reach) waypoint = l->Next(waypoint);
+    to = Flat(l->Point(waypoint) - pos);
+    if (std::sqrt(to.SqrMagnitude()) < reach) {
+      waypoint = l->Next(waypoint);
+      if (waypoint >= 0) to = Flat(l->Point(waypoint) - pos);
+    }
   }
   if (!l || l->Count() < 2 || waypoint < 0) {
     state_ = State::Parked;
   } else {
     state_ = State::Driving;
-    Vec3 to = Flat(l->Point(waypoint) - pos);
+    const float toSqr = to.SqrMagnitude(), toLength = std::sqrt(toSqr);
     wanted = std::min<float>(speed, l->speedLimit);
-    // Corners are taken slowly: the sharper the turn still ahead, the slower.
-    float angle = Angle(heading, to);
-    if (angle > 20.0f) wanted *= std::max(0.3f, 1.0f - angle / 180.0f);
+    // Corners are taken slowly: the sharper the turn still ahead, the slower. The angle is
+    // Angle(heading, to) to the bit; well inside 20 degrees its arc cosine is not needed.
+    if (float d = turnHeadingLength_ * toLength; d >= 1e-9f) {
+      float c = Clamp(Dot(heading, to) / d, -1.0f, 1.0f);
+      if (c <= kWellInsideCorner) {
+        float angle = std::acos(c) * kRad2Deg;
+        if (angle > 20.0f) wanted *= std::max(0.3f, 1.0f - angle / 180.0f);
+      }
+    }
     wanted = JunctionLimit(wanted, pos, heading);
     wanted = LookAhead(wanted, pos, heading);
     // Turning is done at the car's own rate towards the waypoint. A car standing upright and
     // facing it already (on a straight, nearly always) keeps its turn: made again, it would
     // differ in its last bits at most.
-    if (to.SqrMagnitude() > 1e-4f && !Facing(rot, heading, to)) {
-      Quat now = Quat::LookRotation(heading);
-      Quat turned = Quat::RotateTowards(now, Quat::LookRotation(to.Normalized()), turnRate * dt);
-      if (rb) rb->MoveRotation(turned);
-      else transform().SetRotation(turned);
-      heading = Flat(turned * Vec3::Forward()).Normalized();
+    if (toSqr > 1e-4f) {
+      const Vec3 dir = toLength > 1e-6f ? to / toLength : Vec3{};
+      if (!Facing(turnUpright_, heading, dir)) {
+        Quat now = Quat::LookRotation(heading);
+        Quat turned = Quat::RotateTowards(now, Quat::LookRotation(dir), turnRate * dt);
+        if (rb) rb->MoveRotation(turned);
+        else transform().SetRotation(turned);
+        heading = Flat(turned * Vec3::Forward()).Normalized();
+      }
     }
   }
   if (speedNow_ < wanted) speedNow_ = std::min(wanted, speedNow_ + acceleration * dt);
   else speedNow_ = std::max(wanted, speedNow_ - braking * dt);
   Drive(dt, heading, rb);
-  if (rb && !carried_) CountCalm(*rb, dt);
+  if (rb && !carried_) CountCalm(*rb, dt, l);
   knocked_ = false;
   if (TrafficWheels* w = Wheels()) w->Roll(speedNow_, dt);
 }

@@ -64,13 +64,15 @@ class CityCar : public Component {
   float LookAhead(float wanted, Vec3 pos, Vec3 fwd);
   float JunctionLimit(float wanted, Vec3 pos, Vec3 heading);
   void Drive(float dt, Vec3 heading, Rigidbody* rb);
-  bool Disturbed(const Rigidbody& rb);
+  bool Disturbed(const Rigidbody& rb, const TrafficLane* l);
   void Carry(Rigidbody& rb);
   void Release(Rigidbody& rb);
-  void CountCalm(Rigidbody& rb, float dt);
+  void CountCalm(Rigidbody& rb, float dt, const TrafficLane* l);
   bool Behind(Vec3 eye, Vec3 fwd, float& distance);
   Rigidbody* Body();
   TrafficWheels* Wheels();
+  Rigidbody* FindBody();
+  TrafficWheels* FindWheels();
 
   State state_ = State::Parked;
   float speedNow_ = 0;
@@ -89,6 +91,11 @@ class CityCar : public Component {
   Ref<Collider> waitFor_;            // what the last full look found within the gap
   bool waitForCar_ = false;          // and whether that is a car
   std::vector<Ref<Collider>> touching_;  // bodies in contact now (the ground is not one)
+  bool turnKept_ = false;            // `turnOf_` holds the turn the three below were made from
+  Quat turnOf_;
+  Vec3 turnHeading_;                 // the flat way it faces, of unit length
+  float turnHeadingLength_ = 0;      // that length as measured
+  bool turnUpright_ = false;
   const Engine* junctionsOf_ = nullptr;  // the engine whose crossings `junctions_` lists
   const std::vector<TrafficJunction*>* junctions_ = nullptr;
 };

@@ -28,11 +28,7 @@ void TrafficLane::Bind(TypeBuilder<TrafficLane>& b) {
 }
 ISH_COMPONENT(TrafficLane)
 
-Vec3 TrafficLane::Point(int i) const {
-  if (waypoints.points.empty()) return transform().position();
-  i = std::clamp(i, 0, Count() - 1);
-  return waypoints.points[static_cast<size_t>(i)];
-}
+Vec3 TrafficLane::Origin() const { return transform().position(); }
 
 int TrafficLane::Next(int i) const {
   if (Count() == 0) return -1;

@@ -1,6 +1,7 @@
 #pragma once
 // A lane of the city's streets (or a footpath): the points a car drives through, in order. A
 // lane needs at least two points; a file with fewer is refused when it loads.
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -28,7 +29,11 @@ class TrafficLane : public Component {
   PositiveFloat speedLimit = 12.0f;  ///< m/s no car on it goes faster than; default 12
 
   int Count() const { return static_cast<int>(waypoints.points.size()); }
-  Vec3 Point(int i) const;
+  // Asked for several times a step by every car, so made where it is asked.
+  Vec3 Point(int i) const {
+    if (waypoints.points.empty()) return Origin();
+    return waypoints.points[static_cast<size_t>(std::clamp(i, 0, Count() - 1))];
+  }
   // The point after `i`; -1 past the end of a lane that does not loop.
   int Next(int i) const;
   // The point nearest to `p`.
@@ -37,6 +42,9 @@ class TrafficLane : public Component {
   float Length() const;
 
   static void Bind(TypeBuilder<TrafficLane>& b);
+
+ private:
+  Vec3 Origin() const;
 };
 
 }  // namespace ish
