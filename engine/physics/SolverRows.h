@@ -21,6 +21,14 @@ class RowSolver : public btSequentialImpulseConstraintSolver {
   btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                         int numManifolds, btTypedConstraint** constraints, int numConstraints,
                                         const btContactSolverInfo& info, btIDebugDraw* draw) override;
+  // A manifold's points become their contact and friction rows here, with Bullet's own
+  // arithmetic in its order, when nothing but plain contacts and velocity-led friction is asked
+  // for; anything else (rolling friction, a point's own stiffness or friction directions,
+  // anisotropic friction, other friction modes) goes to Bullet's, manifold by manifold.
+  void convertContacts(btPersistentManifold** manifolds, int numManifolds, const btContactSolverInfo& info) override;
+
+ private:
+  void ConvertPlain(btPersistentManifold& manifold, const btContactSolverInfo& info);
 };
 
 }  // namespace ish
