@@ -64,6 +64,27 @@ inline ClipSegment FindSegment(const std::vector<float>& times, float t, bool sm
   return {lo, f};
 }
 
+// FindSegment, starting from the segment found last time (`hint`, kept by the caller): time
+// mostly moves forward a little, so the search is a compare or two; it falls back to the full
+// search when time went back. The segment is the same one, so the sample is the same.
+inline ClipSegment FindSegmentFrom(const std::vector<float>& times, float t, bool smooth, uint32_t& hint) {
+  const size_t n = times.size();
+  if (n < 2 || t <= times.front()) return {0, 0};
+  if (t >= times.back()) return {n - 1, 0};
+  size_t lo = hint;
+  if (lo + 1 < n && times[lo] <= t) {
+    while (times[lo + 1] <= t) ++lo;  // stops before the last key: t < times.back()
+  } else {
+    lo = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin()) - 1;
+  }
+  hint = static_cast<uint32_t>(lo);
+  const size_t hi = lo + 1;
+  float span = times[hi] - times[lo];
+  float f = span > 0 ? (t - times[lo]) / span : 1.0f;
+  if (smooth) f = f * f * (3 - 2 * f);
+  return {lo, f};
+}
+
 }  // namespace detail
 
 // Samples one curve at `t` seconds: held before the first key and after the last. Inline: every

@@ -23,6 +23,14 @@ std::vector<std::string> AnimatorPose::Bind(GameObject& root, const AnimatorCont
   toMask_.assign(n, 0);
   touched_.clear();
   touched_.reserve(n);
+  clips_ = c.clips.data();
+  hintStart_.clear();
+  size_t curves = 0;
+  for (const AnimationClipDef& clip : c.clips) {
+    hintStart_.push_back(curves);
+    curves += clip.curves.size();
+  }
+  hints_.assign(curves, 0);
   bound_ = true;
   return missing;
 }
@@ -31,16 +39,60 @@ void AnimatorPose::Begin() {
   for (size_t i = 0; i < parts_.size(); ++i) pose_[i] = parts_[i].rest;
 }
 
+namespace {
+// SampleVector and SampleRotation, from the curve's last segment.
+inline Vec3 VectorAt(const ClipCurve& c, float t, bool smooth, uint32_t& hint) {
+  if (c.vectors.empty()) return {};
+  detail::ClipSegment s = detail::FindSegmentFrom(c.times, t, smooth, hint);
+  if (s.i + 1 >= c.vectors.size()) return c.vectors[s.i];
+  return Lerp(c.vectors[s.i], c.vectors[s.i + 1], s.f);
+}
+
+inline Quat RotationAt(const ClipCurve& c, float t, bool smooth, uint32_t& hint) {
+  if (c.rotations.empty()) return {};
+  detail::ClipSegment s = detail::FindSegmentFrom(c.times, t, smooth, hint);
+  if (s.i + 1 >= c.rotations.size()) return c.rotations[s.i];
+  return BlendRotation(c.rotations[s.i], c.rotations[s.i + 1], s.f);
+}
+}  // namespace
+
 void AnimatorPose::Sample(const AnimationClipDef& clip, float t, std::vector<Pose>& into, std::vector<uint8_t>& masks) {
+  uint32_t* hint = Hints(clip);
+  const bool smooth = clip.smooth;
   for (const ClipCurve& c : clip.curves) {
+    uint32_t& h = *hint++;
     size_t i = static_cast<size_t>(c.part);
     if (i >= parts_.size()) continue;
     if ((fromMask_[i] | toMask_[i]) == 0) touched_.push_back(c.part);
     masks[i] |= PropertyBit(c.property);
     switch (c.property) {
-      case ClipProperty::Position: into[i].position = SampleVector(c, t, clip.smooth); break;
-      case ClipProperty::Rotation: into[i].rotation = SampleRotation(c, t, clip.smooth); break;
-      case ClipProperty::Scale: into[i].scale = SampleVector(c, t, clip.smooth); break;
+      case ClipProperty::Position: into[i].position = VectorAt(c, t, smooth, h); break;
+      case ClipProperty::Rotation: into[i].rotation = RotationAt(c, t, smooth, h); break;
+      case ClipProperty::Scale: into[i].scale = VectorAt(c, t, smooth, h); break;
+    }
+  }
+}
+
+// A clip names each property of a part once, so with one side sampled every curve blends
+// straight into the pose below: the arithmetic of Layer's merged pass with the other side's
+// value taken from below, and no masks or lists.
+void AnimatorPose::LayOne(const AnimationClipDef& clip, float t, bool fading, float blend, float weight) {
+  uint32_t* hint = Hints(clip);
+  const bool smooth = clip.smooth;
+  for (const ClipCurve& c : clip.curves) {
+    uint32_t& h = *hint++;
+    size_t i = static_cast<size_t>(c.part);
+    if (i >= parts_.size()) continue;
+    Pose& p = pose_[i];
+    if (c.property == ClipProperty::Rotation) {
+      const Quat s = RotationAt(c, t, smooth, h);
+      Quat target = fading ? (blend <= 0 ? s : BlendRotation(s, p.rotation, blend))
+                           : (blend >= 1 ? s : BlendRotation(p.rotation, s, blend));
+      p.rotation = weight >= 1 ? target : BlendRotation(p.rotation, target, weight);
+    } else {
+      Vec3& v = c.property == ClipProperty::Position ? p.position : p.scale;
+      const Vec3 s = VectorAt(c, t, smooth, h);
+      v = Lerp(v, fading ? Lerp(s, v, blend) : Lerp(v, s, blend), weight);
     }
   }
 }
@@ -53,6 +105,7 @@ void AnimatorPose::Layer(const AnimationClipDef* from, float fromTime, const Ani
   if (!from || blend >= 1) from = nullptr;
   if (!to || blend <= 0) to = nullptr;
   if (!from && !to) return;
+  if (!from || !to) return LayOne(from ? *from : *to, from ? fromTime : toTime, from != nullptr, blend, weight);
   if (from) Sample(*from, fromTime, from_, fromMask_);
   if (to) Sample(*to, toTime, to_, toMask_);
   constexpr uint8_t kPos = PropertyBit(ClipProperty::Position), kRot = PropertyBit(ClipProperty::Rotation),

@@ -42,12 +42,20 @@ class AnimatorPose {
     uint8_t mask = 0;  // the properties some clip of the controller moves
   };
   void Sample(const AnimationClipDef& clip, float t, std::vector<Pose>& into, std::vector<uint8_t>& masks);
+  // One clip alone over the pose below: `fading` when it is the outgoing side of a crossfade.
+  void LayOne(const AnimationClipDef& clip, float t, bool fading, float blend, float weight);
+  uint32_t* Hints(const AnimationClipDef& clip) { return hints_.data() + hintStart_[static_cast<size_t>(&clip - clips_)]; }
 
   bool bound_ = false;
   std::vector<Part> parts_;
   std::vector<Pose> pose_, from_, to_;
   std::vector<uint8_t> fromMask_, toMask_;
   std::vector<int> touched_;  // parts either clip of the current layer moves
+  // Per curve of every clip, the key segment it was last sampled in (clips_[k]'s curves from
+  // hintStart_[k]).
+  const AnimationClipDef* clips_ = nullptr;
+  std::vector<size_t> hintStart_;
+  std::vector<uint32_t> hints_;
 };
 
 }  // namespace ish

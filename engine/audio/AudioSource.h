@@ -48,6 +48,11 @@ class AudioSource : public Component {
   // The main clip or a one-shot is sounding.
   bool isPlaying() const;
   bool isPaused() const { return paused_; }
+  // What isPlaying() answers where catching up with the clock cannot change it (and costs a
+  // caller asking every step): a looping clip playing plays on, and a source with neither its
+  // clip nor a one-shot started stays silent. Where neither holds, ask isPlaying().
+  bool loopPlaying() const { return playing_ && !paused_ && loop; }
+  bool silent() const { return !playing_ && voices_.empty(); }
   // The main clip is playing or paused (one-shots aside).
   bool clipPlaying() const;
   // Seconds into the main clip.

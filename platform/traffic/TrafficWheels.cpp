@@ -39,10 +39,11 @@ void TrafficWheels::Sound(bool on, float speed) {
   AudioSource* src = source_.get();
   if (!src || src->gameObject() != g) source_ = src = g->GetComponent<AudioSource>();
   if (!src) return;
+  // Asked only when it could have stopped (or started): the engine's clip loops.
   if (on && g->activeInHierarchy()) {
     src->pitch = 0.8f + 0.04f * speed;  // the engine note rises with speed
-    if (!src->isPlaying()) src->Play();
-  } else if (src->isPlaying()) {
+    if (!src->loopPlaying() && !src->isPlaying()) src->Play();
+  } else if (!src->silent() && src->isPlaying()) {
     src->Stop();
   }
 }

@@ -205,3 +205,40 @@ TEST(ClipParsing, MistakesInClipsAreRefusedWithTheirPlace) {
   }
   EXPECT_EQ(Err(ok, R"({"name": "A", "clip": "Swing"})"), "");
 }
+
+// The pose follows the keys wherever the state's time goes: forward through several keys a
+// frame, wrapping round the loop, and back to the start when the state is played again.
+TEST(ClipSampling, APartTakesTheKeysOfItsTimeAsTimeRunsOnWrapsAndStartsAgain) {
+  Engine engine{EngineConfig{.frameDt = 0.07f, .echoLog = false}};
+  AnimatorController c;
+  ASSERT_EQ(ParseController(Json::parse(R"({
+    "clips": { "Wave": { "smooth": true, "parts": { "Arm": {
+      "rotation": [[0, 0, 0, 0], [0.1, 40, 0, 0], [0.15, 10, 30, 0], [0.5, -60, 0, 5], [0.9, 20, -10, 0], [1.2, 0, 0, 0]],
+      "position": [[0.2, 0, 0, 0], [0.3, 1, 0, 0], [1.0, 1, 2, 0]] } } } },
+    "layers": [ { "name": "Base", "states": [ { "name": "Wave", "length": 1.3, "loop": true, "clip": "Wave" } ] } ]
+  })"), c), "");
+  const ClipCurve* rot = nullptr;
+  const ClipCurve* pos = nullptr;
+  for (const ClipCurve& k : c.clips[0].curves) (k.property == ClipProperty::Rotation ? rot : pos) = &k;
+  ASSERT_TRUE(rot && pos);
+  GameObject* root = engine.CreateObject("Rig");
+  root->SetActive(false);
+  GameObject* arm = engine.CreateObject("Arm", root);
+  Animator* anim = root->AddComponent<Animator>();
+  anim->definition = c;
+  root->SetActive(true);
+  // Frame speeds that step within a segment, across several and over the loop's end.
+  for (float speed : {1.0f, 0.3f, 4.0f, 11.0f, 1.0f}) {
+    anim->speed = speed;
+    for (int frame = 0; frame < 12; ++frame) {
+      if (frame == 7) anim->Play("Wave");  // back to the start from the middle of the clip
+      engine.Step(1);
+      AnimatorStateInfo s = anim->GetCurrentAnimatorStateInfo(0);
+      const float t = static_cast<float>(LoopRemainder(s.time, s.length));
+      SCOPED_TRACE("speed " + std::to_string(speed) + " frame " + std::to_string(frame) + " at " + std::to_string(t));
+      const Quat want = SampleRotation(*rot, t, true), got = arm->transform().localRotation;
+      EXPECT_TRUE(want.x == got.x && want.y == got.y && want.z == got.z && want.w == got.w);
+      EXPECT_NEAR(Distance(arm->transform().localPosition, SampleVector(*pos, t, true)), 0, 1e-6);
+    }
+  }
+}

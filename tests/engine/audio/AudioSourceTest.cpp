@@ -94,6 +94,35 @@ TEST_F(Sound, OneShotsPlayOverTheClipAndStopWithIt) {
   EXPECT_TRUE(sfx->isPlaying());
 }
 
+// loopPlaying() and silent() answer for isPlaying() without the clock: each claim must still
+// hold however long passes before isPlaying() is asked, and neither may be claimed where the
+// answer could change (a clip that ends, a pause, a one-shot).
+TEST_F(Sound, WhatIsKnownToPlayWithoutTheClockStaysTrueAsTimePasses) {
+  struct Case {
+    const char* what;
+    const char* path;
+    void (*set)(AudioSource&);
+    bool loopPlaying, silent, playingLater;
+  } const cases[] = {
+      {"a looping clip", "/Music", [](AudioSource&) {}, true, false, true},
+      {"a clip that ends", "/Sfx", [](AudioSource& s) { s.Play(); }, false, false, false},
+      {"a paused loop", "/Music", [](AudioSource& s) { s.Pause(); }, false, false, false},
+      {"a one-shot alone", "/Voice", [](AudioSource& s) { s.PlayOneShot(AudioClip{"Coin"}); }, false, false, false},
+      {"a stopped loop", "/Music", [](AudioSource& s) { s.Stop(); }, false, true, false},
+      {"nothing started", "/Voice", [](AudioSource&) {}, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(engine.LoadSceneNow("Sound"), "");
+    AudioSource* s = Src(c.path);
+    c.set(*s);
+    EXPECT_EQ(s->loopPlaying(), c.loopPlaying);
+    EXPECT_EQ(s->silent(), c.silent);
+    engine.AdvanceGameSeconds(4);  // past every clip's length but the loop's
+    EXPECT_EQ(s->isPlaying(), c.playingLater);
+  }
+}
+
 TEST_F(Sound, HeardVolumeFollowsTheListenerUnlessIgnored) {
   AudioSource* music = Src("/Music");  // volume 0.5
   AudioSource* voice = Src("/Voice");  // ignores the listener

@@ -24,6 +24,33 @@ TEST_F(TrafficTest, ACarDrivesItsLaneAtItsOwnSpeedUnderTheLimitWithItsEngineSoun
   }
 }
 
+// The car does not ask its sound every step whether it plays; whatever silenced it, the
+// next step it drives it sounds again.
+TEST_F(TrafficTest, ADrivingCarSoundsAgainWhateverSilencedItsEngine) {
+  struct Case {
+    const char* what;
+    void (*silence)(AudioSource&);
+    double wait;  // for the silence to come
+  } const cases[] = {
+      {"stopped", [](AudioSource& s) { s.Stop(); }, 0},
+      {"paused", [](AudioSource& s) { s.Pause(); }, 0},
+      {"its loop switched off", [](AudioSource& s) { s.loop = false; }, 2.5},  // the 2 s clip ends
+  };
+  float z = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CityCar* car = Car(Lane({{-100, 0, z}, {100, 0, z}}), {-90, 0, z}, 1, 10);
+    Seconds(3);
+    ASSERT_TRUE(EngineSounding(car));
+    AudioSource* src = car->GetComponent<TrafficWheels>()->enginesound.get()->GetComponent<AudioSource>();
+    c.silence(*src);
+    if (c.wait == 0) EXPECT_FALSE(src->isPlaying());
+    Seconds(c.wait + 0.05);  // two steps at least
+    EXPECT_TRUE(EngineSounding(car));
+    z += 20;
+  }
+}
+
 TEST_F(TrafficTest, ACarStopsShortOfTheRobotInTheRoadGoesSilentAndDrivesOnWhenItLeaves) {
   TrafficLane* lane = Lane({{-100, 0, 0}, {100, 0, 0}});
   CityCar* car = Car(lane, {-60, 0, 0}, 1, 12);
