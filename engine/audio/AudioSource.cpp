@@ -140,6 +140,9 @@ void AudioSource::OnEnable() {
 // A source switched off falls silent, one-shots included.
 void AudioSource::OnDisable() { Stop(); }
 
-void AudioSource::Update() { Advance(); }
+// A silent source has nothing to bring up to the clock; whatever starts it catches up first.
+void AudioSource::Update() {
+  if (!silent()) Advance();
+}
 
 }  // namespace ish

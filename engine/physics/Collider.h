@@ -1,6 +1,7 @@
 #pragma once
 // Base of every collision shape. A collider joins the physics world while it is enabled and
 // its object active; it rides on the nearest Rigidbody at or above its object, or is static.
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -49,7 +50,7 @@ class Collider : public Component {
   mutable uint64_t attachedVersion_ = ~uint64_t{0};  // the tree version attached_ was found at
 };
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
  public:
   Vec3 center;               ///< local offset
   Vec3 size = Vec3::One();   ///< local size, before the object's scale
@@ -57,7 +58,7 @@ class BoxCollider : public Collider {
   static void Bind(TypeBuilder<BoxCollider>& b);
 };
 
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
  public:
   Vec3 center;
   float radius = 0.5f;  ///< metres, scaled by the largest axis of the object's scale
@@ -65,13 +66,20 @@ class SphereCollider : public Collider {
   static void Bind(TypeBuilder<SphereCollider>& b);
 };
 
-class CapsuleCollider : public Collider {
+class CapsuleCollider final : public Collider {
  public:
   Vec3 center;
   float radius = 0.5f;
   float height = 2.0f;  ///< end to end, caps included
   int direction = 1;    ///< axis of the height: 0 x, 1 y, 2 z
-  Bounds LocalBounds() const override;
+  Bounds LocalBounds() const override {
+    float len = std::max(height, radius * 2);
+    Vec3 size = Vec3::One() * (radius * 2);
+    if (direction == 0) size.x = len;
+    else if (direction == 2) size.z = len;
+    else size.y = len;
+    return {center, size};
+  }
   static void Bind(TypeBuilder<CapsuleCollider>& b);
 };
 

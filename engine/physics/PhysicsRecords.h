@@ -39,6 +39,11 @@ struct ColliderBody {
   Vec3 builtScale{1, 1, 1};
   Bounds builtLocal;      // the shape's fields when built, to notice edits from code
   bool builtLocalPlain = true;  // builtLocal has no NaN: the same bits then compare equal
+  // What builtLocal was made of (a box's centre and size, a sphere's or capsule's centre and
+  // measures): while these hold the same bits, so does the box, and no box need be made.
+  Vec3 builtCenter, builtSize;
+  float builtRadius = 0, builtHeight = 0;
+  int builtDirection = 0;
   bool builtTrigger = false;
   Vec3 lastPos;
   Quat lastRot;

@@ -1,5 +1,6 @@
 #pragma once
 // Private to the physics module: what an object's world pose was last made from.
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -24,11 +25,12 @@ class PoseSource {
   void Forget() { levels_.clear(); }
 
  private:
+  // A Transform's local position, rotation and scale lead it, 40 bytes in a row: a level keeps
+  // them as they are and compares them as five words.
+  static constexpr size_t kLocalBytes = 40;
   struct Level {
     const Transform* transform;
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale;
+    uint64_t local[kLocalBytes / 8];
   };
   std::vector<Level> levels_;
 };

@@ -217,13 +217,21 @@ void PhysicsWorld::Impl::BuildShape(ColliderBody& cb) {
   cb.kind = ColliderBody::Kind::Other;
   if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
     cb.kind = ColliderBody::Kind::Box;
+    cb.builtCenter = b->center;
+    cb.builtSize = b->size;
     Vec3 h = Abs(Scale(b->size, s)) * 0.5f;
     cb.shape = std::make_unique<btBoxShape>(Bt({std::max(h.x, 1e-3f), std::max(h.y, 1e-3f), std::max(h.z, 1e-3f)}));
   } else if (auto* sp = dynamic_cast<const SphereCollider*>(&c)) {
     cb.kind = ColliderBody::Kind::Sphere;
+    cb.builtCenter = sp->center;
+    cb.builtRadius = sp->radius;
     cb.shape = std::make_unique<btSphereShape>(std::max(std::fabs(sp->radius) * MaxOf(s), 1e-3f));
   } else if (auto* k = dynamic_cast<const CapsuleCollider*>(&c)) {
     cb.kind = ColliderBody::Kind::Capsule;
+    cb.builtCenter = k->center;
+    cb.builtRadius = k->radius;
+    cb.builtHeight = k->height;
+    cb.builtDirection = k->direction;
     int axis = std::clamp(k->direction, 0, 2);
     float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
     float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
@@ -328,6 +336,36 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
 
 namespace {
 bool SameBounds(const Bounds& a, const Bounds& b) { return a.center == b.center && a.size == b.size; }
+// LocalBounds() of a shape of a kind known from its build: the classes are final, so no virtual call.
+Bounds LocalOf(const ColliderBody& cb) {
+  const Collider& c = *cb.collider;
+  switch (cb.kind) {
+    case ColliderBody::Kind::Box: return static_cast<const BoxCollider&>(c).LocalBounds();
+    case ColliderBody::Kind::Sphere: return static_cast<const SphereCollider&>(c).LocalBounds();
+    case ColliderBody::Kind::Capsule: return static_cast<const CapsuleCollider&>(c).LocalBounds();
+    default: return c.LocalBounds();
+  }
+}
+// The fields the shape's box was built from hold the same bits (false for a kind not known here).
+bool FieldsHeld(const ColliderBody& cb) {
+  const Collider& c = *cb.collider;
+  switch (cb.kind) {
+    case ColliderBody::Kind::Box: {
+      const auto& b = static_cast<const BoxCollider&>(c);
+      return SameBits(b.center, cb.builtCenter) && SameBits(b.size, cb.builtSize);
+    }
+    case ColliderBody::Kind::Sphere: {
+      const auto& sp = static_cast<const SphereCollider&>(c);
+      return SameBits(sp.center, cb.builtCenter) && SameBits(sp.radius, cb.builtRadius);
+    }
+    case ColliderBody::Kind::Capsule: {
+      const auto& k = static_cast<const CapsuleCollider&>(c);
+      return SameBits(k.center, cb.builtCenter) && SameBits(k.radius, cb.builtRadius) &&
+             SameBits(k.height, cb.builtHeight) && k.direction == cb.builtDirection;
+    }
+    default: return false;
+  }
+}
 // SameBounds(now, built), with the common answer (the same bits, no NaN) found by one compare.
 bool Unedited(const Bounds& now, const ColliderBody& cb) {
   return SameBits(now, cb.builtLocal) ? cb.builtLocalPlain : SameBounds(now, cb.builtLocal);
@@ -343,7 +381,7 @@ void PhysicsWorld::Impl::RefreshEdited() {
     Collider* c = cb->collider;
     if (c->isTrigger != cb->builtTrigger) {
       rehome.push_back(c);
-    } else if (!cb->isMesh && !Unedited(c->LocalBounds(), *cb)) {
+    } else if (!cb->isMesh && !(FieldsHeld(*cb) ? cb->builtLocalPlain : Unedited(LocalOf(*cb), *cb))) {
       cb->shapeDirty = true;
       if (cb->owner) cb->owner->compoundDirty = true;
     }
@@ -607,15 +645,18 @@ void PhysicsWorld::Impl::ReadBack(BodyRecord& rec) {
     rec.restWritten = false;
   }
   Transform& t = rb.transform();
-  const btTransform pose = rec.atShape ? body.getWorldTransform() * rec.offsetInverse : body.getWorldTransform();
-  Vec3 p = V(pose.getOrigin());
+  const btTransform& w = body.getWorldTransform();
+  const bool turns = (rb.constraints & kFreezeRotation) != kFreezeRotation;
+  // The object's pose is the body's with the shape's offset undone: where rotation is frozen
+  // only its origin is read, which is the product's own origin without the turn multiplied.
+  Vec3 p = V(rec.atShape ? w(rec.offsetInverse.getOrigin()) : w.getOrigin());
   Vec3 before = rec.lastPos;
   // Frozen axes stay exactly where they were.
   if (rb.constraints & kFreezePositionX) p.x = before.x;
   if (rb.constraints & kFreezePositionY) p.y = before.y;
   if (rb.constraints & kFreezePositionZ) p.z = before.z;
   t.SetPosition(p);
-  if ((rb.constraints & kFreezeRotation) != kFreezeRotation) t.SetRotation(Q(pose.getRotation()));
+  if (turns) t.SetRotation(Q(rec.atShape ? (w * rec.offsetInverse).getRotation() : w.getRotation()));
   Vec3 lin = AxisFactor(rb.constraints, kFreezePositionX);
   Vec3 ang = AxisFactor(rb.constraints, kFreezeRotationX);
   rb.velocity = Scale(V(body.getLinearVelocity()), lin);
@@ -717,7 +758,7 @@ Rigidbody* PhysicsWorld::Impl::BodyOf(const Collider* c) {
 // pair with a trigger on either side is an overlap, any other a contact.
 // A shape's box is made once a step however many overlaps it is in, and a still standalone
 // one's once until it moves.
-void PhysicsWorld::Impl::ShapeBox(const btCollisionObject* o, int index, btVector3& lo, btVector3& hi) {
+inline void PhysicsWorld::Impl::ShapeBox(const btCollisionObject* o, int index, btVector3& lo, btVector3& hi) {
   const btCollisionShape* s = o->getCollisionShape();
   const btCompoundShape* compound = s->isCompound() ? static_cast<const btCompoundShape*>(s) : nullptr;
   const bool child = compound && index >= 0 && index < compound->getNumChildShapes();
@@ -735,8 +776,17 @@ void PhysicsWorld::Impl::ShapeBox(const btCollisionObject* o, int index, btVecto
     hi = cb->boxHi;
     return;
   }
-  if (child) compound->getChildShape(index)->getAabb(o->getWorldTransform() * compound->getChildTransform(index), lo, hi);
-  else s->getAabb(o->getWorldTransform(), lo, hi);
+  BoxNow(o, child ? index : -1, cb, lo, hi);
+}
+
+void PhysicsWorld::Impl::BoxNow(const btCollisionObject* o, int child, ColliderBody* cb, btVector3& lo, btVector3& hi) {
+  const btCollisionShape* s = o->getCollisionShape();
+  if (child >= 0) {
+    const auto* compound = static_cast<const btCompoundShape*>(s);
+    compound->getChildShape(child)->getAabb(o->getWorldTransform() * compound->getChildTransform(child), lo, hi);
+  } else {
+    s->getAabb(o->getWorldTransform(), lo, hi);
+  }
   if (cb) {
     cb->boxLo = lo;
     cb->boxHi = hi;

@@ -136,6 +136,8 @@ struct PhysicsWorld::Impl {
   void DetectPairs(std::vector<Event>& events);
   // The tight box of a shape (a compound's child when `index` names one) where it is now.
   void ShapeBox(const btCollisionObject* o, int index, btVector3& lo, btVector3& hi);
+  // ShapeBox's box made now (of the compound's child `child`, or the whole shape when -1), kept in cb.
+  void BoxNow(const btCollisionObject* o, int child, ColliderBody* cb, btVector3& lo, btVector3& hi);
   // The step's walks go over flat copies of the two maps, in the same slot order, made
   // again only after something joined or left.
   void RefreshLists();

@@ -282,10 +282,15 @@ float CityCar::JunctionLimit(float wanted, Vec3 pos, Vec3 heading) {
     junctionsOf_ = &engine();
     junctions_ = &TrafficJunction::Live(engine());
   }
+  // Beyond the braking distance from the wanted speed (and a margin over any rounding) a
+  // crossing cannot slow the car: no root is needed to know.
+  const float need = wanted * wanted / (2.0f * braking);
   for (TrafficJunction* j : *junctions_) {
     Vec3 to = Flat(j->centre() - pos);
     if (Dot(to, heading) <= 0) continue;  // behind
-    float d = to.Magnitude();
+    const float sqr = to.SqrMagnitude(), far = (j->radius + need + 0.51f) * 1.001f;
+    if (sqr > far * far) continue;
+    float d = std::sqrt(sqr);
     if (d <= j->radius) continue;  // inside: clear it
     float room = d - j->radius - 0.5f;
     float limit = StoppingSpeed(room, braking);

@@ -114,6 +114,40 @@ TEST_F(QueryTest, ARayAtOneColliderFollowsItWhateverIsChanged) {
   }
 }
 
+// Fields written from code, with no ShapeChanged(), take effect at the next step, one at a time,
+// for each kind of shape whose fields the step watches.
+TEST_F(QueryTest, ShapeFieldsWrittenFromCodeTakeEffectAtTheNextStep) {
+  auto* sphere = Shape<SphereCollider>(Make("Ball", {0, 0, 10}));
+  auto* capsule = Shape<CapsuleCollider>(Make("Post", {0, 0, -10}));
+  RaycastHit hit;
+  struct Edit {
+    const char* what;
+    Collider* target;
+    Vec3 towards;
+    std::function<void()> make;
+    float distance;  // -1: missed
+  } const edits[] = {
+      {"box as built", nearBox, {1, 0, 0}, [] {}, 9.5f},
+      {"box size", nearBox, {1, 0, 0}, [&] { nearBox->size = {3, 1, 1}; }, 8.5f},
+      {"box centre", nearBox, {1, 0, 0}, [&] { nearBox->center = {2, 0, 0}; }, 10.5f},
+      {"sphere as built", sphere, {0, 0, 1}, [] {}, 9.5f},
+      {"sphere radius", sphere, {0, 0, 1}, [&] { sphere->radius = 2; }, 8},
+      {"sphere centre", sphere, {0, 0, 1}, [&] { sphere->center = {0, 0, -1}; }, 7},
+      {"capsule as built", capsule, {0, 0, -1}, [] {}, 9.5f},
+      {"capsule direction", capsule, {0, 0, -1}, [&] { capsule->direction = 2; }, 9},
+      {"capsule height", capsule, {0, 0, -1}, [&] { capsule->height = 4; }, 8},
+      {"capsule radius", capsule, {0, 0, -1}, [&] { capsule->radius = 2.5f; }, 7.5f},
+      {"capsule centre", capsule, {0, 0, -1}, [&] { capsule->center = {0, 4, 0}; }, -1},
+  };
+  PhysicsStep();
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.what);
+    e.make();
+    PhysicsStep();
+    EXPECT_NEAR(CastAt(world, *e.target, {0, 0, 0}, e.towards, 30, hit) ? hit.distance : -1, e.distance, 1e-4f);
+  }
+}
+
 // A 1081 x 608 screen has its centre between pixels: the ray through it is the view axis.
 TEST_F(QueryTest, RayThroughScreenCentreHitsWhatTheCameraFaces) {
   Vec3 cam{0, 0, 0};
