@@ -24,24 +24,36 @@ inline btScalar Dot(const btVector3& u, const btVector3& v) { return u[0] * v[0]
 // a * (i * g), as there; the fourth lane is zero on both sides.
 inline void Apply(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
   if (!body.m_originalBody) return;
-  const V4 i = reinterpret_cast<V4>(reinterpret_cast<M4>(V4{} + impulse) & M4{-1, -1, -1, 0});
+  const V4 i{impulse, impulse, impulse, 0};  // the impulse itself: 0 + -0 would be +0
   const V4 dl = ((Load(normal) * Load(body.m_invMass)) * i) * Load(body.m_linearFactor);
   const V4 da = Load(angular) * (i * Load(body.m_angularFactor));
   Store(body.m_deltaLinearVelocity, Load(body.m_deltaLinearVelocity) + dl);
   Store(body.m_deltaAngularVelocity, Load(body.m_deltaAngularVelocity) + da);
 }
 
+// The row's four dot products at once: their products turned so that lane k of the sum of the
+// first three is ((x0 + x1) + x2) of product k, as btVector3::dot adds them.
 inline btScalar Wanted(const btSolverBody& a, const btSolverBody& b, const btSolverConstraint& c) {
   btScalar impulse = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
-  const btScalar va = Dot(c.m_contactNormal1, a.m_deltaLinearVelocity) + Dot(c.m_relpos1CrossNormal, a.m_deltaAngularVelocity);
-  const btScalar vb = Dot(c.m_contactNormal2, b.m_deltaLinearVelocity) + Dot(c.m_relpos2CrossNormal, b.m_deltaAngularVelocity);
+  const V4 pa = Load(c.m_contactNormal1) * Load(a.m_deltaLinearVelocity);
+  const V4 qa = Load(c.m_relpos1CrossNormal) * Load(a.m_deltaAngularVelocity);
+  const V4 pb = Load(c.m_contactNormal2) * Load(b.m_deltaLinearVelocity);
+  const V4 qb = Load(c.m_relpos2CrossNormal) * Load(b.m_deltaAngularVelocity);
+  const V4 t0 = __builtin_shufflevector(pa, qa, 0, 4, 1, 5);
+  const V4 t1 = __builtin_shufflevector(pb, qb, 0, 4, 1, 5);
+  const V4 t2 = __builtin_shufflevector(pa, qa, 2, 6, 3, 7);
+  const V4 t3 = __builtin_shufflevector(pb, qb, 2, 6, 3, 7);
+  const V4 sums = (__builtin_shufflevector(t0, t1, 0, 1, 4, 5) + __builtin_shufflevector(t0, t1, 2, 3, 6, 7)) +
+                  __builtin_shufflevector(t2, t3, 0, 1, 4, 5);
+  const btScalar va = sums[0] + sums[1];
+  const btScalar vb = sums[2] + sums[3];
   impulse -= va * c.m_jacDiagABInv;
   impulse -= vb * c.m_jacDiagABInv;
   return impulse;
 }
-}  // namespace
 
-btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+// The row steps, put in place in the iteration below and behind the two calls Bullet is given.
+[[gnu::always_inline]] inline btScalar RowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
   btScalar impulse = Wanted(a, b, c);
   const btScalar sum = btScalar(c.m_appliedImpulse) + impulse;
   if (sum < c.m_lowerLimit) {
@@ -55,7 +67,7 @@ btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverCons
   return btScalar(impulse * (1. / c.m_jacDiagABInv));
 }
 
-btScalar SolveRowBounded(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+[[gnu::always_inline]] inline btScalar RowBounded(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
   btScalar impulse = Wanted(a, b, c);
   const btScalar sum = btScalar(c.m_appliedImpulse) + impulse;
   if (sum < c.m_lowerLimit) {
@@ -71,6 +83,10 @@ btScalar SolveRowBounded(btSolverBody& a, btSolverBody& b, const btSolverConstra
   Apply(b, c.m_contactNormal2, c.m_angularComponentB, impulse);
   return btScalar(impulse * (1. / c.m_jacDiagABInv));
 }
+}  // namespace
+
+btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) { return RowLowerLimit(a, b, c); }
+btScalar SolveRowBounded(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) { return RowBounded(a, b, c); }
 
 
 
@@ -88,7 +104,7 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
   const int contacts = m_tmpSolverContactConstraintPool.size();
   for (int j = 0; j < contacts; ++j) {
     const btSolverConstraint& c = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-    const btScalar r = SolveRowLowerLimit(pool[c.m_solverBodyIdA], pool[c.m_solverBodyIdB], c);
+    const btScalar r = RowLowerLimit(pool[c.m_solverBodyIdA], pool[c.m_solverBodyIdB], c);
     residual = btMax(residual, r * r);
   }
   const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
@@ -98,7 +114,7 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
     if (!(total > btScalar(0))) continue;
     f.m_lowerLimit = -(f.m_friction * total);
     f.m_upperLimit = f.m_friction * total;
-    const btScalar r = SolveRowBounded(pool[f.m_solverBodyIdA], pool[f.m_solverBodyIdB], f);
+    const btScalar r = RowBounded(pool[f.m_solverBodyIdA], pool[f.m_solverBodyIdB], f);
     residual = btMax(residual, r * r);
   }
   return residual;
@@ -132,103 +148,136 @@ void RowSolver::convertContacts(btPersistentManifold** manifolds, int numManifol
   }
 }
 
-// Bullet's convertContact, setupContactConstraint, one addFrictionConstraint and
-// setFrictionConstraintImpulse for such a manifold, written out: each sum and product as there.
-void RowSolver::ConvertPlain(btPersistentManifold& manifold, const btContactSolverInfo& info) {
-  btCollisionObject* colObj0 = const_cast<btCollisionObject*>(manifold.getBody0());
-  btCollisionObject* colObj1 = const_cast<btCollisionObject*>(manifold.getBody1());
-  const int idA = getOrInitSolverBody(*colObj0, info.m_timeStep);
-  const int idB = getOrInitSolverBody(*colObj1, info.m_timeStep);
-  btSolverBody& a = m_tmpSolverBodyPool[idA];
-  btSolverBody& b = m_tmpSolverBodyPool[idB];
-  if (a.m_invMass.fuzzyZero() && b.m_invMass.fuzzyZero()) return;  // two things that do not move
+namespace {
+// Lane by lane, Bullet's scalar btVector3 and btMatrix3x3 arithmetic: each lane gets the same
+// products and sums in the same order. What Bullet makes anew has a zero fourth lane.
+constexpr M4 kXyz{-1, -1, -1, 0};
+inline V4 Xyz(V4 v) { return reinterpret_cast<V4>(reinterpret_cast<M4>(v) & kXyz); }
+inline V4 Splat(btScalar s) { return V4{s, s, s, s}; }
+inline btScalar Dot(V4 u, V4 v) {
+  const V4 p = u * v;
+  return p[0] + p[1] + p[2];
+}
+inline V4 Cross(V4 u, V4 v) {
+  return __builtin_shufflevector(u, u, 1, 2, 0, 3) * __builtin_shufflevector(v, v, 2, 0, 1, 3) -
+         __builtin_shufflevector(u, u, 2, 0, 1, 3) * __builtin_shufflevector(v, v, 1, 2, 0, 3);
+}
+
+// One side of a manifold as the rows see it, gathered once per manifold.
+struct Side {
+  btSolverBody* solver = nullptr;
+  btRigidBody* body = nullptr;  // null for the fixed side
+  V4 inertia[3]{};              // the world inverse inertia's columns: row i . v is lane i of their sum
+  V4 angularFactor{}, invMassV{}, linearFactor{};
+  btScalar invMass = 0;
+  V4 origin{};
+  V4 push{}, turn{}, spin{};  // velocity with the step's outside impulse, turn with it, turn alone
+  V4 bodyLinear{}, bodyAngular{};
+
+  void Gather(btSolverBody& s, const btCollisionObject& object) {
+    solver = &s;
+    body = s.m_originalBody;
+    origin = Load(object.getWorldTransform().getOrigin());
+    if (!body) return;
+    const btMatrix3x3& m = body->getInvInertiaTensorWorld();
+    for (int j = 0; j < 3; ++j) inertia[j] = V4{m[0][j], m[1][j], m[2][j], 0};
+    angularFactor = Load(body->getAngularFactor());
+    invMass = body->getInvMass();
+    invMassV = Load(s.m_invMass);
+    linearFactor = Load(s.m_linearFactor);
+    push = Load(s.m_linearVelocity) + Load(s.m_externalForceImpulse);
+    turn = Load(s.m_angularVelocity) + Load(s.m_externalTorqueImpulse);
+    spin = Load(s.m_angularVelocity);
+    bodyLinear = Load(body->getLinearVelocity());
+    bodyAngular = Load(body->getAngularVelocity());
+  }
+  // (inverse inertia * v) * angular factor
+  V4 Angular(V4 v) const {
+    const V4 w = (inertia[0] * Splat(v[0]) + inertia[1] * Splat(v[1])) + inertia[2] * Splat(v[2]);
+    return Xyz(w * angularFactor);
+  }
+  // internalApplyImpulse(linear, angular, impulse)
+  void Apply(V4 linear, V4 angular, btScalar impulse) const {
+    const V4 i = Splat(impulse);
+    Store(solver->m_deltaLinearVelocity, Load(solver->m_deltaLinearVelocity) + Xyz((linear * i) * linearFactor));
+    Store(solver->m_deltaAngularVelocity, Load(solver->m_deltaAngularVelocity) + Xyz(angular * (i * angularFactor)));
+  }
+};
+struct Setup {
+  btScalar relaxation, invTimeStep, cfm, erp;
+  bool warm;
+  int idA, idB;
+};
+
+// The points of one manifold, made for each mix of moving and fixed sides.
+template <bool kA, bool kB>
+void ConvertPoints(btPersistentManifold& manifold, const btContactSolverInfo& info, const Setup& setup, const Side& a,
+                   const Side& b, btConstraintArray& contacts, btConstraintArray& frictions) {
+  const auto [relaxation, invTimeStep, cfm, erp, warm, idA, idB] = setup;
   const int count = manifold.getNumContacts();
-  if (!count) return;
-
-  btRigidBody* rb0 = a.m_originalBody;
-  btRigidBody* rb1 = b.m_originalBody;
-  const btVector3 zero(0, 0, 0);
-  const btScalar relaxation = info.m_sor;
-  const btScalar invTimeStep = btScalar(1) / info.m_timeStep;
-  const btScalar cfm = info.m_globalCfm * invTimeStep;
-  const btScalar erp = info.m_erp2;
-  const bool warm = info.m_solverMode & SOLVER_USE_WARMSTARTING;
-  const btVector3& origin0 = colObj0->getWorldTransform().getOrigin();
-  const btVector3& origin1 = colObj1->getWorldTransform().getOrigin();
-  // The velocities the rows are set against do not change while they are made.
-  const btVector3 linA = rb0 ? a.m_linearVelocity + a.m_externalForceImpulse : zero;
-  const btVector3 linB = rb1 ? b.m_linearVelocity + b.m_externalForceImpulse : zero;
-  const btVector3 angA = rb0 ? a.m_angularVelocity + a.m_externalTorqueImpulse : zero;
-  const btVector3 angB = rb1 ? b.m_angularVelocity + b.m_externalTorqueImpulse : zero;
-  const btVector3 spinA = rb0 ? a.m_angularVelocity : zero;
-  const btVector3 spinB = rb1 ? b.m_angularVelocity : zero;
-
   for (int j = 0; j < count; ++j) {
     btManifoldPoint& cp = manifold.getContactPoint(j);
     if (!(cp.getDistance() <= manifold.getContactProcessingThreshold())) continue;
-    const btVector3& n = cp.m_normalWorldOnB;
+    const V4 n = Load(cp.m_normalWorldOnB);
+    const V4 minusN = Xyz(-n);
 
-    const int frictionIndex = m_tmpSolverContactConstraintPool.size();
-    btSolverConstraint& c = m_tmpSolverContactConstraintPool.expandNonInitializing();
+    const int frictionIndex = contacts.size();
+    btSolverConstraint& c = contacts.expandNonInitializing();
     c.m_solverBodyIdA = idA;
     c.m_solverBodyIdB = idB;
     c.m_originalContactPoint = &cp;
-    const btVector3 relPos1 = cp.getPositionWorldOnA() - origin0;
-    const btVector3 relPos2 = cp.getPositionWorldOnB() - origin1;
-    btVector3 vel1, vel2;
-    a.getVelocityInLocalPointNoDelta(relPos1, vel1);
-    b.getVelocityInLocalPointNoDelta(relPos2, vel2);
-    const btVector3 vel = vel1 - vel2;
-    const btScalar relVel = n.dot(vel);
+    const V4 relPos1 = Xyz(Load(cp.getPositionWorldOnA()) - a.origin);
+    const V4 relPos2 = Xyz(Load(cp.getPositionWorldOnB()) - b.origin);
+    const V4 vel1 = kA ? Xyz(a.push + Cross(a.turn, relPos1)) : V4{};
+    const V4 vel2 = kB ? Xyz(b.push + Cross(b.turn, relPos2)) : V4{};
+    const V4 vel = vel1 - vel2;
+    const btScalar relVel = Dot(n, vel);
 
     // The contact row.
-    const btVector3 torqueAxis0 = relPos1.cross(n);
-    const btVector3 torqueAxis1 = relPos2.cross(n);
-    c.m_angularComponentA = rb0 ? rb0->getInvInertiaTensorWorld() * torqueAxis0 * rb0->getAngularFactor() : zero;
-    c.m_angularComponentB = rb1 ? rb1->getInvInertiaTensorWorld() * -torqueAxis1 * rb1->getAngularFactor() : zero;
+    const V4 torqueAxis0 = Cross(relPos1, n);
+    const V4 torqueAxis1 = Cross(relPos2, n);
+    const V4 minusTorque1 = Xyz(-torqueAxis1);
+    const V4 angularA = kA ? a.Angular(torqueAxis0) : V4{};
+    const V4 angularB = kB ? b.Angular(minusTorque1) : V4{};
+    const V4 minusAngularB = Xyz(-angularB);
+    Store(c.m_angularComponentA, angularA);
+    Store(c.m_angularComponentB, angularB);
     {
       btScalar denom0 = 0.f, denom1 = 0.f;
-      if (rb0) denom0 = rb0->getInvMass() + n.dot(c.m_angularComponentA.cross(relPos1));
-      if (rb1) denom1 = rb1->getInvMass() + n.dot((-c.m_angularComponentB).cross(relPos2));
+      if (kA) denom0 = a.invMass + Dot(n, Cross(angularA, relPos1));
+      if (kB) denom1 = b.invMass + Dot(n, Cross(minusAngularB, relPos2));
       c.m_jacDiagABInv = relaxation / (denom0 + denom1 + cfm);
     }
-    if (rb0) {
-      c.m_contactNormal1 = n;
-      c.m_relpos1CrossNormal = torqueAxis0;
-    } else {
-      c.m_contactNormal1.setZero();
-      c.m_relpos1CrossNormal.setZero();
-    }
-    if (rb1) {
-      c.m_contactNormal2 = -n;
-      c.m_relpos2CrossNormal = -torqueAxis1;
-    } else {
-      c.m_contactNormal2.setZero();
-      c.m_relpos2CrossNormal.setZero();
-    }
+    const V4 normal1 = kA ? n : V4{};
+    const V4 cross1 = kA ? torqueAxis0 : V4{};
+    const V4 normal2 = kB ? minusN : V4{};
+    const V4 cross2 = kB ? minusTorque1 : V4{};
+    Store(c.m_contactNormal1, normal1);
+    Store(c.m_relpos1CrossNormal, cross1);
+    Store(c.m_contactNormal2, normal2);
+    Store(c.m_relpos2CrossNormal, cross2);
     const btScalar penetration = cp.getDistance() + info.m_linearSlop;
     btScalar restitution;
     {
-      const btVector3 bodyVel1 = rb0 ? rb0->getVelocityInLocalPoint(relPos1) : zero;
-      const btVector3 bodyVel2 = rb1 ? rb1->getVelocityInLocalPoint(relPos2) : zero;
-      const btScalar towards = n.dot(bodyVel1 - bodyVel2);
+      const V4 bodyVel1 = kA ? a.bodyLinear + Cross(a.bodyAngular, relPos1) : V4{};
+      const V4 bodyVel2 = kB ? b.bodyLinear + Cross(b.bodyAngular, relPos2) : V4{};
+      const btScalar towards = Dot(n, bodyVel1 - bodyVel2);
       c.m_friction = cp.m_combinedFriction;
       restitution = btFabs(towards) < info.m_restitutionVelocityThreshold ? btScalar(0) : cp.m_combinedRestitution * -towards;
       if (restitution <= btScalar(0.)) restitution = 0.f;
     }
     if (warm) {
-      c.m_appliedImpulse = cp.m_appliedImpulse * info.m_warmstartingFactor;
-      if (rb0) a.internalApplyImpulse(c.m_contactNormal1 * a.internalGetInvMass(), c.m_angularComponentA, c.m_appliedImpulse);
-      if (rb1)
-        b.internalApplyImpulse(-c.m_contactNormal2 * b.internalGetInvMass(), -c.m_angularComponentB,
-                               -(btScalar)c.m_appliedImpulse);
+      const btScalar impulse = cp.m_appliedImpulse * info.m_warmstartingFactor;
+      c.m_appliedImpulse = impulse;
+      if (kA) a.Apply(normal1 * a.invMassV, angularA, impulse);
+      if (kB) b.Apply(Xyz(-normal2) * b.invMassV, minusAngularB, -impulse);
     } else {
       c.m_appliedImpulse = 0.f;
     }
     c.m_appliedPushImpulse = 0.f;
     {
-      const btScalar vel1Dotn = c.m_contactNormal1.dot(linA) + c.m_relpos1CrossNormal.dot(angA);
-      const btScalar vel2Dotn = c.m_contactNormal2.dot(linB) + c.m_relpos2CrossNormal.dot(angB);
+      const btScalar vel1Dotn = Dot(normal1, a.push) + Dot(cross1, a.turn);
+      const btScalar vel2Dotn = Dot(normal2, b.push) + Dot(cross2, b.turn);
       const btScalar rel = vel1Dotn + vel2Dotn;
       btScalar positionalError = 0.f;
       btScalar velocityError = restitution - rel;
@@ -249,52 +298,53 @@ void RowSolver::ConvertPlain(btPersistentManifold& manifold, const btContactSolv
       c.m_lowerLimit = 0;
       c.m_upperLimit = 1e10f;
     }
-    c.m_frictionIndex = m_tmpSolverContactFrictionConstraintPool.size();
+    c.m_frictionIndex = frictions.size();
 
     // Its one friction row, along the sliding, or any direction across the normal when still.
-    cp.m_lateralFrictionDir1 = vel - n * relVel;
-    const btScalar slide = cp.m_lateralFrictionDir1.length2();
-    if (slide > SIMD_EPSILON)
-      cp.m_lateralFrictionDir1 *= 1.f / btSqrt(slide);
-    else
-      btPlaneSpace1(n, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
-    const btVector3& axis = cp.m_lateralFrictionDir1;
-    btSolverConstraint& f = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
+    V4 axis = Xyz(vel - n * Splat(relVel));
+    const btScalar slide = Dot(axis, axis);
+    if (slide > SIMD_EPSILON) {
+      axis = axis * Splat(1.f / btSqrt(slide));
+      Store(cp.m_lateralFrictionDir1, axis);
+    } else {
+      Store(cp.m_lateralFrictionDir1, axis);
+      btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
+      axis = Load(cp.m_lateralFrictionDir1);
+    }
+    btSolverConstraint& f = frictions.expandNonInitializing();
     f.m_frictionIndex = frictionIndex;
     f.m_solverBodyIdA = idA;
     f.m_solverBodyIdB = idB;
     f.m_friction = cp.m_combinedFriction;
     f.m_originalContactPoint = nullptr;
     f.m_appliedPushImpulse = 0.f;
-    if (rb0) {
-      f.m_contactNormal1 = axis;
-      const btVector3 t = relPos1.cross(f.m_contactNormal1);
-      f.m_relpos1CrossNormal = t;
-      f.m_angularComponentA = rb0->getInvInertiaTensorWorld() * t * rb0->getAngularFactor();
-    } else {
-      f.m_contactNormal1.setZero();
-      f.m_relpos1CrossNormal.setZero();
-      f.m_angularComponentA.setZero();
+    const V4 minusAxis = Xyz(-axis);
+    V4 fNormal1{}, fCross1{}, fAngularA{}, fNormal2{}, fCross2{}, fAngularB{};
+    if (kA) {
+      fNormal1 = axis;
+      fCross1 = Cross(relPos1, axis);
+      fAngularA = a.Angular(fCross1);
     }
-    if (rb1) {
-      f.m_contactNormal2 = -axis;
-      const btVector3 t = relPos2.cross(f.m_contactNormal2);
-      f.m_relpos2CrossNormal = t;
-      f.m_angularComponentB = rb1->getInvInertiaTensorWorld() * t * rb1->getAngularFactor();
-    } else {
-      f.m_contactNormal2.setZero();
-      f.m_relpos2CrossNormal.setZero();
-      f.m_angularComponentB.setZero();
+    if (kB) {
+      fNormal2 = minusAxis;
+      fCross2 = Cross(relPos2, minusAxis);
+      fAngularB = b.Angular(fCross2);
     }
+    Store(f.m_contactNormal1, fNormal1);
+    Store(f.m_relpos1CrossNormal, fCross1);
+    Store(f.m_angularComponentA, fAngularA);
+    Store(f.m_contactNormal2, fNormal2);
+    Store(f.m_relpos2CrossNormal, fCross2);
+    Store(f.m_angularComponentB, fAngularB);
     {
       btScalar denom0 = 0.f, denom1 = 0.f;
-      if (rb0) denom0 = rb0->getInvMass() + axis.dot(f.m_angularComponentA.cross(relPos1));
-      if (rb1) denom1 = rb1->getInvMass() + axis.dot((-f.m_angularComponentB).cross(relPos2));
+      if (kA) denom0 = a.invMass + Dot(axis, Cross(fAngularA, relPos1));
+      if (kB) denom1 = b.invMass + Dot(axis, Cross(Xyz(-fAngularB), relPos2));
       f.m_jacDiagABInv = relaxation / (denom0 + denom1);
     }
     {
-      const btScalar vel1Dotn = f.m_contactNormal1.dot(linA) + f.m_relpos1CrossNormal.dot(spinA);
-      const btScalar vel2Dotn = f.m_contactNormal2.dot(linB) + f.m_relpos2CrossNormal.dot(spinB);
+      const btScalar vel1Dotn = Dot(fNormal1, a.push) + Dot(fCross1, a.spin);
+      const btScalar vel2Dotn = Dot(fNormal2, b.push) + Dot(fCross2, b.spin);
       const btScalar rel = vel1Dotn + vel2Dotn;
       const btScalar velocityError = btScalar(0) - rel;
       const btScalar velocityImpulse = velocityError * f.m_jacDiagABInv;
@@ -307,6 +357,41 @@ void RowSolver::ConvertPlain(btPersistentManifold& manifold, const btContactSolv
     // Bullet starts friction from nothing, warm starting or not.
     f.m_appliedImpulse = 0.f;
   }
+}
+}  // namespace
+
+// Bullet's convertContact, setupContactConstraint, one addFrictionConstraint and
+// setFrictionConstraintImpulse for such a manifold, written out: each sum and product as there.
+void RowSolver::ConvertPlain(btPersistentManifold& manifold, const btContactSolverInfo& info) {
+  const btCollisionObject* colObj0 = manifold.getBody0();
+  const btCollisionObject* colObj1 = manifold.getBody1();
+  const int idA = getOrInitSolverBody(*const_cast<btCollisionObject*>(colObj0), info.m_timeStep);
+  const int idB = getOrInitSolverBody(*const_cast<btCollisionObject*>(colObj1), info.m_timeStep);
+  btSolverBody& solverA = m_tmpSolverBodyPool[idA];
+  btSolverBody& solverB = m_tmpSolverBodyPool[idB];
+  if (solverA.m_invMass.fuzzyZero() && solverB.m_invMass.fuzzyZero()) return;  // two things that do not move
+  const int count = manifold.getNumContacts();
+  if (!count) return;
+
+  Side a, b;
+  a.Gather(solverA, *colObj0);
+  b.Gather(solverB, *colObj1);
+  const btScalar invTimeStep = btScalar(1) / info.m_timeStep;
+  const btScalar cfm = info.m_globalCfm * invTimeStep;
+  const btScalar erp = info.m_erp2;
+  const bool warm = info.m_solverMode & SOLVER_USE_WARMSTARTING;
+
+  const Setup setup{info.m_sor, invTimeStep, cfm, erp, warm, idA, idB};
+  btConstraintArray& contacts = m_tmpSolverContactConstraintPool;
+  btConstraintArray& frictions = m_tmpSolverContactFrictionConstraintPool;
+  if (a.body && b.body)
+    ConvertPoints<true, true>(manifold, info, setup, a, b, contacts, frictions);
+  else if (a.body)
+    ConvertPoints<true, false>(manifold, info, setup, a, b, contacts, frictions);
+  else if (b.body)
+    ConvertPoints<false, true>(manifold, info, setup, a, b, contacts, frictions);
+  else
+    ConvertPoints<false, false>(manifold, info, setup, a, b, contacts, frictions);
 }
 
 btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,

@@ -12,7 +12,7 @@ btScalar SolveRowBounded(btSolverBody& a, btSolverBody& b, const btSolverConstra
 // Bullet's sequential impulse solver with the row steps above. Its setup puts its own back
 // whenever the solver mode changes (the first step too), so they are set after every setup.
 // An iteration over contacts and their friction only (no joints, no rolling friction, rows in
-// their order) is walked here with the row steps called directly; any other goes to Bullet's.
+// their order) is walked here with the row steps put in place; any other goes to Bullet's.
 class RowSolver : public btSequentialImpulseConstraintSolver {
  protected:
   btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,

@@ -645,15 +645,18 @@ void PhysicsWorld::Impl::ReadBack(BodyRecord& rec) {
     rec.restWritten = false;
   }
   Transform& t = rb.transform();
-  const btTransform pose = rec.atShape ? body.getWorldTransform() * rec.offsetInverse : body.getWorldTransform();
-  Vec3 p = V(pose.getOrigin());
+  const btTransform& w = body.getWorldTransform();
+  const bool turns = (rb.constraints & kFreezeRotation) != kFreezeRotation;
+  // The object's pose is the body's with the shape's offset undone: where rotation is frozen
+  // only its origin is read, which is the product's own origin without the turn multiplied.
+  Vec3 p = V(rec.atShape ? w(rec.offsetInverse.getOrigin()) : w.getOrigin());
   Vec3 before = rec.lastPos;
   // Frozen axes stay exactly where they were.
   if (rb.constraints & kFreezePositionX) p.x = before.x;
   if (rb.constraints & kFreezePositionY) p.y = before.y;
   if (rb.constraints & kFreezePositionZ) p.z = before.z;
   t.SetPosition(p);
-  if ((rb.constraints & kFreezeRotation) != kFreezeRotation) t.SetRotation(Q(pose.getRotation()));
+  if (turns) t.SetRotation(Q(rec.atShape ? (w * rec.offsetInverse).getRotation() : w.getRotation()));
   Vec3 lin = AxisFactor(rb.constraints, kFreezePositionX);
   Vec3 ang = AxisFactor(rb.constraints, kFreezeRotationX);
   rb.velocity = Scale(V(body.getLinearVelocity()), lin);
