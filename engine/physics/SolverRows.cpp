@@ -24,17 +24,29 @@ inline btScalar Dot(const btVector3& u, const btVector3& v) { return u[0] * v[0]
 // a * (i * g), as there; the fourth lane is zero on both sides.
 inline void Apply(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
   if (!body.m_originalBody) return;
-  const V4 i = reinterpret_cast<V4>(reinterpret_cast<M4>(V4{} + impulse) & M4{-1, -1, -1, 0});
+  const V4 i{impulse, impulse, impulse, 0};  // the impulse itself: 0 + -0 would be +0
   const V4 dl = ((Load(normal) * Load(body.m_invMass)) * i) * Load(body.m_linearFactor);
   const V4 da = Load(angular) * (i * Load(body.m_angularFactor));
   Store(body.m_deltaLinearVelocity, Load(body.m_deltaLinearVelocity) + dl);
   Store(body.m_deltaAngularVelocity, Load(body.m_deltaAngularVelocity) + da);
 }
 
+// The row's four dot products at once: their products turned so that lane k of the sum of the
+// first three is ((x0 + x1) + x2) of product k, as btVector3::dot adds them.
 inline btScalar Wanted(const btSolverBody& a, const btSolverBody& b, const btSolverConstraint& c) {
   btScalar impulse = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
-  const btScalar va = Dot(c.m_contactNormal1, a.m_deltaLinearVelocity) + Dot(c.m_relpos1CrossNormal, a.m_deltaAngularVelocity);
-  const btScalar vb = Dot(c.m_contactNormal2, b.m_deltaLinearVelocity) + Dot(c.m_relpos2CrossNormal, b.m_deltaAngularVelocity);
+  const V4 pa = Load(c.m_contactNormal1) * Load(a.m_deltaLinearVelocity);
+  const V4 qa = Load(c.m_relpos1CrossNormal) * Load(a.m_deltaAngularVelocity);
+  const V4 pb = Load(c.m_contactNormal2) * Load(b.m_deltaLinearVelocity);
+  const V4 qb = Load(c.m_relpos2CrossNormal) * Load(b.m_deltaAngularVelocity);
+  const V4 t0 = __builtin_shufflevector(pa, qa, 0, 4, 1, 5);
+  const V4 t1 = __builtin_shufflevector(pb, qb, 0, 4, 1, 5);
+  const V4 t2 = __builtin_shufflevector(pa, qa, 2, 6, 3, 7);
+  const V4 t3 = __builtin_shufflevector(pb, qb, 2, 6, 3, 7);
+  const V4 sums = (__builtin_shufflevector(t0, t1, 0, 1, 4, 5) + __builtin_shufflevector(t0, t1, 2, 3, 6, 7)) +
+                  __builtin_shufflevector(t2, t3, 0, 1, 4, 5);
+  const btScalar va = sums[0] + sums[1];
+  const btScalar vb = sums[2] + sums[3];
   impulse -= va * c.m_jacDiagABInv;
   impulse -= vb * c.m_jacDiagABInv;
   return impulse;

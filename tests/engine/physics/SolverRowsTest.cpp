@@ -68,6 +68,28 @@ TEST(SolverRows, MatchBulletsPortableRowStepsToTheBit) {
   }
   EXPECT_GT(clamped, 200);  // the limits were met often
   EXPECT_LT(clamped, 3800);
+
+  // All zeros, some of them negative: an impulse of -0 must reach the velocities as -0.
+  btSolverBody a{}, b{};
+  for (btSolverBody* s : {&a, &b}) {
+    s->m_worldTransform = btTransform::getIdentity();
+    s->m_deltaLinearVelocity = s->m_deltaAngularVelocity = btVector3(-0.f, -0.f, -0.f);
+    s->m_invMass = s->m_linearFactor = s->m_angularFactor = btVector3(1, 1, 1);
+    s->m_originalBody = &real;
+  }
+  btSolverConstraint c{};
+  c.m_contactNormal1 = c.m_contactNormal2 = c.m_relpos1CrossNormal = c.m_relpos2CrossNormal = btVector3(-0.f, -0.f, -0.f);
+  c.m_rhs = -0.f;
+  c.m_jacDiagABInv = 1;
+  c.m_upperLimit = 1;
+  for (bool isLower : {true, false}) {
+    btSolverBody a1 = a, b1 = b, a2 = a, b2 = b;
+    btSolverConstraint c1 = c, c2 = c;
+    (isLower ? lower : bounded)(a1, b1, c1);
+    (isLower ? SolveRowLowerLimit : SolveRowBounded)(a2, b2, c2);
+    EXPECT_EQ(std::memcmp(a1.m_deltaLinearVelocity.m_floats, a2.m_deltaLinearVelocity.m_floats, 12), 0);
+    EXPECT_EQ(std::memcmp(b1.m_deltaLinearVelocity.m_floats, b2.m_deltaLinearVelocity.m_floats, 12), 0);
+  }
 }
 
 // The solver's protected setup, iterations and pools, for either solver.
