@@ -34,6 +34,8 @@ class Transform {
   void SetPosition(Vec3 p);
   Quat rotation() const;
   void SetRotation(Quat q);
+  // SetPosition then SetRotation, reading the parent's pose once.
+  void SetPositionAndRotation(Vec3 p, Quat q);
   // position() and rotation() in one walk of the parents.
   void GetPositionAndRotation(Vec3& p, Quat& q) const;
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }

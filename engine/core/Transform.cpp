@@ -116,6 +116,20 @@ void Transform::SetRotation(Quat q) {
   localRotation = p ? (p->transform().World().rotation.Inverse() * q).Normalized() : q.Normalized();
 }
 
+void Transform::SetPositionAndRotation(Vec3 pos, Quat q) {
+  const GameObject* p = owner_->parent();
+  if (!p) {
+    localPosition = pos;
+    localRotation = q.Normalized();
+    return;
+  }
+  const Pose& pt = p->transform().World();
+  Vec3 s = pt.scale;
+  Vec3 local = pt.rotation.Inverse() * (pos - pt.position);
+  localPosition = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+  localRotation = (pt.rotation.Inverse() * q).Normalized();
+}
+
 Vec3 Transform::lossyScale() const {
   if (!owner_->parent()) return localScale;
   return World().scale;

@@ -109,7 +109,10 @@ void NavMeshAgent::Update() {
   float dt = time().deltaTime;
   if (dt <= 0 || !Placed()) return;
   // The object stays where it stood until the end: every distance left is measured from there.
-  const Vec3 stood = Feet();
+  Vec3 at;
+  Quat facing;
+  transform().GetPositionAndRotation(at, facing);
+  const Vec3 stood = at - Vec3{0, baseOffset, 0};
   Vec3 p = stood;
   bool going = !isStopped && !corners_.empty();
   float want = going ? speed : 0;
@@ -122,7 +125,7 @@ void NavMeshAgent::Update() {
     // Stopped or pathless: coast to a halt along the last heading.
     Vec3 dir = velocity_.Normalized();
     velocity_ = dir * speedNow_;
-    transform().SetPosition(transform().position() + velocity_ * dt);
+    transform().SetPosition(at + velocity_ * dt);
     return;
   }
   float travel = 0.5f * (prev + speedNow_) * dt;
@@ -149,13 +152,11 @@ void NavMeshAgent::Update() {
   }
   Vec3 flat{heading.x, 0, heading.z};
   const bool turn = updateRotation && flat.SqrMagnitude() > 1e-6f;
-  // Read before the move, which does not change it, so the kept world pose still serves.
-  const Quat facing = turn ? transform().rotation() : Quat{};
-  transform().SetPosition(p + Vec3{0, baseOffset, 0});
-  if (turn) {
-    Quat want_rot = Quat::LookRotation(flat);
-    transform().SetRotation(Quat::RotateTowards(facing, want_rot, angularSpeed * dt));
-  }
+  if (turn)
+    transform().SetPositionAndRotation(p + Vec3{0, baseOffset, 0},
+                                       Quat::RotateTowards(facing, Quat::LookRotation(flat), angularSpeed * dt));
+  else
+    transform().SetPosition(p + Vec3{0, baseOffset, 0});
 }
 
 }  // namespace ish

@@ -102,3 +102,37 @@ TEST(TransformCache, EveryReadIsWhatTheChainGivesNow) {
     ExpectFresh(t, ed.what);
   }
 }
+
+// Placing and turning in one call leaves the very local values the two calls leave.
+TEST(TransformPlacing, PositionAndRotationTogetherMatchTheTwoCallsToTheBit) {
+  Engine e{EngineConfig{.echoLog = false}};
+  GameObject* root = e.CreateObject("Root");
+  GameObject* mid = e.CreateObject("Mid", root);
+  root->transform().localPosition = {1, -2, 3.5f};
+  root->transform().SetLocalEulerAngles({0, 33, 0});
+  mid->transform().SetLocalEulerAngles({12, -70, 5});
+  mid->transform().localScale = {2, 0.5f, 0};  // a flat axis too
+  GameObject* one = e.CreateObject("One", mid);
+  GameObject* two = e.CreateObject("Two", mid);
+  GameObject* loneA = e.CreateObject("LoneA");
+  GameObject* loneB = e.CreateObject("LoneB");
+  const Vec3 p{4.25f, -0.5f, 9};
+  const Quat q = Quat{0.1f, 0.7f, -0.2f, 0.65f};  // not of unit length
+  for (auto [a, b] : {std::pair{one, two}, std::pair{loneA, loneB}}) {
+    SCOPED_TRACE(a->name);
+    a->transform().SetPosition(p);
+    a->transform().SetRotation(q);
+    b->transform().SetPositionAndRotation(p, q);
+    EXPECT_TRUE(SameBits(a->transform().localPosition, b->transform().localPosition));
+    EXPECT_TRUE(SameBits(a->transform().localRotation, b->transform().localRotation));
+  }
+}
+
+// Turning towards what it already faces gives the goal itself; otherwise at most the step.
+TEST(QuatTurning, RotateTowardsStopsAtTheGoalAndStepsByTheMostAllowed) {
+  const Quat goal{0, 1, 0, 0};  // half a turn about y, of unit length to the bit
+  EXPECT_TRUE(SameBits(Quat::RotateTowards(goal, goal, 5), goal));
+  EXPECT_TRUE(SameBits(Quat::RotateTowards(Quat{0, -1, 0, 0}, goal, 5), goal)) << "the same turn written the other way";
+  EXPECT_NEAR(Quat::Angle(Quat::RotateTowards(Quat{}, goal, 30), Quat{}), 30, 0.01);
+  EXPECT_NEAR(Quat::Angle(Quat::RotateTowards(Quat{}, goal, 500), goal), 0, 0.05) << "a step past the goal stops on it";
+}
