@@ -506,6 +506,7 @@ void PhysicsWorld::Impl::RebuildCompound(BodyRecord& rec) {
   rec.atShape = single && !centred && !rec.turnsInWorld && plainOffCentre;
   rec.offset = rec.atShape ? childPose : btTransform::getIdentity();
   rec.offsetInverse = rec.offset.inverse();
+  rec.turnKept = false;
   rec.body->setCollisionShape(single && (centred || rec.atShape) ? rec.children[0]->shape.get()
                                                                   : static_cast<btCollisionShape*>(rec.compound.get()));
   rec.compoundDirty = false;
@@ -521,8 +522,17 @@ bool PhysicsWorld::Impl::Turns(const Rigidbody& rb) {
   return !rb.isKinematic && (rb.constraints & kFreezeRotation) != kFreezeRotation;
 }
 
-btTransform PhysicsWorld::Impl::BodyPose(const BodyRecord& rec, Vec3 p, Quat q) {
-  return rec.atShape ? Pose(p, q) * rec.offset : Pose(p, q);
+btTransform PhysicsWorld::Impl::BodyPose(BodyRecord& rec, Vec3 p, Quat q) {
+  // Pose(p, q) * offset, with Bullet's products; a body moved without turning (most steps of a
+  // walker or a carried car) keeps the products of its turn from the last pose.
+  if (!rec.turnKept || !SameBits(q, rec.turnOf)) {
+    const btMatrix3x3 basis(Bt(q.Normalized()));
+    rec.turnBasis = rec.atShape ? basis * rec.offset.getBasis() : basis;
+    rec.turnOffset = rec.offset.getOrigin().dot3(basis[0], basis[1], basis[2]);
+    rec.turnOf = q;
+    rec.turnKept = true;
+  }
+  return btTransform(rec.turnBasis, rec.atShape ? rec.turnOffset + Bt(p) : Bt(p));
 }
 
 void PhysicsWorld::Impl::ConfigureBody(BodyRecord& rec) {

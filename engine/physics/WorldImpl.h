@@ -129,7 +129,7 @@ struct PhysicsWorld::Impl {
   // Physics may turn the body: it is dynamic with some rotation free.
   static bool Turns(const Rigidbody& rb);
   // Where the Bullet body goes for an object at p, q.
-  static btTransform BodyPose(const BodyRecord& rec, Vec3 p, Quat q);
+  static btTransform BodyPose(BodyRecord& rec, Vec3 p, Quat q);
   void FollowStandalone(ColliderBody& cb);
   void RefreshEdited();
   void ReadBack(BodyRecord& rec);

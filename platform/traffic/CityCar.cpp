@@ -183,9 +183,10 @@ void CityCar::Begin(TrafficLane* l, int next) {
 }
 
 // `pos` and `fwd` are where the car is and the flat way it faces, as the step found them.
-float CityCar::LookAhead(float wanted, Vec3 pos, Vec3 fwd) {
+float CityCar::LookAhead(float wanted, Vec3 pos, Vec3 fwd, float dt) {
   obstacle_ = nullptr;
-  PhysicsWorld* physics = PhysicsOf(engine());
+  PhysicsWorld* physics = engine().GetModule<PhysicsWorld>();
+  if (!physics) physics = PhysicsOf(engine());  // says once that there is none
   // Standing for the lights already: nothing ahead could slow it more.
   if (!physics || wanted <= 0) {
     clearAhead_ = 0;
@@ -193,7 +194,6 @@ float CityCar::LookAhead(float wanted, Vec3 pos, Vec3 fwd) {
     waitFor_ = nullptr;
     return wanted;
   }
-  const float dt = time().fixedDeltaTime;
   Vec3 eye = pos + fwd * front + Vec3{0, eyeHeight, 0};
   // Only what is nearer than the gap plus the braking distance from the wanted speed slows the
   // car; the ray need not look farther (a shorter ray meets fewer shapes).
@@ -351,7 +351,7 @@ void CityCar::FixedUpdate() {
       }
     }
     wanted = JunctionLimit(wanted, pos, heading);
-    wanted = LookAhead(wanted, pos, heading);
+    wanted = LookAhead(wanted, pos, heading, dt);
     // Turning is done at the car's own rate towards the waypoint. A car standing upright and
     // facing it already (on a straight, nearly always) keeps its turn: made again, it would
     // differ in its last bits at most.

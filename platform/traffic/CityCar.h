@@ -61,7 +61,7 @@ class CityCar : public Component {
   static void Bind(TypeBuilder<CityCar>& b);
 
  private:
-  float LookAhead(float wanted, Vec3 pos, Vec3 fwd);
+  float LookAhead(float wanted, Vec3 pos, Vec3 fwd, float dt);
   float JunctionLimit(float wanted, Vec3 pos, Vec3 heading);
   void Drive(float dt, Vec3 heading, Rigidbody* rb);
   bool Disturbed(const Rigidbody& rb, const TrafficLane* l);

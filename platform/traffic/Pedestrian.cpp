@@ -88,9 +88,8 @@ GameObject* Pedestrian::NearestThreat() const {
   const ThreatSpots::Seen& seen = engine().Owned<ThreatSpots>().Of(engine(), scatterTags);
   const std::vector<GameObject*>& threats = *seen.list;
   for (size_t i = 0; i < threats.size(); ++i) {
-    if (IsOwnPart(threats[i], gameObject())) continue;
     float d2 = (seen.at[i] - pos).SqrMagnitude();
-    if (d2 < best) best = d2, found = threats[i];
+    if (d2 < best && !IsOwnPart(threats[i], gameObject())) best = d2, found = threats[i];
   }
   return found;
 }
