@@ -357,7 +357,12 @@ class PairTest : public btActivatingCollisionAlgorithm {
           Fallback(w0, w1)->processCollision(w0, w1, info, out);
         break;
     }
-    if (ownManifold_) out->refreshContactPoints();
+    if (ownManifold_ && manifold_->getNumContacts()) {
+      const btCollisionObject* o0 = out->getBody0Wrap()->getCollisionObject();
+      const btCollisionObject* o1 = out->getBody1Wrap()->getCollisionObject();
+      const bool swapped = manifold_->getBody0() != o0;
+      RefreshPoints(*manifold_, (swapped ? o1 : o0)->getWorldTransform(), (swapped ? o0 : o1)->getWorldTransform());
+    }
   }
 
   btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
@@ -402,6 +407,33 @@ class PairTest : public btActivatingCollisionAlgorithm {
 };
 
 }  // namespace
+
+void RefreshPoints(btPersistentManifold& manifold, const btTransform& trA, const btTransform& trB) {
+  for (int i = manifold.getNumContacts() - 1; i >= 0; i--) {
+    btManifoldPoint& p = manifold.getContactPoint(i);
+    p.m_positionWorldOnA = trA(p.m_localPointA);
+    p.m_positionWorldOnB = trB(p.m_localPointB);
+    p.m_distance1 = (p.m_positionWorldOnA - p.m_positionWorldOnB).dot(p.m_normalWorldOnB);
+    p.m_lifeTime++;
+  }
+  const btScalar breaking = manifold.getContactBreakingThreshold();
+  for (int i = manifold.getNumContacts() - 1; i >= 0; i--) {
+    btManifoldPoint& p = manifold.getContactPoint(i);
+    if (!(p.m_distance1 <= breaking)) {
+      manifold.removeContactPoint(i);
+      continue;
+    }
+    // Also gone when the two sides have slid apart along the surface.
+    const btVector3 projectedPoint = p.m_positionWorldOnA - p.m_normalWorldOnB * p.m_distance1;
+    const btVector3 projectedDifference = p.m_positionWorldOnB - projectedPoint;
+    const btScalar distance2d = projectedDifference.dot(projectedDifference);
+    if (distance2d > breaking * breaking)
+      manifold.removeContactPoint(i);
+    else if (gContactProcessedCallback)
+      (*gContactProcessedCallback)(p, const_cast<btCollisionObject*>(manifold.getBody0()),
+                                   const_cast<btCollisionObject*>(manifold.getBody1()));
+  }
+}
 
 struct ContactAlgorithms::Create : btCollisionAlgorithmCreateFunc {
   Create(Kind k, btCollisionAlgorithmCreateFunc* f) : kind(k), fallback(f) {}
