@@ -890,13 +890,16 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
                  overlaps.end());
   // By the pair's slots, a pair's points in the order the manifolds gave them (a stable sort
   // would allocate).
-  std::sort(runs_.begin(), runs_.end(), [](const Run& x, const Run& y) {
+  // The keys alone are sorted (the runs stay where they are): the same order, less to move.
+  runOrder_.clear();
+  for (const Run& r : runs_) runOrder_.push_back({r.slots, r.seq});
+  std::sort(runOrder_.begin(), runOrder_.end(), [](const RunKey& x, const RunKey& y) {
     return x.slots != y.slots ? x.slots < y.slots : x.seq < y.seq;
   });
   std::vector<Touch>& now = touchesNow_;
   now.clear();
-  for (size_t i = 0; i < runs_.size(); ++i) {
-    const Run& r = runs_[i];
+  for (size_t i = 0; i < runOrder_.size(); ++i) {
+    const Run& r = runs_[runOrder_[i].seq];
     if (now.empty() || now.back().key != r.key)
       now.push_back({r.key, r.slots, VelocityOf(r.key.second, r.at) - VelocityOf(r.key.first, r.at), i, 0});
     ++now.back().runs;
@@ -928,7 +931,7 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
     col.rigidbody = BodyOf(other);
     col.relativeVelocity = flip ? -rel : rel;
     for (size_t i = pts ? pts->run : 0; pts && i < pts->run + pts->runs; ++i) {
-      const Run& r = runs_[i];
+      const Run& r = runs_[runOrder_[i].seq];
       if (!r.manifold) {
         for (size_t k = r.first; k < r.first + r.count; ++k)
           col.contacts.push_back({points_[k].point, flip ? -points_[k].normal : points_[k].normal});
