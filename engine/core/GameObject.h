@@ -34,7 +34,8 @@ class Transform {
   void SetPosition(Vec3 p);
   Quat rotation() const;
   void SetRotation(Quat q);
-  // SetPosition then SetRotation, reading the parent's pose once.
+  // SetPosition then SetRotation, reading the parent's pose once; the world pose is made
+  // then and kept for the next read (for things placed every frame).
   void SetPositionAndRotation(Vec3 p, Quat q);
   // position() and rotation() in one walk of the parents.
   void GetPositionAndRotation(Vec3& p, Quat& q) const;

@@ -128,6 +128,9 @@ void Transform::SetPositionAndRotation(Vec3 pos, Quat q) {
   Vec3 local = pt.rotation.Inverse() * (pos - pt.position);
   localPosition = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
   localRotation = (pt.rotation.Inverse() * q).Normalized();
+  // The parent's pose is at hand and kept: make this one now, as the next read would, so that
+  // read finds it kept instead of walking the chain again.
+  Refresh(&p->transform());
 }
 
 Vec3 Transform::lossyScale() const {

@@ -10,6 +10,10 @@
 
 namespace ish {
 
+// Bullet's btPersistentManifold::refreshContactPoints, step for step, with its breaking
+// threshold read once rather than three times a point.
+void RefreshPoints(btPersistentManifold& manifold, const btTransform& trA, const btTransform& trB);
+
 class ContactAlgorithms {
  public:
   // Registers the tests with `dispatcher`; `config` keeps Bullet's own for the other cases.

@@ -89,6 +89,12 @@ struct BodyRecord {
   bool turnsInWorld = true;  // could turn when the shape was placed
   btTransform offset = btTransform::getIdentity();
   btTransform offsetInverse = btTransform::getIdentity();
+  // The turn of the last pose made for the Bullet body: for the rotation `turnOf`, its basis and,
+  // at a shape, the offset's origin turned. A body moved without turning needs only the sum.
+  bool turnKept = false;
+  Quat turnOf;
+  btMatrix3x3 turnBasis;
+  btVector3 turnOffset;
 };
 
 }  // namespace ish

@@ -506,6 +506,7 @@ void PhysicsWorld::Impl::RebuildCompound(BodyRecord& rec) {
   rec.atShape = single && !centred && !rec.turnsInWorld && plainOffCentre;
   rec.offset = rec.atShape ? childPose : btTransform::getIdentity();
   rec.offsetInverse = rec.offset.inverse();
+  rec.turnKept = false;
   rec.body->setCollisionShape(single && (centred || rec.atShape) ? rec.children[0]->shape.get()
                                                                   : static_cast<btCollisionShape*>(rec.compound.get()));
   rec.compoundDirty = false;
@@ -521,8 +522,17 @@ bool PhysicsWorld::Impl::Turns(const Rigidbody& rb) {
   return !rb.isKinematic && (rb.constraints & kFreezeRotation) != kFreezeRotation;
 }
 
-btTransform PhysicsWorld::Impl::BodyPose(const BodyRecord& rec, Vec3 p, Quat q) {
-  return rec.atShape ? Pose(p, q) * rec.offset : Pose(p, q);
+btTransform PhysicsWorld::Impl::BodyPose(BodyRecord& rec, Vec3 p, Quat q) {
+  // Pose(p, q) * offset, with Bullet's products; a body moved without turning (most steps of a
+  // walker or a carried car) keeps the products of its turn from the last pose.
+  if (!rec.turnKept || !SameBits(q, rec.turnOf)) {
+    const btMatrix3x3 basis(Bt(q.Normalized()));
+    rec.turnBasis = rec.atShape ? basis * rec.offset.getBasis() : basis;
+    rec.turnOffset = rec.offset.getOrigin().dot3(basis[0], basis[1], basis[2]);
+    rec.turnOf = q;
+    rec.turnKept = true;
+  }
+  return btTransform(rec.turnBasis, rec.atShape ? rec.turnOffset + Bt(p) : Bt(p));
 }
 
 void PhysicsWorld::Impl::ConfigureBody(BodyRecord& rec) {
@@ -880,13 +890,16 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
                  overlaps.end());
   // By the pair's slots, a pair's points in the order the manifolds gave them (a stable sort
   // would allocate).
-  std::sort(runs_.begin(), runs_.end(), [](const Run& x, const Run& y) {
+  // The keys alone are sorted (the runs stay where they are): the same order, less to move.
+  runOrder_.clear();
+  for (const Run& r : runs_) runOrder_.push_back({r.slots, r.seq});
+  std::sort(runOrder_.begin(), runOrder_.end(), [](const RunKey& x, const RunKey& y) {
     return x.slots != y.slots ? x.slots < y.slots : x.seq < y.seq;
   });
   std::vector<Touch>& now = touchesNow_;
   now.clear();
-  for (size_t i = 0; i < runs_.size(); ++i) {
-    const Run& r = runs_[i];
+  for (size_t i = 0; i < runOrder_.size(); ++i) {
+    const Run& r = runs_[runOrder_[i].seq];
     if (now.empty() || now.back().key != r.key)
       now.push_back({r.key, r.slots, VelocityOf(r.key.second, r.at) - VelocityOf(r.key.first, r.at), i, 0});
     ++now.back().runs;
@@ -918,7 +931,7 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
     col.rigidbody = BodyOf(other);
     col.relativeVelocity = flip ? -rel : rel;
     for (size_t i = pts ? pts->run : 0; pts && i < pts->run + pts->runs; ++i) {
-      const Run& r = runs_[i];
+      const Run& r = runs_[runOrder_[i].seq];
       if (!r.manifold) {
         for (size_t k = r.first; k < r.first + r.count; ++k)
           col.contacts.push_back({points_[k].point, flip ? -points_[k].normal : points_[k].normal});

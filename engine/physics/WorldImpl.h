@@ -104,15 +104,19 @@ struct PhysicsWorld::Impl {
   // copied to points_ (a body of several shapes, whose points may belong to different pairs).
   struct Run {
     uint64_t slots;  // the pair's handle slots, first in the high half: the sort key
-    size_t seq;      // arrival order
+    size_t seq;      // arrival order: its place in runs_
     Pair key;
     Vec3 at;         // the first point
     const btPersistentManifold* manifold;  // null: the points are in points_
     bool swap;       // the manifold's first object is the pair's second collider
     size_t first, count;  // in points_
   };
+  struct RunKey {
+    uint64_t slots;
+    size_t seq;  // the run's place in runs_
+  };
   // A touching pair: relative velocity as seen by the first collider, and (this step only)
-  // its runs in runs_.
+  // its runs, where they are in runOrder_.
   struct Touch {
     Pair key;
     uint64_t slots;
@@ -129,7 +133,7 @@ struct PhysicsWorld::Impl {
   // Physics may turn the body: it is dynamic with some rotation free.
   static bool Turns(const Rigidbody& rb);
   // Where the Bullet body goes for an object at p, q.
-  static btTransform BodyPose(const BodyRecord& rec, Vec3 p, Quat q);
+  static btTransform BodyPose(BodyRecord& rec, Vec3 p, Quat q);
   void FollowStandalone(ColliderBody& cb);
   void RefreshEdited();
   void ReadBack(BodyRecord& rec);
@@ -168,7 +172,8 @@ struct PhysicsWorld::Impl {
   std::vector<Overlap> triggers_, overlapsNow_;
   std::vector<Touch> contacts_, touchesNow_;  // (older, newer)
   std::vector<Point> points_;
-  std::vector<Run> runs_;
+  std::vector<Run> runs_;  // in arrival order
+  std::vector<RunKey> runOrder_;  // runs_ by the pair's slots, then arrival
   std::vector<Event> events_;  // kept between steps for its storage
   std::vector<Collision> collisions_;  // the contacts' events'; most steps have none
   std::vector<Ref<Component>> listeners_;  // Deliver's, kept for its storage

@@ -125,6 +125,10 @@ TEST(TransformPlacing, PositionAndRotationTogetherMatchTheTwoCallsToTheBit) {
     b->transform().SetPositionAndRotation(p, q);
     EXPECT_TRUE(SameBits(a->transform().localPosition, b->transform().localPosition));
     EXPECT_TRUE(SameBits(a->transform().localRotation, b->transform().localRotation));
+    ExpectFresh(b->transform(), "read after placing");  // the pose made while placing
+    b->transform().SetPositionAndRotation(p, q);
+    root->transform().localPosition = {0, 5, 0};
+    ExpectFresh(b->transform(), "placed again, then the root moved");
   }
 }
 

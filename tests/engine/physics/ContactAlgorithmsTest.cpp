@@ -3,8 +3,10 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -350,6 +352,53 @@ TEST(ContactAlgorithms, BodiesRestSlideAndFallOffTheGroundAsWithBulletsTests) {
   expectSame("off the edge");
   EXPECT_LT(ours.robot->position().y, -2);  // went over the rim and fell
   EXPECT_LT(ours.car->position().y, -2);
+}
+
+// Refreshing a manifold's points moves, measures, ages and drops them as Bullet does: points
+// kept, points gone beyond the breaking distance, points whose sides slid apart, in any order.
+TEST(ContactAlgorithms, RefreshedPointsAreBulletsToTheBit) {
+  std::mt19937 rng(7);
+  auto u = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  auto vec = [&](float r) { return btVector3(u(-r, r), u(-r, r), u(-r, r)); };
+  btCollisionObject a, b;
+  int dropped = 0, kept = 0;
+  for (int round = 0; round < 300; ++round) {
+    // Points made where the bodies were, refreshed where they have moved to, a little apart.
+    const btTransform wasA(btQuaternion(vec(1).normalized(), u(-3, 3)), vec(5));
+    const btTransform wasB(btQuaternion(vec(1).normalized(), u(-3, 3)), vec(5));
+    const btTransform trA(btQuaternion(vec(1).normalized(), u(-0.05f, 0.05f)) * wasA.getRotation(), wasA.getOrigin() + vec(0.06f));
+    const btTransform trB = wasB;
+    btPersistentManifold ours(&a, &b, 0, u(0.02f, 0.2f), 0.02f);
+    const int points = 1 + round % 4;
+    for (int k = 0; k < points; ++k) {
+      const btVector3 onB = wasB.getOrigin() + vec(0.5f), normal = vec(1).normalized();
+      const btScalar depth = u(-0.05f, 0.01f);
+      btManifoldPoint p(wasA.invXform(onB + normal * depth), wasB.invXform(onB), normal, depth);
+      p.m_appliedImpulse = u(0, 10);
+      p.m_appliedImpulseLateral1 = u(-1, 1);
+      p.m_lifeTime = k;
+      ours.addManifoldPoint(p);
+    }
+    btPersistentManifold theirs = ours;
+    RefreshPoints(ours, trA, trB);
+    theirs.refreshContactPoints(trA, trB);
+    ASSERT_EQ(ours.getNumContacts(), theirs.getNumContacts()) << round;
+    dropped += points - ours.getNumContacts();
+    kept += ours.getNumContacts();
+    for (int k = 0; k < ours.getNumContacts(); ++k) {
+      const btManifoldPoint& x = ours.getContactPoint(k);
+      const btManifoldPoint& y = theirs.getContactPoint(k);
+      auto same = [](const btVector3& p, const btVector3& q) { return std::memcmp(p.m_floats, q.m_floats, 12) == 0; };
+      EXPECT_TRUE(same(x.m_positionWorldOnA, y.m_positionWorldOnA) && same(x.m_positionWorldOnB, y.m_positionWorldOnB) &&
+                  same(x.m_localPointA, y.m_localPointA))
+          << round << "/" << k;
+      EXPECT_EQ(std::memcmp(&x.m_distance1, &y.m_distance1, sizeof x.m_distance1), 0) << round << "/" << k;
+      EXPECT_EQ(x.m_lifeTime, y.m_lifeTime) << round << "/" << k;
+      EXPECT_EQ(x.m_appliedImpulse, y.m_appliedImpulse) << round << "/" << k;
+    }
+  }
+  EXPECT_GT(dropped, 50);
+  EXPECT_GT(kept, 50);
 }
 
 }  // namespace
