@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace ish {
@@ -408,12 +409,49 @@ class PairTest : public btActivatingCollisionAlgorithm {
 
 }  // namespace
 
+namespace {
+// Four-wide lanes, each given btTransform's and btVector3's own scalar products and sums in
+// their order; a result's fourth lane is zero, as Bullet makes it.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int __attribute__((vector_size(16)));
+inline F4 Lanes(const btVector3& v) {
+  F4 out;
+  std::memcpy(&out, &v, sizeof out);
+  return out;
+}
+inline void Put(btVector3& v, F4 x) {
+  x = reinterpret_cast<F4>(reinterpret_cast<I4>(x) & I4{-1, -1, -1, 0});
+  std::memcpy(v.m_floats, &x, sizeof x);
+}
+inline F4 Splat(btScalar s) { return F4{s, s, s, s}; }  // not 0 + s, which loses a -0
+inline btScalar Dot3(F4 u, F4 v) {
+  const F4 p = u * v;
+  return p[0] + p[1] + p[2];
+}
+// t(x): row i of the basis dotted with x is lane i of the columns' sum, then the origin.
+struct Place {
+  F4 c0, c1, c2, origin;
+  explicit Place(const btTransform& t) {
+    const btMatrix3x3& m = t.getBasis();
+    c0 = F4{m[0][0], m[1][0], m[2][0], 0};
+    c1 = F4{m[0][1], m[1][1], m[2][1], 0};
+    c2 = F4{m[0][2], m[1][2], m[2][2], 0};
+    origin = Lanes(t.getOrigin());
+  }
+  F4 operator()(const btVector3& x) const {
+    return ((Splat(x[0]) * c0 + Splat(x[1]) * c1) + Splat(x[2]) * c2) + origin;
+  }
+};
+}  // namespace
+
 void RefreshPoints(btPersistentManifold& manifold, const btTransform& trA, const btTransform& trB) {
+  const Place placeA(trA), placeB(trB);
   for (int i = manifold.getNumContacts() - 1; i >= 0; i--) {
     btManifoldPoint& p = manifold.getContactPoint(i);
-    p.m_positionWorldOnA = trA(p.m_localPointA);
-    p.m_positionWorldOnB = trB(p.m_localPointB);
-    p.m_distance1 = (p.m_positionWorldOnA - p.m_positionWorldOnB).dot(p.m_normalWorldOnB);
+    const F4 onA = placeA(p.m_localPointA), onB = placeB(p.m_localPointB);
+    Put(p.m_positionWorldOnA, onA);
+    Put(p.m_positionWorldOnB, onB);
+    p.m_distance1 = Dot3(onA - onB, Lanes(p.m_normalWorldOnB));
     p.m_lifeTime++;
   }
   const btScalar breaking = manifold.getContactBreakingThreshold();
@@ -424,9 +462,9 @@ void RefreshPoints(btPersistentManifold& manifold, const btTransform& trA, const
       continue;
     }
     // Also gone when the two sides have slid apart along the surface.
-    const btVector3 projectedPoint = p.m_positionWorldOnA - p.m_normalWorldOnB * p.m_distance1;
-    const btVector3 projectedDifference = p.m_positionWorldOnB - projectedPoint;
-    const btScalar distance2d = projectedDifference.dot(projectedDifference);
+    const F4 projectedPoint = Lanes(p.m_positionWorldOnA) - Lanes(p.m_normalWorldOnB) * Splat(p.m_distance1);
+    const F4 projectedDifference = Lanes(p.m_positionWorldOnB) - projectedPoint;
+    const btScalar distance2d = Dot3(projectedDifference, projectedDifference);
     if (distance2d > breaking * breaking)
       manifold.removeContactPoint(i);
     else if (gContactProcessedCallback)

@@ -104,15 +104,19 @@ struct PhysicsWorld::Impl {
   // copied to points_ (a body of several shapes, whose points may belong to different pairs).
   struct Run {
     uint64_t slots;  // the pair's handle slots, first in the high half: the sort key
-    size_t seq;      // arrival order
+    size_t seq;      // arrival order: its place in runs_
     Pair key;
     Vec3 at;         // the first point
     const btPersistentManifold* manifold;  // null: the points are in points_
     bool swap;       // the manifold's first object is the pair's second collider
     size_t first, count;  // in points_
   };
+  struct RunKey {
+    uint64_t slots;
+    size_t seq;  // the run's place in runs_
+  };
   // A touching pair: relative velocity as seen by the first collider, and (this step only)
-  // its runs in runs_.
+  // its runs, where they are in runOrder_.
   struct Touch {
     Pair key;
     uint64_t slots;
@@ -135,7 +139,8 @@ struct PhysicsWorld::Impl {
   void ReadBack(BodyRecord& rec);
   void DetectPairs(std::vector<Event>& events);
   // The tight box of a shape (a compound's child when `index` names one) where it is now.
-  void ShapeBox(const btCollisionObject* o, int index, btVector3& lo, btVector3& hi);
+  // Returns the shape's record, null where the point names no shape of ours.
+  ColliderBody* ShapeBox(const btCollisionObject* o, int index, btVector3& lo, btVector3& hi);
   // ShapeBox's box made now (of the compound's child `child`, or the whole shape when -1), kept in cb.
   void BoxNow(const btCollisionObject* o, int child, ColliderBody* cb, btVector3& lo, btVector3& hi);
   // The step's walks go over flat copies of the two maps, in the same slot order, made
@@ -168,7 +173,8 @@ struct PhysicsWorld::Impl {
   std::vector<Overlap> triggers_, overlapsNow_;
   std::vector<Touch> contacts_, touchesNow_;  // (older, newer)
   std::vector<Point> points_;
-  std::vector<Run> runs_;
+  std::vector<Run> runs_;  // in arrival order
+  std::vector<RunKey> runOrder_;  // runs_ by the pair's slots, then arrival
   std::vector<Event> events_;  // kept between steps for its storage
   std::vector<Collision> collisions_;  // the contacts' events'; most steps have none
   std::vector<Ref<Component>> listeners_;  // Deliver's, kept for its storage
