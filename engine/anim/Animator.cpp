@@ -142,6 +142,29 @@ int Animator::GetInteger(const std::string& n) const {
   const AnimatorParameter* p = FindParam(n);
   return p ? (p->type == AnimatorParameterType::Float ? static_cast<int>(p->f) : p->i) : 0;
 }
+void Animator::SetFloat(const std::string& n, float v, AnimatorParameterSlot& slot) {
+  if (AnimatorParameter* p = slot.value;
+      p && p->type == AnimatorParameterType::Float && slot.of.get() == this && slot.name == n) {
+    p->f = v;
+    return;
+  }
+  slot.value = Param(n, AnimatorParameterType::Float, true);
+  slot.of = Ref<Animator>(this);
+  slot.name = n;
+  if (slot.value) slot.value->f = v;
+}
+void Animator::SetBool(const std::string& n, bool v, AnimatorParameterSlot& slot) {
+  if (AnimatorParameter* p = slot.value;
+      p && (p->type == AnimatorParameterType::Bool || p->type == AnimatorParameterType::Trigger) &&
+      slot.of.get() == this && slot.name == n) {
+    p->b = v;
+    return;
+  }
+  slot.value = Param(n, AnimatorParameterType::Bool, true);
+  slot.of = Ref<Animator>(this);
+  slot.name = n;
+  if (slot.value) slot.value->b = v;
+}
 void Animator::SetTrigger(const std::string& n) {
   if (auto* p = Param(n, AnimatorParameterType::Trigger, true)) p->b = true;
 }

@@ -43,6 +43,15 @@ struct AnimatorStateInfo {
   bool IsName(const std::string& n) const { return name == n; }
 };
 
+class Animator;
+
+// Where a parameter's value was found, kept by code that sets it every step.
+struct AnimatorParameterSlot {
+  Ref<Animator> of;
+  std::string name;
+  AnimatorParameter* value = nullptr;
+};
+
 class Animator : public Component {
  public:
   std::string controller;          ///< controller asset name (data/animators/<name>.json); empty: none
@@ -65,6 +74,10 @@ class Animator : public Component {
   void SetTrigger(const std::string& name);
   void ResetTrigger(const std::string& name);
   bool HasParameter(const std::string& name) const { return parameters.values.count(name) != 0; }
+  // The same, for a parameter set every step: `slot` keeps where its value is, so the calls
+  // after the first skip the lookup by name (same checks, same warnings).
+  void SetFloat(const std::string& name, float v, AnimatorParameterSlot& slot);
+  void SetBool(const std::string& name, bool v, AnimatorParameterSlot& slot);
 
   // ---- layers ----
   int layerCount() const;

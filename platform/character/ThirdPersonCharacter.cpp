@@ -178,8 +178,8 @@ void ThirdPersonCharacter::FixedUpdate() {
 
   speed_ = Flat(v).Magnitude();
   if (Animator* a = animator.get()) {
-    a->SetFloat("Speed", speed_);
-    a->SetBool("Grounded", grounded_);
+    a->SetFloat("Speed", speed_, speedSlot_);
+    a->SetBool("Grounded", grounded_, groundedSlot_);
   }
 }
 

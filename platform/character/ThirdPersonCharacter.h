@@ -5,12 +5,12 @@
 // where it goes, and never runs through a thin wall (it looks ahead along its motion).
 //   character->Move(Vec3{0, 0, 1}, /*jump*/ false);   // world direction, length 0..1
 // The input part (ThirdPersonUserControl) calls Move each step; code may call it instead.
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 
 namespace ish {
 
-class Animator;
 class CapsuleCollider;
 class Rigidbody;
 
@@ -56,6 +56,7 @@ class ThirdPersonCharacter : public Component {
   bool grounded_ = false;
   Vec3 groundNormal_{0, 1, 0};
   float speed_ = 0;
+  AnimatorParameterSlot speedSlot_, groundedSlot_;
   float airborneFor_ = 0;  // seconds the ground is ignored after a jump
 };
 

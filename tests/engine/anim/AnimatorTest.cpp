@@ -125,6 +125,35 @@ TEST_F(Arena, ParametersAndLayersCheckTheControllerAndKeepTheirValues) {
   EXPECT_FLOAT_EQ(robot->GetLayerWeight(1), 0);
 }
 
+// Setting through a kept slot does what setting by name does, for whichever animator is given.
+TEST_F(Arena, ParametersSetThroughAKeptSlotActLikeSetByName) {
+  AnimatorParameterSlot speed, walk;
+  for (float v : {2.0f, 3.5f}) robot->SetFloat("Speed", v, speed);
+  EXPECT_FLOAT_EQ(robot->GetFloat("Speed"), 3.5f);
+  robot->SetBool("Walk", true, walk);
+  engine.Step(1);
+  EXPECT_TRUE(robot->IsInState("Walk"));
+  robot->SetBool("Attack", true, walk);  // a trigger takes a bool; the slot moves to it
+  EXPECT_TRUE(robot->GetBool("Attack"));
+  EXPECT_TRUE(robot->GetBool("Walk"));
+
+  auto* walker = engine.FindPath("/Walker")->GetComponent<Animator>();
+  robot->SetFloat("Speed", 1, speed);
+  walker->SetFloat("Speed", 7, speed);  // another animator: its own value, not the first one's
+  EXPECT_FLOAT_EQ(robot->GetFloat("Speed"), 1);
+  EXPECT_FLOAT_EQ(walker->GetFloat("Speed"), 7);
+
+  AnimatorParameterSlot wrong;
+  for (int i = 0; i < 2; ++i) robot->SetFloat("Walk", 2, wrong);  // Walk is a bool
+  EXPECT_FLOAT_EQ(robot->parameters.values["Walk"].f, 0) << "a bool is not written as a float";
+  EXPECT_TRUE(Logged("\"Walk\" is a bool, not a float"));
+  // A value the data makes another type is refused from then on, as by name.
+  robot->parameters.values["Speed"].type = AnimatorParameterType::Bool;
+  robot->SetFloat("Speed", 9, speed);
+  EXPECT_FALSE(robot->GetFloat("Speed") == 9);
+  EXPECT_TRUE(Logged("\"Speed\" is a bool, not a float"));
+}
+
 TEST_F(Arena, TheIKPassRunsEachFrameForLayersThatAskForIt) {
   engine.Step(3);
   EXPECT_EQ(rx->ikLayers, (std::vector<int>{1, 1, 1}));
