@@ -67,7 +67,7 @@ inline ClipSegment FindSegment(const std::vector<float>& times, float t, bool sm
 // FindSegment, starting from the segment found last time (`hint`, kept by the caller): time
 // mostly moves forward a little, so the search is a compare or two; it falls back to the full
 // search when time went back. The segment is the same one, so the sample is the same.
-inline ClipSegment FindSegmentFrom(const std::vector<float>& times, float t, bool smooth, uint32_t& hint) {
+[[gnu::always_inline]] inline ClipSegment FindSegmentFrom(const std::vector<float>& times, float t, bool smooth, uint32_t& hint) {
   const size_t n = times.size();
   if (n < 2 || t <= times.front()) return {0, 0};
   if (t >= times.back()) return {n - 1, 0};

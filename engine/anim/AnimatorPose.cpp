@@ -41,14 +41,14 @@ void AnimatorPose::Begin() {
 
 namespace {
 // SampleVector and SampleRotation, from the curve's last segment.
-inline Vec3 VectorAt(const ClipCurve& c, float t, bool smooth, uint32_t& hint) {
+[[gnu::always_inline]] inline Vec3 VectorAt(const ClipCurve& c, float t, bool smooth, uint32_t& hint) {
   if (c.vectors.empty()) return {};
   detail::ClipSegment s = detail::FindSegmentFrom(c.times, t, smooth, hint);
   if (s.i + 1 >= c.vectors.size()) return c.vectors[s.i];
   return Lerp(c.vectors[s.i], c.vectors[s.i + 1], s.f);
 }
 
-inline Quat RotationAt(const ClipCurve& c, float t, bool smooth, uint32_t& hint) {
+[[gnu::always_inline]] inline Quat RotationAt(const ClipCurve& c, float t, bool smooth, uint32_t& hint) {
   if (c.rotations.empty()) return {};
   detail::ClipSegment s = detail::FindSegmentFrom(c.times, t, smooth, hint);
   if (s.i + 1 >= c.rotations.size()) return c.rotations[s.i];

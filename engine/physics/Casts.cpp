@@ -179,10 +179,41 @@ bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3
       return true;
     }
   }
+  RayHit found;
+  bool got = false;
+  // A compound of plain shapes: the walk tests each child alone and only the target's count,
+  // so those alone are tested; the nearest is kept as the walk keeps it (the first of equals).
+  if (const btCollisionShape& shape = *obj->getCollisionShape(); shape.isCompound()) {
+    const auto& c = static_cast<const btCompoundShape&>(shape);
+    auto plain = [](const btCollisionShape* s) {  // the shapes RayPrimitive knows
+      const int type = s->getShapeType();
+      return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+    };
+    bool all = true;
+    for (int i = 0; i < c.getNumChildShapes() && all; ++i) all = plain(c.getChildShape(i));
+    if (all) {
+      btScalar best = 1;
+      for (int i = 0; i < c.getNumChildShapes(); ++i) {
+        if (world.impl().Lookup(obj, i) != &target) continue;
+        btScalar t;
+        btVector3 n;
+        bool known;
+        if (RayPrimitive(*c.getChildShape(i), obj->getWorldTransform() * c.getChildTransform(i), from, to, t, n,
+                         known) &&
+            t < best) {
+          best = t;
+          got = true;
+          found = {obj, i, t, n, btVector3(0, 0, 0)};
+        }
+      }
+      if (!got) return false;
+      hit = HitOf(world.impl(), found, from, to, len);
+      return true;
+    }
+  }
   RayAt filter;
   filter.impl = &world.impl();
   filter.target = &target;
-  RayHit found;
   if (!RayHitOn(*obj, from, to, PhysicsWorld::Impl::kQueryGroup, filter, found)) return false;
   hit = HitOf(world.impl(), found, from, to, len);
   return true;

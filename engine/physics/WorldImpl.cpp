@@ -768,7 +768,7 @@ Rigidbody* PhysicsWorld::Impl::BodyOf(const Collider* c) {
 // pair with a trigger on either side is an overlap, any other a contact.
 // A shape's box is made once a step however many overlaps it is in, and a still standalone
 // one's once until it moves.
-inline void PhysicsWorld::Impl::ShapeBox(const btCollisionObject* o, int index, btVector3& lo, btVector3& hi) {
+inline ColliderBody* PhysicsWorld::Impl::ShapeBox(const btCollisionObject* o, int index, btVector3& lo, btVector3& hi) {
   const btCollisionShape* s = o->getCollisionShape();
   const btCompoundShape* compound = s->isCompound() ? static_cast<const btCompoundShape*>(s) : nullptr;
   const bool child = compound && index >= 0 && index < compound->getNumChildShapes();
@@ -784,9 +784,10 @@ inline void PhysicsWorld::Impl::ShapeBox(const btCollisionObject* o, int index, 
   if (cb && cb->boxedAt != 0 && (cb->boxedAt == steps_ || (cb->object && !cb->onBody))) {
     lo = cb->boxLo;
     hi = cb->boxHi;
-    return;
+    return cb;
   }
   BoxNow(o, child ? index : -1, cb, lo, hi);
+  return cb;
 }
 
 void PhysicsWorld::Impl::BoxNow(const btCollisionObject* o, int child, ColliderBody* cb, btVector3& lo, btVector3& hi) {
@@ -831,11 +832,12 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
         // A deep point of an overlap can outlive it in Bullet's manifold for a step or two after
         // the shapes parted: an overlap holds only while the shapes' own boxes still meet.
         btVector3 lo0, hi0, lo1, hi1;
-        ShapeBox(o0, cp.m_index0, lo0, hi0);
-        ShapeBox(o1, cp.m_index1, lo1, hi1);
+        const ColliderBody* cb0 = ShapeBox(o0, cp.m_index0, lo0, hi0);
+        const ColliderBody* cb1 = ShapeBox(o1, cp.m_index1, lo1, hi1);
         if (!TestAabbAgainstAabb2(lo0, hi0, lo1, hi1)) continue;
-        Collider* a = Lookup(o0, cp.m_index0);
-        Collider* b = Lookup(o1, cp.m_index1);
+        // The shape boxed is the one the point belongs to.
+        Collider* a = cb0 ? cb0->collider : Lookup(o0, cp.m_index0);
+        Collider* b = cb1 ? cb1->collider : Lookup(o1, cp.m_index1);
         if (!a || !b || a == b) break;
         if (!a->isTrigger || (b->isTrigger && Before(b, a))) std::swap(a, b);  // the trigger first
         Rigidbody* mine = BodyOf(a);

@@ -139,7 +139,8 @@ struct PhysicsWorld::Impl {
   void ReadBack(BodyRecord& rec);
   void DetectPairs(std::vector<Event>& events);
   // The tight box of a shape (a compound's child when `index` names one) where it is now.
-  void ShapeBox(const btCollisionObject* o, int index, btVector3& lo, btVector3& hi);
+  // Returns the shape's record, null where the point names no shape of ours.
+  ColliderBody* ShapeBox(const btCollisionObject* o, int index, btVector3& lo, btVector3& hi);
   // ShapeBox's box made now (of the compound's child `child`, or the whole shape when -1), kept in cb.
   void BoxNow(const btCollisionObject* o, int child, ColliderBody* cb, btVector3& lo, btVector3& hi);
   // The step's walks go over flat copies of the two maps, in the same slot order, made

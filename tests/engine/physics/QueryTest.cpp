@@ -114,6 +114,43 @@ TEST_F(QueryTest, ARayAtOneColliderFollowsItWhateverIsChanged) {
   }
 }
 
+// A ray at one part of a body of several (free to turn) sees that part alone: through the
+// others, and not where only another part is on its line.
+TEST_F(QueryTest, ARayAtOnePartOfABodySeesThatPartAlone) {
+  GameObject* body = Make("Body", {0, 0, 30});
+  auto part = [&](const char* name, float x, Vec3 size) {
+    GameObject* g = Make(name, {0, 0, 0});
+    g->transform().SetParent(&body->transform());
+    g->transform().localPosition = {x, 0, 0};
+    auto* box = g->AddComponent<BoxCollider>();
+    box->size = size;
+    box->ShapeChanged();
+    return box;
+  };
+  BoxCollider* front = part("Front", 5, {1, 1, 1});
+  BoxCollider* rear = part("Rear", 8, {1, 3, 1});
+  body->AddComponent<Rigidbody>()->useGravity = false;
+  PhysicsStep();
+  struct Case {
+    const char* what;
+    BoxCollider* target;
+    float height;
+    float distance;  // -1: missed
+  } const cases[] = {
+      {"the front", front, 0, 4.5f},
+      {"the rear through the front", rear, 0, 7.5f},
+      {"the front, over it, with the rear on the line", front, 1, -1},
+      {"the rear, over the front", rear, 1, 7.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit;
+    const bool got = CastAt(world, *c.target, {0, c.height, 30}, {1, 0, 0}, 20, hit);
+    EXPECT_NEAR(got ? hit.distance : -1, c.distance, 1e-4f);
+    if (got) EXPECT_EQ(hit.collider, c.target);
+  }
+}
+
 // Fields written from code, with no ShapeChanged(), take effect at the next step, one at a time,
 // for each kind of shape whose fields the step watches.
 TEST_F(QueryTest, ShapeFieldsWrittenFromCodeTakeEffectAtTheNextStep) {
