@@ -8,8 +8,51 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 namespace ish {
+
+namespace {
+// The pair's part and index numbers, which the result keeps to itself.
+struct ResultParts : btManifoldResult {
+  static constexpr int btManifoldResult::*kPart0 = &ResultParts::m_partId0;
+  static constexpr int btManifoldResult::*kPart1 = &ResultParts::m_partId1;
+  static constexpr int btManifoldResult::*kIndex0 = &ResultParts::m_index0;
+  static constexpr int btManifoldResult::*kIndex1 = &ResultParts::m_index1;
+};
+}  // namespace
+
+void AddPoint(btManifoldResult* out, const btVector3& normalOnBInWorld, const btVector3& pointInWorld, btScalar depth) {
+  const btCollisionObject* o0 = out->getBody0Internal();
+  const btCollisionObject* o1 = out->getBody1Internal();
+  constexpr int kOwnFlags = btCollisionObject::CF_HAS_CONTACT_STIFFNESS_DAMPING | btCollisionObject::CF_HAS_FRICTION_ANCHOR;
+  if (typeid(*out) != typeid(btManifoldResult) || gContactAddedCallback || gContactStartedCallback ||
+      ((o0->getCollisionFlags() | o1->getCollisionFlags()) & kOwnFlags))
+    return out->addContactPoint(normalOnBInWorld, pointInWorld, depth);
+  btPersistentManifold* manifold = out->getPersistentManifold();
+  if (depth > manifold->getContactBreakingThreshold()) return;
+  const bool isSwapped = manifold->getBody0() != o0;
+  const btVector3 pointA = pointInWorld + normalOnBInWorld * depth;
+  const btVector3 localA = (isSwapped ? o1 : o0)->getWorldTransform().invXform(pointA);
+  const btVector3 localB = (isSwapped ? o0 : o1)->getWorldTransform().invXform(pointInWorld);
+  btManifoldPoint newPt(localA, localB, normalOnBInWorld, depth);
+  newPt.m_positionWorldOnA = pointA;
+  newPt.m_positionWorldOnB = pointInWorld;
+  int insertIndex = manifold->getCacheEntry(newPt);
+  newPt.m_combinedFriction = gCalculateCombinedFrictionCallback(o0, o1);
+  newPt.m_combinedRestitution = gCalculateCombinedRestitutionCallback(o0, o1);
+  newPt.m_combinedRollingFriction = gCalculateCombinedRollingFrictionCallback(o0, o1);
+  newPt.m_combinedSpinningFriction = gCalculateCombinedSpinningFrictionCallback(o0, o1);
+  btPlaneSpace1(newPt.m_normalWorldOnB, newPt.m_lateralFrictionDir1, newPt.m_lateralFrictionDir2);
+  newPt.m_partId0 = out->*(isSwapped ? ResultParts::kPart1 : ResultParts::kPart0);
+  newPt.m_partId1 = out->*(isSwapped ? ResultParts::kPart0 : ResultParts::kPart1);
+  newPt.m_index0 = out->*(isSwapped ? ResultParts::kIndex1 : ResultParts::kIndex0);
+  newPt.m_index1 = out->*(isSwapped ? ResultParts::kIndex0 : ResultParts::kIndex1);
+  if (insertIndex >= 0)
+    manifold->replaceContactPoint(newPt, insertIndex);
+  else
+    manifold->addManifoldPoint(newPt);
+}
 
 namespace {
 
@@ -30,8 +73,8 @@ struct Near {
 
 // Reports a point the way Bullet's tests do. The manifold result's B is the second wrapper.
 void Report(btManifoldResult* out, bool boxIsB, const Near& p) {
-  if (boxIsB) out->addContactPoint(p.normal, p.onBox, p.distance);
-  else out->addContactPoint(-p.normal, p.onOther, p.distance);
+  if (boxIsB) AddPoint(out, p.normal, p.onBox, p.distance);
+  else AddPoint(out, -p.normal, p.onOther, p.distance);
 }
 
 // Sphere against a box as GJK sees it: the box's inner block grown by its margin (round edges),

@@ -10,6 +10,11 @@
 
 namespace ish {
 
+// Bullet's btManifoldResult::addContactPoint, step for step, without its calls between; a result
+// of another kind, a point's own softness or friction anchor, or a contact callback set, go to
+// Bullet's own.
+void AddPoint(btManifoldResult* out, const btVector3& normalOnBInWorld, const btVector3& pointInWorld, btScalar depth);
+
 // Bullet's btPersistentManifold::refreshContactPoints, step for step, with its breaking
 // threshold read once rather than three times a point.
 void RefreshPoints(btPersistentManifold& manifold, const btTransform& trA, const btTransform& trB);

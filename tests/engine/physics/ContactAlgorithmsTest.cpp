@@ -401,5 +401,74 @@ TEST(ContactAlgorithms, RefreshedPointsAreBulletsToTheBit) {
   EXPECT_GT(kept, 50);
 }
 
+// A point added by our pair tests lands in the manifold as Bullet's result puts it there: new,
+// taking the place of one it is near, or, on a full manifold, of the one sorted out; either body
+// first in the manifold, parts and indices kept.
+TEST(ContactAlgorithms, AddedPointsAreBulletsToTheBit) {
+  std::mt19937 rng(11);
+  auto u = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  auto vec = [&](float r) { return btVector3(u(-r, r), u(-r, r), u(-r, r)); };
+  auto same = [](const btVector3& p, const btVector3& q) { return std::memcmp(p.m_floats, q.m_floats, 12) == 0; };
+  auto bits = [](btScalar x, btScalar y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  int replaced = 0, full = 0;
+  for (int round = 0; round < 200; ++round) {
+    btCollisionObject o0, o1;
+    o0.setWorldTransform(btTransform(btQuaternion(vec(1).normalized(), u(-3, 3)), vec(5)));
+    o1.setWorldTransform(btTransform(btQuaternion(vec(1).normalized(), u(-3, 3)), vec(5)));
+    o0.setFriction(u(0, 1));
+    o1.setFriction(u(0, 1));
+    o0.setRestitution(u(0, 1));
+    o1.setRollingFriction(u(0, 0.1f));
+    const btCollisionObjectWrapper w0(nullptr, nullptr, &o0, o0.getWorldTransform(), round % 3 - 1, round % 5);
+    const btCollisionObjectWrapper w1(nullptr, nullptr, &o1, o1.getWorldTransform(), round % 2, round % 7);
+    const bool swapped = round % 2;
+    const btScalar breaking = u(0.05f, 0.2f);
+    btPersistentManifold ours(swapped ? &o1 : &o0, swapped ? &o0 : &o1, 0, breaking, 0.02f);
+    btPersistentManifold theirs(swapped ? &o1 : &o0, swapped ? &o0 : &o1, 0, breaking, 0.02f);
+    btManifoldResult ourResult(&w0, &w1), theirResult(&w0, &w1);
+    ourResult.setPersistentManifold(&ours);
+    theirResult.setPersistentManifold(&theirs);
+    for (btManifoldResult* r : {&ourResult, &theirResult}) {
+      r->setShapeIdentifiersA(round % 3 - 1, round % 5);
+      r->setShapeIdentifiersB(round % 2, round % 7);
+    }
+    const btVector3 centre = o1.getWorldTransform().getOrigin() + vec(1);
+    for (int k = 0; k < 9; ++k) {
+      const btVector3 normal = vec(1).normalized();
+      const btVector3 at = centre + vec(k % 3 ? 0.6f : 0.01f);  // now and then one beside an earlier point
+      const btScalar depth = u(-0.1f, 0.25f);                   // some beyond the breaking distance
+      const int before = theirs.getNumContacts();
+      AddPoint(&ourResult, normal, at, depth);
+      theirResult.addContactPoint(normal, at, depth);
+      ASSERT_EQ(ours.getNumContacts(), theirs.getNumContacts()) << round << "/" << k;
+      replaced += depth <= breaking && theirs.getNumContacts() == before && before < 4;
+      full += depth <= breaking && before == 4;
+      for (int i = 0; i < ours.getNumContacts(); ++i) {
+        btManifoldPoint& x = ours.getContactPoint(i);
+        btManifoldPoint& y = theirs.getContactPoint(i);
+        EXPECT_TRUE(same(x.m_localPointA, y.m_localPointA) && same(x.m_localPointB, y.m_localPointB) &&
+                    same(x.m_positionWorldOnA, y.m_positionWorldOnA) && same(x.m_positionWorldOnB, y.m_positionWorldOnB) &&
+                    same(x.m_normalWorldOnB, y.m_normalWorldOnB) && same(x.m_lateralFrictionDir1, y.m_lateralFrictionDir1) &&
+                    same(x.m_lateralFrictionDir2, y.m_lateralFrictionDir2))
+            << round << "/" << k << "/" << i;
+        EXPECT_TRUE(bits(x.m_distance1, y.m_distance1) && bits(x.m_combinedFriction, y.m_combinedFriction) &&
+                    bits(x.m_combinedRestitution, y.m_combinedRestitution) &&
+                    bits(x.m_combinedRollingFriction, y.m_combinedRollingFriction) &&
+                    bits(x.m_combinedSpinningFriction, y.m_combinedSpinningFriction) &&
+                    bits(x.m_appliedImpulse, y.m_appliedImpulse))
+            << round << "/" << k << "/" << i;
+        EXPECT_TRUE(x.m_partId0 == y.m_partId0 && x.m_partId1 == y.m_partId1 && x.m_index0 == y.m_index0 &&
+                    x.m_index1 == y.m_index1 && x.m_lifeTime == y.m_lifeTime && x.m_contactPointFlags == y.m_contactPointFlags)
+            << round << "/" << k << "/" << i;
+        // Impulses a solve would have left, kept by a point that takes an old one's place.
+        x.m_appliedImpulse = y.m_appliedImpulse = btScalar(k + i);
+        x.m_lifeTime = y.m_lifeTime = k;
+      }
+    }
+  }
+  EXPECT_GT(replaced, 20);
+  EXPECT_GT(full, 20);
+}
+
 }  // namespace
 }  // namespace ish::test
