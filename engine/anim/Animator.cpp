@@ -301,8 +301,7 @@ void Animator::LateUpdate() {
 }
 
 // The seconds into a state's clip: looping clips wrap, others stop at their end.
-float Animator::ClipTime(int layer, int state, double time) const {
-  const AnimatorStateDef& s = ctrl_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
+static float ClipTimeOf(const AnimatorStateDef& s, double time) {
   if (s.length <= 0) return 0;
   if (!s.loop) return static_cast<float>(std::min(time, static_cast<double>(s.length)));
   return static_cast<float>(LoopRemainder(time, s.length));
@@ -332,22 +331,22 @@ void Animator::PoseParts() {
       Warn("the clips move part \"" + path + "\", which is not below this object");
   }
   pose_.Begin();
+  const AnimationClipDef* clips = ctrl_->clips.data();
   for (size_t l = 0; l < layers_.size(); ++l) {
     const LayerRun& run = layers_[l];
     if (run.state < 0) continue;
     const auto& states = ctrl_->layers[l].states;
-    auto clipOf = [&](int state) -> const AnimationClipDef* {
-      int c = states[static_cast<size_t>(state)].clip;
-      return c < 0 ? nullptr : &ctrl_->clips[static_cast<size_t>(c)];
-    };
-    const int layer = static_cast<int>(l);
-    const AnimationClipDef* to = clipOf(run.state);
-    float toTime = ClipTime(layer, run.state, run.time);
-    if (run.from >= 0)
-      pose_.Layer(clipOf(run.from), ClipTime(layer, run.from, run.fromTime), to, toTime, CrossFadeProgress(layer),
+    const AnimatorStateDef& s = states[static_cast<size_t>(run.state)];
+    const AnimationClipDef* to = s.clip < 0 ? nullptr : clips + s.clip;
+    const float toTime = ClipTimeOf(s, run.time);
+    if (run.from >= 0) {
+      const AnimatorStateDef& f = states[static_cast<size_t>(run.from)];
+      const float progress = run.fadeLength <= 0 ? 1 : Clamp01(run.fade / run.fadeLength);  // CrossFadeProgress
+      pose_.Layer(f.clip < 0 ? nullptr : clips + f.clip, ClipTimeOf(f, run.fromTime), to, toTime, progress,
                   run.posedWeight);
-    else
+    } else {
       pose_.Layer(nullptr, 0, to, toTime, 1, run.posedWeight);
+    }
   }
   pose_.Write();
 }

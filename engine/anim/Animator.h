@@ -156,7 +156,6 @@ class Animator : public Component {
   void StartIn(const std::string& state, float fadeSeconds, int layer, const char* what);
   void FollowWeights(double dt);
   void PoseParts();
-  float ClipTime(int layer, int state, double time) const;
 
   std::shared_ptr<const AnimatorController> ctrl_;
   std::vector<LayerRun> layers_;
