@@ -39,6 +39,7 @@ Vec3 NavMeshAgent::Feet() const { return transform().position() - Vec3{0, baseOf
 
 bool NavMeshAgent::Placed() const {
   if (!isActiveAndEnabled()) return false;
+  if (placed_ && onMesh_) return true;  // the usual case, without asking for the module
   Navigation* nav = Nav();
   // Placed already; an agent that missed the mesh tries again once another mesh is baked.
   if (placed_ && (onMesh_ || !nav || nav->generation() == placedOn_)) return onMesh_;
