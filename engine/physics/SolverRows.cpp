@@ -52,28 +52,16 @@ inline btScalar Wanted(const btSolverBody& a, const btSolverBody& b, const btSol
   return impulse;
 }
 
-// The row steps, put in place in the iteration below and behind the two calls Bullet is given.
-[[gnu::always_inline]] inline btScalar RowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+// The row steps, put in place in the iteration below and behind the two calls Bullet is given:
+// a contact row is only held above its lower limit, a friction row between both.
+template <bool kUpperLimit>
+[[gnu::always_inline]] inline btScalar Row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
   btScalar impulse = Wanted(a, b, c);
   const btScalar sum = btScalar(c.m_appliedImpulse) + impulse;
   if (sum < c.m_lowerLimit) {
     impulse = c.m_lowerLimit - c.m_appliedImpulse;
     c.m_appliedImpulse = c.m_lowerLimit;
-  } else {
-    c.m_appliedImpulse = sum;
-  }
-  Apply(a, c.m_contactNormal1, c.m_angularComponentA, impulse);
-  Apply(b, c.m_contactNormal2, c.m_angularComponentB, impulse);
-  return btScalar(impulse * (1. / c.m_jacDiagABInv));
-}
-
-[[gnu::always_inline]] inline btScalar RowBounded(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-  btScalar impulse = Wanted(a, b, c);
-  const btScalar sum = btScalar(c.m_appliedImpulse) + impulse;
-  if (sum < c.m_lowerLimit) {
-    impulse = c.m_lowerLimit - c.m_appliedImpulse;
-    c.m_appliedImpulse = c.m_lowerLimit;
-  } else if (sum > c.m_upperLimit) {
+  } else if (kUpperLimit && sum > c.m_upperLimit) {
     impulse = c.m_upperLimit - c.m_appliedImpulse;
     c.m_appliedImpulse = c.m_upperLimit;
   } else {
@@ -83,12 +71,16 @@ inline btScalar Wanted(const btSolverBody& a, const btSolverBody& b, const btSol
   Apply(b, c.m_contactNormal2, c.m_angularComponentB, impulse);
   return btScalar(impulse * (1. / c.m_jacDiagABInv));
 }
+[[gnu::always_inline]] inline btScalar RowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+  return Row<false>(a, b, c);
+}
+[[gnu::always_inline]] inline btScalar RowBounded(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+  return Row<true>(a, b, c);
+}
 }  // namespace
 
 btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) { return RowLowerLimit(a, b, c); }
 btScalar SolveRowBounded(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) { return RowBounded(a, b, c); }
-
-
 
 btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                          btPersistentManifold** manifolds, int numManifolds,
