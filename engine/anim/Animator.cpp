@@ -93,6 +93,10 @@ const char* TypeName(AnimatorParameterType t) {
   }
   return "?";
 }
+// A Bool is set on a Trigger too, as by name.
+bool Fits(AnimatorParameterType have, AnimatorParameterType want) {
+  return have == want || (want == AnimatorParameterType::Bool && have == AnimatorParameterType::Trigger);
+}
 }  // namespace
 
 const AnimatorParameter* Animator::FindParam(const std::string& name) const {
@@ -112,9 +116,7 @@ AnimatorParameter* Animator::Param(const std::string& name, AnimatorParameterTyp
     p.type = type;
     return &(parameters.values[name] = p);
   }
-  bool fits = it->second.type == type ||
-              (type == AnimatorParameterType::Bool && it->second.type == AnimatorParameterType::Trigger);
-  if (!fits) {
+  if (!Fits(it->second.type, type)) {
     Warn("parameter \"" + name + "\" is a " + TypeName(it->second.type) + ", not a " + TypeName(type));
     return nullptr;
   }
@@ -142,28 +144,18 @@ int Animator::GetInteger(const std::string& n) const {
   const AnimatorParameter* p = FindParam(n);
   return p ? (p->type == AnimatorParameterType::Float ? static_cast<int>(p->f) : p->i) : 0;
 }
-void Animator::SetFloat(const std::string& n, float v, AnimatorParameterSlot& slot) {
-  if (AnimatorParameter* p = slot.value;
-      p && p->type == AnimatorParameterType::Float && slot.of.get() == this && slot.name == n) {
-    p->f = v;
-    return;
-  }
-  slot.value = Param(n, AnimatorParameterType::Float, true);
+AnimatorParameter* Animator::SlotParam(const std::string& n, AnimatorParameterType type, AnimatorParameterSlot& slot) {
+  if (AnimatorParameter* p = slot.value; p && Fits(p->type, type) && slot.of.get() == this && slot.name == n) return p;
+  slot.value = Param(n, type, true);
   slot.of = Ref<Animator>(this);
   slot.name = n;
-  if (slot.value) slot.value->f = v;
+  return slot.value;
+}
+void Animator::SetFloat(const std::string& n, float v, AnimatorParameterSlot& slot) {
+  if (AnimatorParameter* p = SlotParam(n, AnimatorParameterType::Float, slot)) p->f = v;
 }
 void Animator::SetBool(const std::string& n, bool v, AnimatorParameterSlot& slot) {
-  if (AnimatorParameter* p = slot.value;
-      p && (p->type == AnimatorParameterType::Bool || p->type == AnimatorParameterType::Trigger) &&
-      slot.of.get() == this && slot.name == n) {
-    p->b = v;
-    return;
-  }
-  slot.value = Param(n, AnimatorParameterType::Bool, true);
-  slot.of = Ref<Animator>(this);
-  slot.name = n;
-  if (slot.value) slot.value->b = v;
+  if (AnimatorParameter* p = SlotParam(n, AnimatorParameterType::Bool, slot)) p->b = v;
 }
 void Animator::SetTrigger(const std::string& n) {
   if (auto* p = Param(n, AnimatorParameterType::Trigger, true)) p->b = true;

@@ -145,6 +145,8 @@ class Animator : public Component {
 
   void LoadController();
   AnimatorParameter* Param(const std::string& name, AnimatorParameterType type, bool forWrite);
+  // The slot's parameter while it still names this one, else looked up by name and kept there.
+  AnimatorParameter* SlotParam(const std::string& name, AnimatorParameterType type, AnimatorParameterSlot& slot);
   const AnimatorParameter* FindParam(const std::string& name) const;
   void Warn(const std::string& what) const;
   // Moves one layer on; false when this animator went away during an event.

@@ -6,9 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <new>
 #include <typeinfo>
+
+#include "engine/physics/Lanes.h"
 
 namespace ish {
 
@@ -455,17 +456,10 @@ class PairTest : public btActivatingCollisionAlgorithm {
 namespace {
 // Four-wide lanes, each given btTransform's and btVector3's own scalar products and sums in
 // their order; a result's fourth lane is zero, as Bullet makes it.
-using F4 = float __attribute__((vector_size(16)));
-using I4 = int __attribute__((vector_size(16)));
-inline F4 Lanes(const btVector3& v) {
-  F4 out;
-  std::memcpy(&out, &v, sizeof out);
-  return out;
-}
-inline void Put(btVector3& v, F4 x) {
-  x = reinterpret_cast<F4>(reinterpret_cast<I4>(x) & I4{-1, -1, -1, 0});
-  std::memcpy(v.m_floats, &x, sizeof x);
-}
+using lanes::F4;
+using lanes::I4;
+inline F4 Lanes(const btVector3& v) { return lanes::Load(v); }
+inline void Put(btVector3& v, F4 x) { lanes::Store(v, reinterpret_cast<F4>(reinterpret_cast<I4>(x) & I4{-1, -1, -1, 0})); }
 inline F4 Splat(btScalar s) { return F4{s, s, s, s}; }  // not 0 + s, which loses a -0
 inline btScalar Dot3(F4 u, F4 v) {
   const F4 p = u * v;

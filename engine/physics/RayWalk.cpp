@@ -3,7 +3,8 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <cmath>
-#include <cstring>
+
+#include "engine/physics/Lanes.h"
 
 namespace ish {
 
@@ -64,8 +65,8 @@ struct Walk {
   // does not move on), and whether the ray enters a box by its upper face; a node then costs a
   // few vector operations and no division. The compiler's own vectors, so any processor with
   // four-wide instructions uses them.
-  using V4 = float __attribute__((vector_size(16)));
-  using M4 = int __attribute__((vector_size(16)));
+  using V4 = lanes::F4;
+  using M4 = lanes::I4;
   V4 origin4, inv4, grow4;  // fourth lanes unused
   M4 upper4;
 
@@ -82,18 +83,11 @@ struct Walk {
   static V4 Max(V4 x, V4 y) { return x > y ? x : y; }
   static V4 Min(V4 x, V4 y) { return x < y ? x : y; }
 
-  static V4 Load(const btVector3& v) {
-    static_assert(sizeof(btVector3) == sizeof(V4));
-    V4 out;
-    std::memcpy(&out, &v, sizeof out);
-    return out;
-  }
-
   // Where the segment enters the box (grown by a swept sphere's radius), if before the best hit.
   // An axis the ray does not move on gives infinities, or 0 * infinity (not a number) on a face,
   // which the comparisons leave out: max and min keep their second operand then.
   bool Enter(const btDbvtVolume& v, btScalar& enter) const {
-    V4 lo = Load(v.Mins()), hi = Load(v.Maxs());
+    V4 lo = lanes::Load(v.Mins()), hi = lanes::Load(v.Maxs());
     if constexpr (kSphere) {
       lo -= grow4;
       hi += grow4;

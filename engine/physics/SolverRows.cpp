@@ -1,21 +1,14 @@
 #include "engine/physics/SolverRows.h"
 
-#include <cstring>
+#include "engine/physics/Lanes.h"
 
 namespace ish {
 
 namespace {
-// The compiler's own four-wide vectors, so any processor that has them uses them. Bullet's own
-// pools do not keep 16-byte alignment in this build: copied in and out, never cast.
-using V4 = float __attribute__((vector_size(16)));
-using M4 = int __attribute__((vector_size(16)));
-static_assert(sizeof(btVector3) == sizeof(V4));
-inline V4 Load(const btVector3& v) {
-  V4 out;
-  std::memcpy(&out, &v, sizeof out);
-  return out;
-}
-inline void Store(btVector3& v, V4 x) { std::memcpy(static_cast<btScalar*>(v), &x, sizeof x); }
+using V4 = lanes::F4;
+using M4 = lanes::I4;
+using lanes::Load;
+using lanes::Store;
 
 // Same sums, in the same order, as btVector3::dot.
 inline btScalar Dot(const btVector3& u, const btVector3& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
