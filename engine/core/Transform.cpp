@@ -14,6 +14,12 @@ uint64_t NextStamp() {
   thread_local uint64_t last = 0;
   return ++last;
 }
+
+// A world point in the frame of a pose: turned back, then unscaled (a zero scale gives 0).
+Vec3 IntoFrame(Vec3 position, Quat rotation, Vec3 scale, Vec3 p) {
+  Vec3 l = rotation.Inverse() * (p - position);
+  return {scale.x != 0 ? l.x / scale.x : 0, scale.y != 0 ? l.y / scale.y : 0, scale.z != 0 ? l.z / scale.z : 0};
+}
 }  // namespace
 
 // The local values lead a Transform in the order and packing of a Pose, 40 bytes, so both are
@@ -106,9 +112,7 @@ void Transform::SetPosition(Vec3 pos) {
     return;
   }
   const Pose& pt = p->transform().World();
-  Vec3 s = pt.scale;
-  Vec3 local = pt.rotation.Inverse() * (pos - pt.position);
-  localPosition = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+  localPosition = IntoFrame(pt.position, pt.rotation, pt.scale, pos);
 }
 
 void Transform::SetRotation(Quat q) {
@@ -124,9 +128,7 @@ void Transform::SetPositionAndRotation(Vec3 pos, Quat q) {
     return;
   }
   const Pose& pt = p->transform().World();
-  Vec3 s = pt.scale;
-  Vec3 local = pt.rotation.Inverse() * (pos - pt.position);
-  localPosition = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+  localPosition = IntoFrame(pt.position, pt.rotation, pt.scale, pos);
   localRotation = (pt.rotation.Inverse() * q).Normalized();
   // The parent's pose is at hand and kept: make this one now, as the next read would, so that
   // read finds it kept instead of walking the chain again.
@@ -160,9 +162,7 @@ Vec3 Transform::TransformPoint(Vec3 p) const {
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
   const Pose& w = World();
-  Vec3 l = w.rotation.Inverse() * (p - w.position);
-  Vec3 s = w.scale;
-  return {s.x != 0 ? l.x / s.x : 0, s.y != 0 ? l.y / s.y : 0, s.z != 0 ? l.z / s.z : 0};
+  return IntoFrame(w.position, w.rotation, w.scale, p);
 }
 
 Transform* Transform::parent() const {
