@@ -170,12 +170,7 @@ bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3
     const bool struck = RayPrimitive(*obj->getCollisionShape(), obj->getWorldTransform(), from, to, t, n, known);
     if (known) {
       if (!struck || !(t < 1)) return false;
-      hit = {};
-      hit.collider = const_cast<Collider*>(&target);
-      hit.rigidbody = target.attachedRigidbody();
-      hit.distance = float(t) * len;
-      hit.point = V(from.lerp(to, t));
-      hit.normal = V(n).Normalized();
+      hit = HitOf(world.impl(), RayHit{obj, -1, t, n, btVector3(0, 0, 0)}, from, to, len);
       return true;
     }
   }
