@@ -428,6 +428,7 @@ void Engine::RunDestructions() {
 void Engine::Teardown(GameObject& g) {
   g.destroying_ = true;
   g.doomed_ = true;
+  TreeChanged();  // an object without components goes too: whoever holds raw pointers reads again
   for (auto& c : g.components_) MarkRunnable(*c);
   TeardownChildren(g);
   for (size_t i = 0; i < g.components_.size(); ++i) {

@@ -163,8 +163,9 @@ class Engine {
   bool IsDoomed(const Component* c) const;
   // Whether the object is to be destroyed follows its parent after a move.
   void RefreshDoomed(GameObject& obj);
-  // Changes whenever a component joins or leaves an object or an object changes parent, so
-  // answers found by walking up the tree can be kept until it changes.
+  // Changes whenever a component joins or leaves an object, an object changes parent or is
+  // destroyed, so answers found by walking up the tree (or pointers to objects) can be kept
+  // until it changes.
   uint64_t treeVersion() const { return treeVersion_; }
   void TreeChanged() { ++treeVersion_; }
   // Changes whenever the objects active in the hierarchy with a watched tag, or the tree order,
