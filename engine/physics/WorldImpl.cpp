@@ -741,8 +741,8 @@ std::vector<Collider*> PhysicsWorld::Impl::Touching(const btCollisionObject& pro
 }
 
 bool PhysicsWorld::Impl::NearestRay(const btVector3& from, const btVector3& to, const RayFilter& filter,
-                                    RayHit& hit) const {
-  return NearestRayHit(broadphase_, from, to, kQueryGroup, filter, hit);
+                                    RayHit& hit, CastLine* line) const {
+  return NearestRayHit(broadphase_, from, to, kQueryGroup, filter, hit, line, broadphase_.stillStamp());
 }
 
 bool PhysicsWorld::Impl::NearestSphere(const btVector3& from, const btVector3& to, btScalar radius,
