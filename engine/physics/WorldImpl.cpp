@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RayWalk.h"
+#include "engine/physics/ShapeBox.h"
 #include "engine/physics/StepPasses.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -127,7 +128,7 @@ class StepWorld : public StepPasses {
       btCollisionObject* obj = m_collisionObjects[i];
       if (obj->getInternalType() != btCollisionObject::CO_RIGID_BODY || !obj->isActive()) continue;
       btVector3 lo, hi;
-      obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
+      TightBox(*obj->getCollisionShape(), obj->getWorldTransform(), lo, hi);
       lo -= btVector3(grow, grow, grow);
       hi += btVector3(grow, grow, grow);
       if (swept || !StaysInLeaf(bp, obj, lo, hi)) updateSingleAabb(obj);
@@ -794,9 +795,9 @@ void PhysicsWorld::Impl::BoxNow(const btCollisionObject* o, int child, ColliderB
   const btCollisionShape* s = o->getCollisionShape();
   if (child >= 0) {
     const auto* compound = static_cast<const btCompoundShape*>(s);
-    compound->getChildShape(child)->getAabb(o->getWorldTransform() * compound->getChildTransform(child), lo, hi);
+    TightBox(*compound->getChildShape(child), o->getWorldTransform() * compound->getChildTransform(child), lo, hi);
   } else {
-    s->getAabb(o->getWorldTransform(), lo, hi);
+    TightBox(*s, o->getWorldTransform(), lo, hi);
   }
   if (cb) {
     cb->boxLo = lo;
