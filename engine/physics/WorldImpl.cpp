@@ -186,6 +186,7 @@ void PhysicsWorld::Impl::Clear() {
   colliders.clear();
   bodies.clear();
   listsStale_ = true;
+  ++worldVersion_;
 }
 
 void PhysicsWorld::Impl::RefreshLists() {
@@ -268,6 +269,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
   ColliderBody& ref = *cb;
   colliders[&c] = std::move(cb);
   listsStale_ = true;
+  ++worldVersion_;
   Home(ref);
 }
 
@@ -328,6 +330,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
   std::unique_ptr<ColliderBody> keep = std::move(it->second);
   colliders.erase(it);
   listsStale_ = true;
+  ++worldVersion_;
   c.SetBody(nullptr);
   if (BodyRecord* rec = cb.owner) {
     rec->children.erase(std::remove(rec->children.begin(), rec->children.end(), &cb), rec->children.end());
@@ -449,6 +452,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
   BodyRecord& ref = *rec;
   bodies[&rb] = std::move(rec);
   listsStale_ = true;
+  ++worldVersion_;
   ConfigureBody(ref);
   Rehome(rb);
 }
@@ -464,6 +468,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
   rb.SetRecord(nullptr);
   bodies.erase(it);
   listsStale_ = true;
+  ++worldVersion_;
   // Its colliders stay in the world as static shapes while their objects are on.
   for (Collider* c : held) AddCollider(*c);
 }
@@ -807,6 +812,9 @@ void PhysicsWorld::Impl::BoxNow(const btCollisionObject* o, int child, ColliderB
 }
 
 namespace {
+// The hook of each kind of event, by Event::Kind.
+constexpr uint32_t kHook[] = {Component::kHearsTriggerEnter, Component::kHearsTriggerStay, Component::kHearsTriggerExit,
+                              Component::kHearsCollisionEnter, Component::kHearsCollisionExit};
 bool SlotLess(const Object* a, const Object* b) { return a->slot() != b->slot() ? a->slot() < b->slot() : a < b; }
 }  // namespace
 
@@ -908,9 +916,16 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
     ++now.back().runs;
   }
 
+  // Most sides of most overlaps hear nothing (no component of theirs has the hook): only the
+  // sides that hear become events, and Deliver makes the rest should a callback change that.
+  pairEvents_.clear();
+  pairsTree_ = owner_.engine().treeVersion();
   auto both = [&](Event::Kind k, const Pair& p) {
-    events.push_back({k, 0, p.first, p.second});
-    events.push_back({k, 0, p.second, p.first});
+    const auto seq = uint32_t(2 * pairEvents_.size());
+    const PairEvent& e = pairEvents_.emplace_back(PairEvent{k, p.first, p.second});
+    const uint32_t hook = kHook[k];
+    if (HooksOf(p.first, pairsTree_) & hook) events.push_back({k, 0, e.first, e.second, seq});
+    if (HooksOf(p.second, pairsTree_) & hook) events.push_back({k, 0, e.second, e.first, seq + 1});
   };
   // Both lists are sorted: one walk of the old list alongside the new finds what stays.
   auto was = triggers_.begin();
@@ -954,19 +969,20 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
     }
     return at;
   };
+  auto seq = uint32_t(2 * pairEvents_.size());
   auto before = contacts_.begin();
   for (const Touch& t : now) {
     while (before != contacts_.end() && before->slots < t.slots) ++before;
     if (before != contacts_.end() && before->slots == t.slots) continue;
-    events.push_back({Event::CollisionEnter, make(t.key.second, t.relA, &t, false), t.key.first, t.key.second});
-    events.push_back({Event::CollisionEnter, make(t.key.first, t.relA, &t, true), t.key.second, t.key.first});
+    events.push_back({Event::CollisionEnter, make(t.key.second, t.relA, &t, false), t.key.first, t.key.second, seq++});
+    events.push_back({Event::CollisionEnter, make(t.key.first, t.relA, &t, true), t.key.second, t.key.first, seq++});
   }
   auto after = now.begin();
   for (const Touch& t : contacts_) {
     while (after != now.end() && after->slots < t.slots) ++after;
     if (after != now.end() && after->slots == t.slots) continue;
-    events.push_back({Event::CollisionExit, make(t.key.second, t.relA, nullptr, false), t.key.first, t.key.second});
-    events.push_back({Event::CollisionExit, make(t.key.first, t.relA, nullptr, true), t.key.second, t.key.first});
+    events.push_back({Event::CollisionExit, make(t.key.second, t.relA, nullptr, false), t.key.first, t.key.second, seq++});
+    events.push_back({Event::CollisionExit, make(t.key.first, t.relA, nullptr, true), t.key.second, t.key.first, seq++});
   }
   std::swap(contacts_, now);
 }
@@ -978,83 +994,112 @@ void PhysicsWorld::Impl::ForgetPairs(Collider* c) {
   std::erase_if(contacts_, [c](const Touch& t) { return t.key.first == c || t.key.second == c; });
 }
 
-void PhysicsWorld::Impl::Deliver(const std::vector<Event>& events) {
+namespace {
+// The collider's object hears it, and its body's object when that is another one.
+void TargetsOf(const Collider* c, GameObject* (&go)[2]) {
+  go[0] = c->gameObject();
+  go[1] = nullptr;
+  if (Rigidbody* rb = PhysicsWorld::Impl::BodyOf(c); rb && rb->gameObject() != c->gameObject()) go[1] = rb->gameObject();
+}
+uint32_t HooksOn(const GameObject* go) {
+  uint32_t hooks = 0;
+  if (go)
+    for (auto& c : go->components()) hooks |= c->contactHooks();
+  return hooks;
+}
+}  // namespace
+
+// Most touches have no component of its own hook on either object; which hooks there are is kept
+// with the collider until a component comes or goes or an object changes parent.
+uint32_t PhysicsWorld::Impl::HooksOf(const Collider* c, uint64_t tree) {
+  ColliderBody* cb = c->body();
+  if (cb && cb->hooksAt == tree) return cb->hooks;
+  GameObject* targets[2];
+  TargetsOf(c, targets);
+  const uint32_t hooks = HooksOn(targets[0]) | HooksOn(targets[1]);
+  if (cb) {
+    cb->hooks = hooks;
+    cb->hooksAt = tree;
+  }
+  return hooks;
+}
+
+void PhysicsWorld::Impl::Deliver(const std::vector<Event>& heard) {
   Engine& engine = owner_.engine();
   // The listeners of one object, taken before any is called (a callback may add or remove
   // components). The storage is kept between steps; a nested call would just start its own.
   std::vector<Ref<Component>> comps = std::move(listeners_);
-  static constexpr uint32_t kHook[] = {Component::kHearsTriggerEnter, Component::kHearsTriggerStay,
-                                       Component::kHearsTriggerExit, Component::kHearsCollisionEnter,
-                                       Component::kHearsCollisionExit};
-  auto hooksOf = [](const GameObject* go) {
-    uint32_t hooks = 0;
-    if (go)
-      for (auto& c : go->components()) hooks |= c->contactHooks();
-    return hooks;
-  };
-  auto targetsOf = [](const Collider* c, GameObject* (&go)[2]) {
-    go[0] = c->gameObject();
-    go[1] = nullptr;
-    if (Rigidbody* rb = BodyOf(c); rb && rb->gameObject() != c->gameObject()) go[1] = rb->gameObject();
-  };
-  for (const Event& e : events) {
-    Collider* self = e.self.get();
-    if (!self) continue;
-    // The collider's object hears it, and its body's object when that is another one. Most
-    // touches have no component of its own hook on either; which hooks there are is kept with
-    // the collider until a component comes or goes or an object changes parent.
-    GameObject* targets[2];
-    ColliderBody* cb = self->body();
-    uint32_t hooks;
-    if (cb && cb->hooksAt == engine.treeVersion()) {
-      hooks = cb->hooks;
-    } else {
-      targetsOf(self, targets);
-      hooks = hooksOf(targets[0]) | hooksOf(targets[1]);
-      if (cb) {
-        cb->hooks = hooks;
-        cb->hooksAt = engine.treeVersion();
+  // Events nobody heard when the step sorted them were left out; once a callback adds or takes a
+  // component, reparents an object or moves a collider in or out of the world, the rest of the
+  // step's events are made after all, in their places, and heard as they would have been.
+  const std::vector<Event>* events = &heard;
+  bool whole = heard.size() == 2 * pairEvents_.size() + collisions_.size();
+  const uint64_t tree = pairsTree_, world = worldVersion_;
+  size_t i = 0, resume = 0;
+  for (;;) {
+    if (!whole && (engine.treeVersion() != tree || worldVersion_ != world)) {
+      whole = true;
+      allEvents_.clear();
+      for (const PairEvent& p : pairEvents_) {
+        const auto seq = uint32_t(allEvents_.size());
+        allEvents_.push_back({p.kind, 0, p.first, p.second, seq});
+        allEvents_.push_back({p.kind, 0, p.second, p.first, seq + 1});
       }
+      for (const Event& c : heard)
+        if (c.kind >= Event::CollisionEnter) allEvents_.push_back(c);
+      events = &allEvents_;
+      i = resume;  // in the whole list an event's place is its number
     }
-    const uint32_t hook = kHook[e.kind];
-    if (!(hooks & hook)) continue;
-    targetsOf(self, targets);
-    Collider* other = e.other.get();
-    // A side switched off or disabled by an earlier callback of this step has left the world;
-    // a side to be destroyed hears nothing more (the other still hears about it).
-    if (!other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) continue;
-    if (self->destroyAsked()) continue;
-    bool trigger = e.kind <= Event::TriggerExit;
-    for (GameObject* go : targets) {
-      if (!go) continue;
-      // Only the components whose type has this hook of its own: the rest would do nothing.
-      comps.clear();
-      for (auto& c : go->components())
-        if (c->contactHooks() & hook) comps.emplace_back(c.get());
-      for (auto& ref : comps) {
-        Component* c = ref.get();
-        if (!c || !e.other || !go->activeInHierarchy() || c->destroyAsked()) continue;
-        if (!self->isActiveAndEnabled() || !other->isActiveAndEnabled()) break;
-        try {
-          switch (e.kind) {
-            case Event::TriggerEnter: c->OnTriggerEnter(*other); break;
-            case Event::TriggerStay: c->OnTriggerStay(*other); break;
-            case Event::TriggerExit: c->OnTriggerExit(*other); break;
-            case Event::CollisionEnter: c->OnCollisionEnter(collisions_[e.collision]); break;
-            case Event::CollisionExit: c->OnCollisionExit(collisions_[e.collision]); break;
-          }
-        } catch (const std::exception& ex) {
-          engine.log().Error("{} on {}: {} failed: {}", c->typeName(), go->Path(),
-                             trigger ? "trigger callback" : "collision callback", ex.what());
-        } catch (...) {
-          engine.log().Error("{} on {}: {} failed", c->typeName(), go->Path(),
-                             trigger ? "trigger callback" : "collision callback");
-        }
-      }
-    }
+    if (i == events->size()) break;
+    const Event& e = (*events)[i++];
+    resume = e.seq + 1;
+    DeliverOne(e, comps);
   }
   comps.clear();
   listeners_ = std::move(comps);
+}
+
+void PhysicsWorld::Impl::DeliverOne(const Event& e, std::vector<Ref<Component>>& comps) {
+  Collider* self = e.self.get();
+  if (!self) return;
+  Engine& engine = owner_.engine();
+  const uint32_t hook = kHook[e.kind];
+  if (!(HooksOf(self, engine.treeVersion()) & hook)) return;
+  GameObject* targets[2];
+  TargetsOf(self, targets);
+  Collider* other = e.other.get();
+  // A side switched off or disabled by an earlier callback of this step has left the world;
+  // a side to be destroyed hears nothing more (the other still hears about it).
+  if (!other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
+  if (self->destroyAsked()) return;
+  bool trigger = e.kind <= Event::TriggerExit;
+  for (GameObject* go : targets) {
+    if (!go) continue;
+    // Only the components whose type has this hook of its own: the rest would do nothing.
+    comps.clear();
+    for (auto& c : go->components())
+      if (c->contactHooks() & hook) comps.emplace_back(c.get());
+    for (auto& ref : comps) {
+      Component* c = ref.get();
+      if (!c || !e.other || !go->activeInHierarchy() || c->destroyAsked()) continue;
+      if (!self->isActiveAndEnabled() || !other->isActiveAndEnabled()) break;
+      try {
+        switch (e.kind) {
+          case Event::TriggerEnter: c->OnTriggerEnter(*other); break;
+          case Event::TriggerStay: c->OnTriggerStay(*other); break;
+          case Event::TriggerExit: c->OnTriggerExit(*other); break;
+          case Event::CollisionEnter: c->OnCollisionEnter(collisions_[e.collision]); break;
+          case Event::CollisionExit: c->OnCollisionExit(collisions_[e.collision]); break;
+        }
+      } catch (const std::exception& ex) {
+        engine.log().Error("{} on {}: {} failed: {}", c->typeName(), go->Path(),
+                           trigger ? "trigger callback" : "collision callback", ex.what());
+      } catch (...) {
+        engine.log().Error("{} on {}: {} failed", c->typeName(), go->Path(),
+                           trigger ? "trigger callback" : "collision callback");
+      }
+    }
+  }
 }
 
 }  // namespace ish

@@ -84,6 +84,13 @@ struct PhysicsWorld::Impl {
     enum Kind : uint32_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit } kind;
     uint32_t collision;  // for contacts: in collisions_, as seen by `self`
     Ref<Collider> self, other;
+    uint32_t seq;  // its place among all the step's events, those nobody hears included
+  };
+  // A trigger event of the step for both sides of its pair. Only the sides that hear it become
+  // Events; should a callback change who hears what, the rest are made from these after all.
+  struct PairEvent {
+    Event::Kind kind;
+    Ref<Collider> first, second;
   };
   using Pair = std::pair<Collider*, Collider*>;
   // Pairs by handle slot too, so touches are reported in the same order in every run.
@@ -148,6 +155,10 @@ struct PhysicsWorld::Impl {
   void RefreshLists();
   void ForgetPairs(Collider* c);
   void Deliver(const std::vector<Event>& events);
+  void DeliverOne(const Event& e, std::vector<Ref<Component>>& comps);
+  // The kHears* bits of the components on a collider's object and its body's, kept with the
+  // collider while the tree is at version `tree`.
+  static uint32_t HooksOf(const Collider* c, uint64_t tree);
   void Rehome(Rigidbody& rb);
   Vec3 VelocityOf(const Collider* c, Vec3 point) const;
 
@@ -176,6 +187,10 @@ struct PhysicsWorld::Impl {
   std::vector<Run> runs_;  // in arrival order
   std::vector<RunKey> runOrder_;  // runs_ by the pair's slots, then arrival
   std::vector<Event> events_;  // kept between steps for its storage
+  std::vector<PairEvent> pairEvents_;  // the step's trigger events, heard or not
+  std::vector<Event> allEvents_;  // Deliver's, when it must make every event after all
+  uint64_t pairsTree_ = 0;  // the tree version the step's events were sorted by
+  uint64_t worldVersion_ = 0;  // counts colliders and bodies joining and leaving
   std::vector<Collision> collisions_;  // the contacts' events'; most steps have none
   std::vector<Ref<Component>> listeners_;  // Deliver's, kept for its storage
   std::vector<ColliderBody*> colliderList_, standaloneList_, ridingList_;  // all; own objects; those on bodies
