@@ -178,6 +178,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : owner_(owner) {
 PhysicsWorld::Impl::~Impl() { Clear(); }
 
 void PhysicsWorld::Impl::Clear() {
+  for (auto& [c, cb] : colliders) NoteLeaving(*c);
   triggers_.clear();
   contacts_.clear();
   for (auto& [c, cb] : colliders)
@@ -324,6 +325,7 @@ void PhysicsWorld::Impl::MakeStandalone(ColliderBody& cb) {
 void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
   auto it = colliders.find(&c);
   if (it == colliders.end()) return;
+  NoteLeaving(c);
   ForgetPairs(&c);
   ColliderBody& cb = *it->second;
   if (cb.object) world->removeCollisionObject(cb.object.get());
@@ -824,6 +826,33 @@ uint64_t PhysicsWorld::Impl::SlotsOf(const Collider* a, const Collider* b) {
 }
 bool PhysicsWorld::Impl::SlotOrder::operator()(const Rigidbody* a, const Rigidbody* b) const { return SlotLess(a, b); }
 
+inline uint32_t PhysicsWorld::Impl::HooksOf(const Collider* c, uint64_t tree) {
+  const ColliderBody* cb = c->body();
+  return cb && cb->hooksAt == tree ? cb->hooks : FindHooks(c, tree);
+}
+
+template <class Emit>
+void PhysicsWorld::Impl::TriggerEvents(const std::vector<Overlap>& now, const std::vector<Overlap>& before,
+                                       Emit&& emit) {
+  // Both lists are sorted: one walk of the old list alongside the new finds what stays.
+  uint32_t seq = 0;
+  auto was = before.begin();
+  for (const Overlap& p : now) {
+    while (was != before.end() && was->slots < p.slots) ++was;
+    bool stays = was != before.end() && was->slots == p.slots;
+    emit(stays ? Event::TriggerStay : Event::TriggerEnter, p.key, seq);
+    seq += 2;
+  }
+  auto is = now.begin();
+  for (const Overlap& p : before) {
+    while (is != now.end() && is->slots < p.slots) ++is;
+    if (is == now.end() || is->slots != p.slots) {
+      emit(Event::TriggerExit, p.key, seq);
+      seq += 2;
+    }
+  }
+}
+
 void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
   std::vector<Overlap>& overlaps = overlapsNow_;
   overlaps.clear();
@@ -918,27 +947,15 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
 
   // Most sides of most overlaps hear nothing (no component of theirs has the hook): only the
   // sides that hear become events, and Deliver makes the rest should a callback change that.
-  pairEvents_.clear();
   pairsTree_ = owner_.engine().treeVersion();
-  auto both = [&](Event::Kind k, const Pair& p) {
-    const auto seq = uint32_t(2 * pairEvents_.size());
-    const PairEvent& e = pairEvents_.emplace_back(PairEvent{k, p.first, p.second});
+  uint32_t seq = 0;
+  TriggerEvents(overlaps, triggers_, [&](Event::Kind k, const Pair& p, uint32_t at) {
     const uint32_t hook = kHook[k];
-    if (HooksOf(p.first, pairsTree_) & hook) events.push_back({k, 0, e.first, e.second, seq});
-    if (HooksOf(p.second, pairsTree_) & hook) events.push_back({k, 0, e.second, e.first, seq + 1});
-  };
-  // Both lists are sorted: one walk of the old list alongside the new finds what stays.
-  auto was = triggers_.begin();
-  for (const Overlap& p : overlaps) {
-    while (was != triggers_.end() && was->slots < p.slots) ++was;
-    bool stays = was != triggers_.end() && was->slots == p.slots;
-    both(stays ? Event::TriggerStay : Event::TriggerEnter, p.key);
-  }
-  auto is = overlaps.begin();
-  for (const Overlap& p : triggers_) {
-    while (is != overlaps.end() && is->slots < p.slots) ++is;
-    if (is == overlaps.end() || is->slots != p.slots) both(Event::TriggerExit, p.key);
-  }
+    if (HooksOf(p.first, pairsTree_) & hook) events.push_back({k, 0, p.first, p.second, at});
+    if (HooksOf(p.second, pairsTree_) & hook) events.push_back({k, 0, p.second, p.first, at + 1});
+    seq = at + 2;
+  });
+  triggerEvents_ = seq;
   std::swap(triggers_, overlaps);
 
   auto make = [&](Collider* other, Vec3 rel, const Touch* pts, bool flip) {
@@ -969,7 +986,6 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
     }
     return at;
   };
-  auto seq = uint32_t(2 * pairEvents_.size());
   auto before = contacts_.begin();
   for (const Touch& t : now) {
     while (before != contacts_.end() && before->slots < t.slots) ++before;
@@ -1011,9 +1027,8 @@ uint32_t HooksOn(const GameObject* go) {
 
 // Most touches have no component of its own hook on either object; which hooks there are is kept
 // with the collider until a component comes or goes or an object changes parent.
-uint32_t PhysicsWorld::Impl::HooksOf(const Collider* c, uint64_t tree) {
+uint32_t PhysicsWorld::Impl::FindHooks(const Collider* c, uint64_t tree) {
   ColliderBody* cb = c->body();
-  if (cb && cb->hooksAt == tree) return cb->hooks;
   GameObject* targets[2];
   TargetsOf(c, targets);
   const uint32_t hooks = HooksOn(targets[0]) | HooksOn(targets[1]);
@@ -1033,18 +1048,22 @@ void PhysicsWorld::Impl::Deliver(const std::vector<Event>& heard) {
   // component, reparents an object or moves a collider in or out of the world, the rest of the
   // step's events are made after all, in their places, and heard as they would have been.
   const std::vector<Event>* events = &heard;
-  bool whole = heard.size() == 2 * pairEvents_.size() + collisions_.size();
+  bool whole = heard.size() == triggerEvents_ + collisions_.size();
   const uint64_t tree = pairsTree_, world = worldVersion_;
+  delivering_ = true;
+  overlapsKept_ = false;
+  left_.clear();
   size_t i = 0, resume = 0;
   for (;;) {
     if (!whole && (engine.treeVersion() != tree || worldVersion_ != world)) {
       whole = true;
       allEvents_.clear();
-      for (const PairEvent& p : pairEvents_) {
-        const auto seq = uint32_t(allEvents_.size());
-        allEvents_.push_back({p.kind, 0, p.first, p.second, seq});
-        allEvents_.push_back({p.kind, 0, p.second, p.first, seq + 1});
-      }
+      TriggerEvents(overlapsKept_ ? deliveredOverlaps_ : triggers_, overlapsNow_,
+                    [&](Event::Kind k, const Pair& p, uint32_t at) {
+                      const Ref<Collider> a = DeliveredRef(p.first), b = DeliveredRef(p.second);
+                      allEvents_.push_back({k, 0, a, b, at});
+                      allEvents_.push_back({k, 0, b, a, at + 1});
+                    });
       for (const Event& c : heard)
         if (c.kind >= Event::CollisionEnter) allEvents_.push_back(c);
       events = &allEvents_;
@@ -1055,8 +1074,26 @@ void PhysicsWorld::Impl::Deliver(const std::vector<Event>& heard) {
     resume = e.seq + 1;
     DeliverOne(e, comps);
   }
+  delivering_ = false;
   comps.clear();
   listeners_ = std::move(comps);
+}
+
+// A collider still in the world has been since the step's overlaps were found, so it lives.
+Ref<Collider> PhysicsWorld::Impl::DeliveredRef(Collider* c) const {
+  for (const auto& [gone, ref] : left_)
+    if (gone == c) return ref;
+  return c;
+}
+
+// Called before a collider leaves the world or the overlaps list changes while Deliver runs.
+void PhysicsWorld::Impl::NoteLeaving(Collider& c) {
+  if (!delivering_) return;
+  if (!overlapsKept_) {
+    deliveredOverlaps_ = triggers_;
+    overlapsKept_ = true;
+  }
+  left_.emplace_back(&c, &c);
 }
 
 void PhysicsWorld::Impl::DeliverOne(const Event& e, std::vector<Ref<Component>>& comps) {

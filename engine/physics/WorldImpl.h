@@ -86,12 +86,6 @@ struct PhysicsWorld::Impl {
     Ref<Collider> self, other;
     uint32_t seq;  // its place among all the step's events, those nobody hears included
   };
-  // A trigger event of the step for both sides of its pair. Only the sides that hear it become
-  // Events; should a callback change who hears what, the rest are made from these after all.
-  struct PairEvent {
-    Event::Kind kind;
-    Ref<Collider> first, second;
-  };
   using Pair = std::pair<Collider*, Collider*>;
   // Pairs by handle slot too, so touches are reported in the same order in every run.
   static bool Before(const Collider* a, const Collider* b) { return SlotOrder{}(a, b); }
@@ -102,6 +96,10 @@ struct PhysicsWorld::Impl {
     uint64_t slots;
     Pair key;  // (trigger, other)
   };
+  // The step's trigger events in order, two per overlap (each side as self): enters and stays
+  // over `now`, then exits of the pairs of `before` that are gone. `emit(kind, pair, seq)`.
+  template <class Emit>
+  static void TriggerEvents(const std::vector<Overlap>& now, const std::vector<Overlap>& before, Emit&& emit);
   // A contact point of this step, seen by the older collider of its pair.
   struct Point {
     Vec3 point, normal;
@@ -159,6 +157,11 @@ struct PhysicsWorld::Impl {
   // The kHears* bits of the components on a collider's object and its body's, kept with the
   // collider while the tree is at version `tree`.
   static uint32_t HooksOf(const Collider* c, uint64_t tree);
+  static uint32_t FindHooks(const Collider* c, uint64_t tree);
+  // A handle to a collider of the step's overlaps, while Deliver runs: one that left the world
+  // since (and so may be gone) by the handle taken as it left.
+  Ref<Collider> DeliveredRef(Collider* c) const;
+  void NoteLeaving(Collider& c);
   void Rehome(Rigidbody& rb);
   Vec3 VelocityOf(const Collider* c, Vec3 point) const;
 
@@ -187,10 +190,15 @@ struct PhysicsWorld::Impl {
   std::vector<Run> runs_;  // in arrival order
   std::vector<RunKey> runOrder_;  // runs_ by the pair's slots, then arrival
   std::vector<Event> events_;  // kept between steps for its storage
-  std::vector<PairEvent> pairEvents_;  // the step's trigger events, heard or not
   std::vector<Event> allEvents_;  // Deliver's, when it must make every event after all
   uint64_t pairsTree_ = 0;  // the tree version the step's events were sorted by
   uint64_t worldVersion_ = 0;  // counts colliders and bodies joining and leaving
+  uint32_t triggerEvents_ = 0;  // the step's, heard or not
+  // While Deliver runs: the step's overlaps as they were should a callback change triggers_, and
+  // the colliders that left the world with their handles.
+  bool delivering_ = false, overlapsKept_ = false;
+  std::vector<Overlap> deliveredOverlaps_;
+  std::vector<std::pair<const Collider*, Ref<Collider>>> left_;
   std::vector<Collision> collisions_;  // the contacts' events'; most steps have none
   std::vector<Ref<Component>> listeners_;  // Deliver's, kept for its storage
   std::vector<ColliderBody*> colliderList_, standaloneList_, ridingList_;  // all; own objects; those on bodies

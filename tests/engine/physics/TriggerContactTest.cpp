@@ -158,6 +158,48 @@ TEST_F(TriggerTest, AListenerAddedByAnEarlierCallbackHearsTheRestOfTheStep) {
   EXPECT_EQ(adds->added->Take(), Strings{"enter Gate"});
 }
 
+// When `trip` enters, switches `off` off and gives `target` a log, in one callback.
+class SwitchesOffAndAddsLog : public Component {
+ public:
+  GameObject* trip = nullptr;
+  GameObject* off = nullptr;
+  GameObject* target = nullptr;
+  ContactLog* added = nullptr;
+  void OnTriggerEnter(Collider& o) override {
+    if (o.gameObject() != trip || added) return;
+    off->SetActive(false);
+    added = target->AddComponent<ContactLog>();
+  }
+  static void Bind(TypeBuilder<SwitchesOffAndAddsLog>&) {}
+};
+ISH_COMPONENT(SwitchesOffAndAddsLog)
+
+// The overlap of a body switched off by a callback leaves the step's list before a listener is
+// added: the events still to come, heard or not before, keep their places and are all heard.
+TEST_F(TriggerTest, ACallbackThatSwitchesOffAndAddsAListenerMissesNoLaterEvent) {
+  auto inGate = [&](const char* name) {
+    GameObject* g = Make(name, {0, 0, 0});
+    Shape<SphereCollider>(g)->radius = 0.2f;
+    g->AddComponent<Rigidbody>()->isKinematic = true;
+    return g;
+  };
+  GameObject* off = inGate("Off");  // its overlap comes before the trip's, the quiet one's after
+  GameObject* trip = inGate("Trip");
+  GameObject* quiet = inGate("Quiet");
+  auto* actor = gate->AddComponent<SwitchesOffAndAddsLog>();
+  actor->trip = trip;
+  actor->off = off;
+  actor->target = quiet;
+  block->transform().SetPosition({0, 0, 0});
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), (Strings{"enter Block", "enter Off", "enter Trip", "enter Quiet"}));
+  EXPECT_EQ(blockLog->Take(), Strings{"enter Gate"});
+  ASSERT_NE(actor->added, nullptr);
+  EXPECT_EQ(actor->added->Take(), Strings{"enter Gate"});
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), (Strings{"stay Block", "stay Trip", "stay Quiet"}));
+}
+
 // An object nobody listened on starts hearing at the step a listener joins it.
 TEST_F(TriggerTest, AListenerJoiningAnObjectInsideATriggerHearsItsNextStay) {
   GameObject* quiet = Make("Quiet", {0, 0, 0});
