@@ -42,4 +42,48 @@ void PoseSource::Note(const Transform& t) {
   }
 }
 
+// The node is the one noted for the live parent of `child`, unchanged since `stamp`.
+inline bool PoseTree::ParentHolds(Node* n, uint64_t stamp, const Transform& child) {
+  const GameObject* p = child.gameObject()->parent();
+  if (!p) return n == nullptr;
+  return n && n->transform == &p->transform() && n->stamp == stamp && Valid(*n, p->transform());
+}
+
+bool PoseTree::Valid(Node& n, const Transform& t) {
+  if (n.pass == pass_) return n.held;
+  n.held = n.stamp != 0 && !Differs(t, n.local) && ParentHolds(n.parent, n.parentStamp, t);
+  n.pass = pass_;
+  return n.held;
+}
+
+PoseTree::Node& PoseTree::Refresh(const Transform& t) {
+  std::unique_ptr<Node>& slot = nodes_[&t];
+  if (!slot) {
+    slot = std::make_unique<Node>();
+    slot->transform = &t;
+  }
+  Node& n = *slot;
+  if (Valid(n, t)) return n;
+  const GameObject* p = t.gameObject()->parent();
+  n.parent = p ? &Refresh(p->transform()) : nullptr;
+  n.parentStamp = n.parent ? n.parent->stamp : 0;
+  std::memcpy(n.local, &t, sizeof n.local);
+  n.stamp = ++stamps_;
+  n.pass = pass_;
+  n.held = true;
+  return n;
+}
+
+bool PoseTree::Holds(const Source& s, const Transform& t) {
+  return s.transform_ == &t && !Differs(t, s.local_) && ParentHolds(s.parent_, s.parentStamp_, t);
+}
+
+void PoseTree::Note(Source& s, const Transform& t) {
+  s.transform_ = &t;
+  std::memcpy(s.local_, &t, sizeof s.local_);
+  const GameObject* p = t.gameObject()->parent();
+  s.parent_ = p ? &Refresh(p->transform()) : nullptr;
+  s.parentStamp_ = s.parent_ ? s.parent_->stamp : 0;
+}
+
 }  // namespace ish

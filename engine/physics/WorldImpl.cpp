@@ -186,6 +186,7 @@ void PhysicsWorld::Impl::Clear() {
   for (auto& [rb, rec] : bodies) world->removeRigidBody(rec->body.get());
   colliders.clear();
   bodies.clear();
+  poses_.Clear();
   listsStale_ = true;
   ++worldVersion_;
 }
@@ -204,6 +205,11 @@ void PhysicsWorld::Impl::RefreshLists() {
     if (cb->onBody) ridingList_.push_back(cb.get());
   }
   for (auto& [rb, rec] : bodies) bodyList_.push_back(rec.get());
+  // Parents seen once stay in the pose tree: let it grow only so far past what is in the world.
+  if (poses_.size() > 64 + 8 * colliderList_.size()) {
+    poses_.Clear();
+    for (ColliderBody* cb : colliderList_) cb->posedFrom.Forget();
+  }
 }
 
 // ---- colliders ----
@@ -404,10 +410,10 @@ void PhysicsWorld::Impl::FollowStandalone(ColliderBody& cb) {
   bool moved = false;
   Vec3 p;
   Quat q;
-  if (cb.shapeDirty || !cb.posedFrom.Holds(t)) {
+  if (cb.shapeDirty || !poses_.Holds(cb.posedFrom, t)) {
     Vec3 scale;
     ShapePose(cb, p, q, scale);
-    cb.posedFrom.Note(t);
+    poses_.Note(cb.posedFrom, t);
     if (scale != cb.builtScale || cb.shapeDirty) {
       BuildShape(cb);
       cb.object->setCollisionShape(cb.shape.get());
@@ -705,11 +711,13 @@ void PhysicsWorld::Impl::Step(float dt) {
   // Kinematic bodies go where code sent them first, so what follows them is met there too.
   RefreshLists();
   for (BodyRecord* rec : bodyList_) PushBody(*rec);
+  poses_.NewPass();
   for (ColliderBody* cb : standaloneList_) FollowStandalone(*cb);
   world->stepSimulation(dt_, 1, dt_);
   ++steps_;  // bodies moved: boxes made before the step are stale
   for (BodyRecord* rec : bodyList_) ReadBack(*rec);
   // Triggers riding on bodies follow them, for the queries until the next step.
+  poses_.NewPass();
   for (ColliderBody* cb : ridingList_) FollowStandalone(*cb);
   events_.clear();
   collisions_.clear();

@@ -204,6 +204,7 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderBody*> colliderList_, standaloneList_, ridingList_;  // all; own objects; those on bodies
   std::vector<BodyRecord*> bodyList_;
   bool listsStale_ = true;
+  PoseTree poses_;  // the standalone shapes' pose sources
   uint64_t steps_ = 1;  // numbers the steps, for boxes kept within one
   Vec3 gravityInWorld_;  // as last given to Bullet by the step
   bool gravitySet_ = false;
