@@ -12,13 +12,6 @@ namespace {
 static_assert(offsetof(Transform, localPosition) == 0 && offsetof(Transform, localRotation) == 12 &&
               offsetof(Transform, localScale) == 28 && sizeof(Vec3) == 12 && sizeof(Quat) == 16);
 #pragma GCC diagnostic pop
-
-// Nonzero where the bits differ, as SameBits field by field: -0 and 0 differ, a NaN equals itself.
-inline uint64_t Differs(const Transform& x, const uint64_t (&kept)[5]) {
-  uint64_t now[5];
-  std::memcpy(now, &x, sizeof now);  // the locals lead the object
-  return (now[0] ^ kept[0]) | (now[1] ^ kept[1]) | (now[2] ^ kept[2]) | (now[3] ^ kept[3]) | (now[4] ^ kept[4]);
-}
 }  // namespace
 
 bool PoseSource::Holds(const Transform& t) const {
@@ -27,7 +20,7 @@ bool PoseSource::Holds(const Transform& t) const {
   for (const GameObject* g = t.gameObject(); g; g = g->parent(), ++l) {
     if (l == end) return false;
     const Transform& x = g->transform();
-    if (l->transform != &x || Differs(x, l->local)) return false;
+    if (l->transform != &x || LocalsDiffer(x, l->local)) return false;
   }
   return l == end && !levels_.empty();
 }
@@ -42,16 +35,8 @@ void PoseSource::Note(const Transform& t) {
   }
 }
 
-// The node is the one noted for the live parent of `child`, unchanged since `stamp`.
-inline bool PoseTree::ParentHolds(Node* n, uint64_t stamp, const Transform& child) {
-  const GameObject* p = child.gameObject()->parent();
-  if (!p) return n == nullptr;
-  return n && n->transform == &p->transform() && n->stamp == stamp && Valid(*n, p->transform());
-}
-
-bool PoseTree::Valid(Node& n, const Transform& t) {
-  if (n.pass == pass_) return n.held;
-  n.held = n.stamp != 0 && !Differs(t, n.local) && ParentHolds(n.parent, n.parentStamp, t);
+bool PoseTree::Check(Node& n) {
+  n.held = n.stamp != 0 && !LocalsDiffer(*n.transform, n.local) && ParentHolds(n.parent, n.parentStamp, *n.transform);
   n.pass = pass_;
   return n.held;
 }
@@ -63,7 +48,7 @@ PoseTree::Node& PoseTree::Refresh(const Transform& t) {
     slot->transform = &t;
   }
   Node& n = *slot;
-  if (Valid(n, t)) return n;
+  if (Valid(n)) return n;
   const GameObject* p = t.gameObject()->parent();
   n.parent = p ? &Refresh(p->transform()) : nullptr;
   n.parentStamp = n.parent ? n.parent->stamp : 0;
@@ -72,10 +57,6 @@ PoseTree::Node& PoseTree::Refresh(const Transform& t) {
   n.pass = pass_;
   n.held = true;
   return n;
-}
-
-bool PoseTree::Holds(const Source& s, const Transform& t) {
-  return s.transform_ == &t && !Differs(t, s.local_) && ParentHolds(s.parent_, s.parentStamp_, t);
 }
 
 void PoseTree::Note(Source& s, const Transform& t) {

@@ -6,11 +6,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 
 namespace ish {
 
-class Transform;
+// Nonzero where an object's local values differ in their bits from `kept` (as SameBits field
+// by field: -0 and 0 differ, a NaN equals itself). The locals lead a Transform, 40 bytes.
+inline uint64_t LocalsDiffer(const Transform& x, const uint64_t (&kept)[5]) {
+  uint64_t now[5];
+  std::memcpy(now, &x, sizeof now);
+  return (now[0] ^ kept[0]) | (now[1] ^ kept[1]) | (now[2] ^ kept[2]) | (now[3] ^ kept[3]) | (now[4] ^ kept[4]);
+}
 
 template <class T>
 bool SameBits(const T& a, const T& b) {
@@ -58,7 +65,9 @@ class PoseTree {
 
   // A new pass: what was checked in the last one is checked again.
   void NewPass() { ++pass_; }
-  bool Holds(const Source& s, const Transform& t);
+  bool Holds(const Source& s, const Transform& t) {
+    return s.transform_ == &t && !LocalsDiffer(t, s.local_) && ParentHolds(s.parent_, s.parentStamp_, t);
+  }
   void Note(Source& s, const Transform& t);
   size_t size() const { return nodes_.size(); }
   void Clear() { nodes_.clear(); }
@@ -75,10 +84,16 @@ class PoseTree {
     uint64_t pass = 0;   // the pass `held` was found in
     bool held = false;
   };
-  // The node of `t` still holds what t and the levels above hold now.
-  bool Valid(Node& n, const Transform& t);
+  // The node is the one noted for the live parent of `child`, unchanged since `stamp`.
+  bool ParentHolds(Node* n, uint64_t stamp, const Transform& child) {
+    const GameObject* p = child.gameObject()->parent();
+    if (!p) return n == nullptr;
+    return n && n->transform == &p->transform() && n->stamp == stamp && (n->pass == pass_ ? n->held : Check(*n));
+  }
+  // The node of its transform still holds what that and the levels above hold now.
+  bool Check(Node& n);
+  bool Valid(Node& n) { return n.pass == pass_ ? n.held : Check(n); }
   Node& Refresh(const Transform& t);
-  bool ParentHolds(Node* n, uint64_t stamp, const Transform& child);
   std::unordered_map<const Transform*, std::unique_ptr<Node>> nodes_;
   uint64_t pass_ = 1, stamps_ = 0;
 };
