@@ -64,7 +64,7 @@ struct PhysicsWorld::Impl {
                   CastLine* line = nullptr) const;
   // The same for a sphere of `radius` swept from -> to (its centre's path).
   bool NearestSphere(const btVector3& from, const btVector3& to, btScalar radius, const RayFilter& filter,
-                     RayHit& hit) const;
+                     RayHit& hit, CastLine* line = nullptr) const;
   // Colliders whose shapes touch `probe` (which need not be in the world).
   std::vector<Collider*> Touching(const btCollisionObject& probe, int mask) const;
 
