@@ -1,11 +1,16 @@
 #include "engine/anim/AnimatorPose.h"
 
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
 namespace ish {
 
 std::vector<std::string> AnimatorPose::Bind(GameObject& root, const AnimatorController& c) {
   std::vector<std::string> missing;
   size_t n = c.parts.size();
   parts_.assign(n, Part{});
+  rest_.assign(n, Pose{});
   for (size_t i = 0; i < n; ++i) {
     parts_[i].mask = c.partMasks[i];
     Transform* t = root.transform().Find(c.parts[i]);
@@ -14,8 +19,10 @@ std::vector<std::string> AnimatorPose::Bind(GameObject& root, const AnimatorCont
       continue;
     }
     parts_[i].object = Ref<GameObject>(t->gameObject());
-    parts_[i].rest = {t->localPosition, t->localRotation, t->localScale};
+    rest_[i] = {t->localPosition, t->localRotation, t->localScale};
   }
+  engine_ = &root.engine();
+  Resolve();
   pose_.assign(n, Pose{});
   from_.assign(n, Pose{});
   to_.assign(n, Pose{});
@@ -35,9 +42,16 @@ std::vector<std::string> AnimatorPose::Bind(GameObject& root, const AnimatorCont
   return missing;
 }
 
-void AnimatorPose::Begin() {
-  for (size_t i = 0; i < parts_.size(); ++i) pose_[i] = parts_[i].rest;
+void AnimatorPose::Resolve() {
+  targets_.resize(parts_.size());
+  for (size_t i = 0; i < parts_.size(); ++i) {
+    GameObject* g = parts_[i].object.get();
+    targets_[i] = g ? &g->transform() : nullptr;
+  }
+  resolvedAt_ = engine_->treeVersion();
 }
+
+void AnimatorPose::Begin() { std::copy(rest_.begin(), rest_.end(), pose_.begin()); }
 
 namespace {
 // SampleVector and SampleRotation, from the curve's last segment.
@@ -136,10 +150,11 @@ void AnimatorPose::Layer(const AnimationClipDef* from, float fromTime, const Ani
 void AnimatorPose::Write() {
   constexpr uint8_t kPos = PropertyBit(ClipProperty::Position), kRot = PropertyBit(ClipProperty::Rotation),
                     kScale = PropertyBit(ClipProperty::Scale);
+  if (engine_->treeVersion() != resolvedAt_) Resolve();
   for (size_t i = 0; i < parts_.size(); ++i) {
-    GameObject* g = parts_[i].object.get();
-    if (!g) continue;
-    Transform& t = g->transform();
+    Transform* to = targets_[i];
+    if (!to) continue;
+    Transform& t = *to;
     uint8_t m = parts_[i].mask;
     if (m & kPos) t.localPosition = pose_[i].position;
     if (m & kRot) t.localRotation = pose_[i].rotation;

@@ -38,9 +38,11 @@ class AnimatorPose {
   };
   struct Part {
     Ref<GameObject> object;
-    Pose rest;
     uint8_t mask = 0;  // the properties some clip of the controller moves
   };
+  // The parts' transforms, read through their handles again whenever the engine's tree changed
+  // (every destruction changes it), so a frame writes without a handle lookup per part.
+  void Resolve();
   void Sample(const AnimationClipDef& clip, float t, std::vector<Pose>& into, std::vector<uint8_t>& masks);
   // One clip alone over the pose below: `fading` when it is the outgoing side of a crossfade.
   void LayOne(const AnimationClipDef& clip, float t, bool fading, float blend, float weight);
@@ -48,7 +50,10 @@ class AnimatorPose {
 
   bool bound_ = false;
   std::vector<Part> parts_;
-  std::vector<Pose> pose_, from_, to_;
+  std::vector<Transform*> targets_;  // by part; null where it is gone or was not found
+  const Engine* engine_ = nullptr;
+  uint64_t resolvedAt_ = 0;         // the engine's tree version targets_ were read at
+  std::vector<Pose> rest_, pose_, from_, to_;
   std::vector<uint8_t> fromMask_, toMask_;
   std::vector<int> touched_;  // parts either clip of the current layer moves
   // Per curve of every clip, the key segment it was last sampled in (clips_[k]'s curves from

@@ -173,7 +173,7 @@ void Engine::RunPhase(int phase, F&& call) {
     while (word) {
       const int b = std::countr_zero(word);
       Component* c = list[base + static_cast<size_t>(b)];
-      if (c && !c->doomed_ && !c->owner_->doomed_) {
+      if (c) {  // a doomed one has its bit cleared (MarkRunnable)
         Guard(*this, *c, names[phase], [&] { call(*c); });
         word = runnable[base / 64] & inRange;
       }
@@ -215,7 +215,7 @@ void Engine::RegisterComponent(Component& c) {
 }
 
 void Engine::MarkRunnable(const Component& c) {
-  const bool on = c.started_ && c.notifiedEnabled_;
+  const bool on = c.started_ && c.notifiedEnabled_ && !c.doomed_ && !c.owner_->doomed_;
   for (int p = 0; p < 3; ++p)
     if (c.phaseMask_ & (1u << p)) SetBit(phaseRunnable_[p], c.phaseIndex_[p], on);
 }
@@ -387,7 +387,10 @@ void Engine::Destroy(GameObject* obj, double delay) {
 
 void Engine::Destroy(Component* c, double delay) {
   if (!c) return;
-  if (!(delay > 0)) c->doomed_ = true;
+  if (!(delay > 0)) {
+    c->doomed_ = true;
+    MarkRunnable(*c);
+  }
   pendingDestroy_.push_back({{}, c, time_.time + std::max(0.0, delay)});
 }
 
@@ -400,6 +403,7 @@ void Engine::RefreshDoomed(GameObject& g) {
   bool now = g.doomedSelf_ || (g.parent_ && g.parent_->doomed_);
   if (now == g.doomed_) return;
   g.doomed_ = now;
+  for (auto& c : g.components_) MarkRunnable(*c);
   for (auto& ch : g.children_) RefreshDoomed(*ch);
 }
 
@@ -424,6 +428,8 @@ void Engine::RunDestructions() {
 void Engine::Teardown(GameObject& g) {
   g.destroying_ = true;
   g.doomed_ = true;
+  TreeChanged();  // an object without components goes too: whoever holds raw pointers reads again
+  for (auto& c : g.components_) MarkRunnable(*c);
   TeardownChildren(g);
   for (size_t i = 0; i < g.components_.size(); ++i) {
     Component* c = g.components_[i].get();

@@ -163,8 +163,9 @@ class Engine {
   bool IsDoomed(const Component* c) const;
   // Whether the object is to be destroyed follows its parent after a move.
   void RefreshDoomed(GameObject& obj);
-  // Changes whenever a component joins or leaves an object or an object changes parent, so
-  // answers found by walking up the tree can be kept until it changes.
+  // Changes whenever a component joins or leaves an object, an object changes parent or is
+  // destroyed, so answers found by walking up the tree (or pointers to objects) can be kept
+  // until it changes.
   uint64_t treeVersion() const { return treeVersion_; }
   void TreeChanged() { ++treeVersion_; }
   // Changes whenever the objects active in the hierarchy with a watched tag, or the tree order,
@@ -254,8 +255,8 @@ class Engine {
 
   // Per-phase lists: 0 FixedUpdate, 1 Update, 2 LateUpdate.
   std::vector<Component*> phase_[3];
-  // A bit beside each listed component (64 to a word): started and enabled, so the pass skips
-  // the others without reaching into them. Kept by MarkRunnable at every change of either.
+  // A bit beside each listed component (64 to a word): started, enabled and not doomed, so the
+  // pass skips the others without reaching into them. Kept by MarkRunnable at every change of any.
   std::vector<uint64_t> phaseRunnable_[3];
   bool phaseDirty_[3] = {false, false, false};
   std::vector<Ref<Component>> pendingStart_;

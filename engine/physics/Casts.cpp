@@ -92,7 +92,7 @@ RaycastHit HitOf(const PhysicsWorld::Impl& impl, const RayHit& found, const btVe
 namespace {
 // A ray (radius 0), a sphere (shape null) or a capsule (shape) cast past `except` and triggers.
 bool Cast(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float radius, const btConvexShape* shape,
-          float maxDistance, const GameObject* except, RaycastHit& hit, int layerMask) {
+          float maxDistance, const GameObject* except, RaycastHit& hit, int layerMask, CastLine* line = nullptr) {
   const Vec3 dir = direction.Normalized();
   if (dir == Vec3{} || !(maxDistance > 0)) return false;
   const float len = std::min(maxDistance, 100000.0f);
@@ -108,12 +108,12 @@ bool Cast(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float radius, 
     filter.mask = LayerMask{layerMask};
     RayHit found;
     if (radius > 0) {
-      if (!impl.NearestSphere(Bt(origin), Bt(end), radius, filter, found)) return false;
+      if (!impl.NearestSphere(Bt(origin), Bt(end), radius, filter, found, line)) return false;
       hit = HitOf(impl, found, Bt(origin), Bt(end), len);
       hit.point = V(found.point);
       return true;
     }
-    if (!impl.NearestRay(Bt(origin), Bt(end), filter, found)) return false;
+    if (!impl.NearestRay(Bt(origin), Bt(end), filter, found, line)) return false;
     hit = HitOf(impl, found, Bt(origin), Bt(end), len);
     return true;
   }
@@ -147,6 +147,12 @@ bool Cast(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float radius, 
 bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float radius, float maxDistance,
                 const GameObject* except, RaycastHit& hit, int layerMask) {
   return Cast(world, origin, direction, std::max(radius, 0.0f), nullptr, maxDistance, except, hit, layerMask);
+}
+
+bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float radius, float maxDistance,
+                const GameObject* except, RaycastHit& hit, CastLine& line) {
+  return Cast(world, origin, direction, std::max(radius, 0.0f), nullptr, maxDistance, except, hit,
+              LayerMask::kEverything, &line);
 }
 
 bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3 direction, float maxDistance,

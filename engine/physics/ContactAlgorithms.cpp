@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <typeinfo>
 
@@ -314,6 +315,108 @@ bool SensedCompound(const btCollisionObjectWrapper* w0, const btCollisionObjectW
          (other == SPHERE_SHAPE_PROXYTYPE || other == BOX_SHAPE_PROXYTYPE);
 }
 
+// What a trigger pair's answer was made of, bit for bit: both shapes (their kind and measures,
+// a body's one box and where it sits on the body) and their poses, the breaking distance, and
+// what the manifold was left holding. Only a pair met from the broadphase (the objects' own
+// poses and shapes) is kept. Measures rather than addresses: a shape made again may take the
+// place of one gone.
+class Kept {
+ public:
+  bool Holds(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, btScalar threshold,
+             const btPersistentManifold& m) const {
+    return valid_ && threshold == threshold_ && m.getNumContacts() == contacts_ && side_[0].Holds(w0) &&
+           side_[1].Holds(w1);
+  }
+  // After a test of spheres, boxes and capsules, or a body of one box, alone.
+  void Note(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, btScalar threshold,
+            const btPersistentManifold& m) {
+    valid_ = Own(w0) && Own(w1);
+    if (!valid_) return;
+    side_[0].Note(w0);
+    side_[1].Note(w1);
+    threshold_ = threshold;
+    contacts_ = m.getNumContacts();
+  }
+  void Forget() { valid_ = false; }
+
+ private:
+  using I4 = lanes::I4;
+  static bool Own(const btCollisionObjectWrapper* w) {
+    const btCollisionObject* o = w->getCollisionObject();
+    return &w->getWorldTransform() == &o->getWorldTransform() && w->getCollisionShape() == o->getCollisionShape();
+  }
+  // Held as plain bytes: Bullet's pool, which this lives in, keeps no 16-byte alignment.
+  static I4 Bits(const void* v) {
+    I4 x;
+    std::memcpy(&x, v, sizeof x);
+    return x & I4{-1, -1, -1, 0};  // the fourth lane is nobody's
+  }
+  static bool Zero(I4 d) { return !(d[0] | d[1] | d[2]); }
+  struct Pose {
+    unsigned char rows[4][sizeof(I4)];
+    void Note(const btTransform& t) {
+      for (int i = 0; i < 3; ++i) std::memcpy(rows[i], &t.getBasis()[i], sizeof(I4));
+      std::memcpy(rows[3], &t.getOrigin(), sizeof(I4));
+    }
+    bool Holds(const btTransform& t) const {
+      const btMatrix3x3& b = t.getBasis();
+      return Zero((Bits(&b[0]) ^ Bits(rows[0])) | (Bits(&b[1]) ^ Bits(rows[1])) | (Bits(&b[2]) ^ Bits(rows[2])) |
+                  (Bits(&t.getOrigin()) ^ Bits(rows[3])));
+    }
+  };
+  // A sphere's, box's or capsule's kind (a capsule's axis with it) and all its tests read of it.
+  struct Measures {
+    const std::type_info* kind = nullptr;
+    unsigned char dims[sizeof(I4)], scale[sizeof(I4)];
+    btScalar margin = 0;
+    void Note(const btCollisionShape* s) {
+      const auto* c = static_cast<const btConvexInternalShape*>(s);
+      kind = &typeid(*s);
+      std::memcpy(dims, &c->getImplicitShapeDimensions(), sizeof dims);
+      std::memcpy(scale, &c->getLocalScalingNV(), sizeof scale);
+      margin = c->getMarginNV();
+    }
+    bool Holds(const btCollisionShape* s) const {
+      if (&typeid(*s) != kind) return false;
+      const auto* c = static_cast<const btConvexInternalShape*>(s);
+      const btScalar m = c->getMarginNV();
+      return std::memcmp(&margin, &m, sizeof m) == 0 &&
+             Zero((Bits(&c->getImplicitShapeDimensions()) ^ Bits(dims)) | (Bits(&c->getLocalScalingNV()) ^ Bits(scale)));
+    }
+  };
+  struct Side {
+    Pose pose, child;
+    Measures shape;
+    bool compound = false;
+    void Note(const btCollisionObjectWrapper* w) {
+      pose.Note(w->getWorldTransform());
+      const btCollisionShape* s = w->getCollisionShape();
+      compound = s->isCompound();
+      if (compound) {
+        const auto* c = static_cast<const btCompoundShape*>(s);
+        child.Note(c->getChildTransform(0));
+        s = c->getChildShape(0);
+      }
+      shape.Note(s);
+    }
+    bool Holds(const btCollisionObjectWrapper* w) const {
+      if (!pose.Holds(w->getWorldTransform())) return false;
+      const btCollisionShape* s = w->getCollisionShape();
+      if (s->isCompound() != compound) return false;
+      if (compound) {
+        const auto* c = static_cast<const btCompoundShape*>(s);
+        if (c->getNumChildShapes() != 1 || !child.Holds(c->getChildTransform(0))) return false;
+        s = c->getChildShape(0);
+      }
+      return shape.Holds(s);
+    }
+  };
+  Side side_[2];
+  btScalar threshold_ = 0;
+  int contacts_ = 0;
+  bool valid_ = false;
+};
+
 class PairTest : public btActivatingCollisionAlgorithm {
  public:
   PairTest(Kind kind, btCollisionAlgorithmCreateFunc* fallback, const btCollisionAlgorithmConstructionInfo& ci,
@@ -336,78 +439,44 @@ class PairTest : public btActivatingCollisionAlgorithm {
     // A manifold shared with other parts of a pair is never emptied here.
     const bool sensing = ownManifold_ && (!w0->getCollisionObject()->hasContactResponse() ||
                                           !w1->getCollisionObject()->hasContactResponse());
+    if (sensing || kind_ == Kind::SensedCompound) {
+      // Whether two shapes meet depends on nothing but them and their poses: a pair where none
+      // of it changed since the last step holds the point (or none) it was left with.
+      if (kept_.Holds(w0, w1, threshold, *manifold_)) return;
+      if (Sense(w0, w1, info, out, threshold)) kept_.Note(w0, w1, threshold, *manifold_);
+      else kept_.Forget();
+      return;
+    }
+    kept_.Forget();
     const bool firstIsBox = w0->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
     const btCollisionObjectWrapper* other = firstIsBox ? w1 : w0;  // the sphere or capsule
     const btCollisionObjectWrapper* box = firstIsBox ? w0 : w1;
     Near near;
     switch (kind_) {
-      case Kind::SensedSphereCapsule: {
-        if (!sensing) {
-          Fallback(w0, w1)->processCollision(w0, w1, info, out);
-          break;
-        }
-        const bool sphereFirst = w0->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
-        return Only(manifold_, w0, w1, sphereFirst, SphereCapsule(sphereFirst ? w0 : w1, sphereFirst ? w1 : w0),
-                    threshold);
-      }
-      case Kind::SensedCompound: {
-        if (!SensedCompound(w0, w1)) {  // the body's shapes changed
-          manifold_->clearManifold();
-          return Fallback(w0, w1)->processCollision(w0, w1, info, out);
-        }
-        DropFallback();
-        const bool first = w0->getCollisionShape()->isCompound();
-        const btCollisionObjectWrapper* cw = first ? w0 : w1;
-        const btCollisionObjectWrapper* ow = first ? w1 : w0;
-        const auto* compound = static_cast<const btCompoundShape*>(cw->getCollisionShape());
-        const btTransform at = cw->getWorldTransform() * compound->getChildTransform(0);
-        const btCollisionObjectWrapper child(cw, compound->getChildShape(0), cw->getCollisionObject(), at, -1, 0);
-        const btCollisionObjectWrapper* a = first ? &child : ow;
-        const btCollisionObjectWrapper* b = first ? ow : &child;
-        if (ow->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
-          return Only(manifold_, a, b, !first, SphereBox(ow, &child), threshold);
-        btScalar depth;
-        if (!BoxesOverlap(a, b, depth)) return manifold_->clearManifold();
-        return Only(manifold_, a, b, true,
-                    {-depth, btVector3(0, 1, 0), b->getWorldTransform().getOrigin(), a->getWorldTransform().getOrigin()},
-                    threshold);
-      }
+      case Kind::SensedSphereCapsule:  // two solid shapes
+        Fallback(w0, w1)->processCollision(w0, w1, info, out);
+        break;
+      case Kind::SensedCompound:  // always sensed above
+        return;
       case Kind::SphereBox:
         near = SphereBox(other, box);
-        if (sensing) return Only(manifold_, w0, w1, !firstIsBox, near, threshold);
         if (near.distance < threshold) Report(out, !firstIsBox, near);
         break;
       case Kind::CapsuleBox:
         if (CapsuleBox(other, box, near)) {
-          if (sensing) return Only(manifold_, w0, w1, !firstIsBox, near, threshold);
           if (near.distance < threshold) Report(out, !firstIsBox, near);
-        } else if (sensing && CoreInBox(other, box)) {
-          const btVector3 at = other->getWorldTransform().getOrigin();
-          return Only(manifold_, w0, w1, !firstIsBox, {-CapsuleOf(other)->getRadius(), btVector3(0, 1, 0), at, at},
-                      threshold);
         } else {
           Fallback(w0, w1)->processCollision(w0, w1, info, out);
         }
         break;
       case Kind::BoxBox:
-        if (sensing) {
-          btScalar depth;
-          if (!BoxesOverlap(w0, w1, depth)) return manifold_->clearManifold();
-          const btVector3 a = w0->getWorldTransform().getOrigin(), b = w1->getWorldTransform().getOrigin();
-          return Only(manifold_, w0, w1, true, {-depth, btVector3(0, 1, 0), b, a}, threshold);
-        }
         if (!(w1->getCollisionObject()->isStaticObject()   ? BoxOnFace(w0, w1, true, out)
               : w0->getCollisionObject()->isStaticObject() ? BoxOnFace(w1, w0, false, out)
                                                            : false))
           Fallback(w0, w1)->processCollision(w0, w1, info, out);
         break;
     }
-    if (ownManifold_ && manifold_->getNumContacts()) {
-      const btCollisionObject* o0 = out->getBody0Wrap()->getCollisionObject();
-      const btCollisionObject* o1 = out->getBody1Wrap()->getCollisionObject();
-      const bool swapped = manifold_->getBody0() != o0;
-      RefreshPoints(*manifold_, (swapped ? o1 : o0)->getWorldTransform(), (swapped ? o0 : o1)->getWorldTransform());
-    }
+    Refresh(out);
   }
 
   btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
@@ -421,6 +490,87 @@ class PairTest : public btActivatingCollisionAlgorithm {
   }
 
  private:
+  // A pair with a trigger: its one point of this step, or none. True when that is all it did
+  // (Bullet's own test, run where ours do not reach, keeps points of its own).
+  bool Sense(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, const btDispatcherInfo& info,
+             btManifoldResult* out, btScalar threshold) {
+    const bool firstIsBox = w0->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    const btCollisionObjectWrapper* other = firstIsBox ? w1 : w0;
+    const btCollisionObjectWrapper* box = firstIsBox ? w0 : w1;
+    Near near;
+    switch (kind_) {
+      case Kind::SensedSphereCapsule: {
+        const bool sphereFirst = w0->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+        Only(manifold_, w0, w1, sphereFirst, SphereCapsule(sphereFirst ? w0 : w1, sphereFirst ? w1 : w0), threshold);
+        return true;
+      }
+      case Kind::SensedCompound: {
+        if (!SensedCompound(w0, w1)) {  // the body's shapes changed
+          manifold_->clearManifold();
+          Fallback(w0, w1)->processCollision(w0, w1, info, out);
+          return false;
+        }
+        DropFallback();
+        const bool first = w0->getCollisionShape()->isCompound();
+        const btCollisionObjectWrapper* cw = first ? w0 : w1;
+        const btCollisionObjectWrapper* ow = first ? w1 : w0;
+        const auto* compound = static_cast<const btCompoundShape*>(cw->getCollisionShape());
+        const btTransform at = cw->getWorldTransform() * compound->getChildTransform(0);
+        const btCollisionObjectWrapper child(cw, compound->getChildShape(0), cw->getCollisionObject(), at, -1, 0);
+        const btCollisionObjectWrapper* a = first ? &child : ow;
+        const btCollisionObjectWrapper* b = first ? ow : &child;
+        if (ow->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+          Only(manifold_, a, b, !first, SphereBox(ow, &child), threshold);
+          return true;
+        }
+        btScalar depth;
+        if (!BoxesOverlap(a, b, depth)) {
+          manifold_->clearManifold();
+          return true;
+        }
+        Only(manifold_, a, b, true,
+             {-depth, btVector3(0, 1, 0), b->getWorldTransform().getOrigin(), a->getWorldTransform().getOrigin()},
+             threshold);
+        return true;
+      }
+      case Kind::SphereBox:
+        Only(manifold_, w0, w1, !firstIsBox, SphereBox(other, box), threshold);
+        return true;
+      case Kind::CapsuleBox:
+        if (CapsuleBox(other, box, near)) {
+          Only(manifold_, w0, w1, !firstIsBox, near, threshold);
+        } else if (CoreInBox(other, box)) {
+          const btVector3 at = other->getWorldTransform().getOrigin();
+          Only(manifold_, w0, w1, !firstIsBox, {-CapsuleOf(other)->getRadius(), btVector3(0, 1, 0), at, at}, threshold);
+        } else {
+          // Bullet's own test, then its refresh as every contact pair gets it.
+          Fallback(w0, w1)->processCollision(w0, w1, info, out);
+          Refresh(out);
+          return false;
+        }
+        return true;
+      case Kind::BoxBox: {
+        btScalar depth;
+        if (!BoxesOverlap(w0, w1, depth)) {
+          manifold_->clearManifold();
+          return true;
+        }
+        const btVector3 a = w0->getWorldTransform().getOrigin(), b = w1->getWorldTransform().getOrigin();
+        Only(manifold_, w0, w1, true, {-depth, btVector3(0, 1, 0), b, a}, threshold);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void Refresh(btManifoldResult* out) {
+    if (!ownManifold_ || !manifold_->getNumContacts()) return;
+    const btCollisionObject* o0 = out->getBody0Wrap()->getCollisionObject();
+    const btCollisionObject* o1 = out->getBody1Wrap()->getCollisionObject();
+    const bool swapped = manifold_->getBody0() != o0;
+    RefreshPoints(*manifold_, (swapped ? o1 : o0)->getWorldTransform(), (swapped ? o0 : o1)->getWorldTransform());
+  }
+
   void DropFallback() {
     if (!fallback_) return;
     fallback_->~btCollisionAlgorithm();
@@ -449,6 +599,7 @@ class PairTest : public btActivatingCollisionAlgorithm {
   btPersistentManifold* manifold_;
   bool ownManifold_ = false;
   btCollisionAlgorithm* fallback_ = nullptr;
+  Kept kept_;
 };
 
 }  // namespace

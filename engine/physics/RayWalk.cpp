@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/physics/Casts.h"
 #include "engine/physics/Lanes.h"
 
 namespace ish {
@@ -220,9 +221,97 @@ struct Walk {
     }
   }
 
-  bool Everything(const btDbvtBroadphase& broadphase) {
+  // Metres a kept line's box reaches round the stretch it was gathered for, so the next rays of
+  // a car that drifts or bobs a little still lie within it; and the margin past that within
+  // which still boxes are kept, far beyond any rounding of a box test.
+  static constexpr btScalar kLineSlack = 0.25f, kLineMargin = 0.01f;
+
+  // The still set through what `line` keeps of it: true when that answers for the tree, false
+  // when the tree is walked. Every still box that meets the kept box (grown by a sphere's
+  // radius) is kept, and a ray within the kept box enters no other, so the walk would test no
+  // other. When the ray enters one kept box whose shape the walk would test (a trigger, say, it
+  // passes by), that shape is tested as the walk would test it; when more, the walk decides
+  // which comes first.
+  bool Along(const btDbvt& still, CastLine& line, uint64_t stamp) {
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    auto within = [&] {
+      return lo.x() >= line.lo[0] && lo.y() >= line.lo[1] && lo.z() >= line.lo[2] && hi.x() <= line.hi[0] &&
+             hi.y() <= line.hi[1] && hi.z() <= line.hi[2];
+    };
+    if (line.stamp != stamp || line.radius != radius || !within()) Gather(still, line, stamp);
+    if (line.count < 0 || !within()) return false;
+    const btCollisionObject* only = nullptr;
+    for (int i = 0; i < line.count; ++i) {
+      const auto* leaf = static_cast<const btDbvtNode*>(line.near[i]);
+      btScalar enter;
+      if (!Enter(leaf->volume, enter) || enter > best) continue;
+      // What the walk's leaf looks at (Leaf).
+      const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+      const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (!obj || !(proxy->m_collisionFilterMask & group) || !filter.Wanted(*obj)) continue;
+      if (only) return false;
+      only = obj;
+    }
+    if (only) Object(only);
+    return true;
+  }
+
+  // The still boxes that meet the ray's line from its start to `line.reach` of its lengths past
+  // its end.
+  void Gather(const btDbvt& still, CastLine& line, uint64_t stamp) {
+    const btVector3 ahead = to + dir * btScalar(line.reach);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    lo.setMin(ahead);
+    hi.setMax(ahead);
+    const btScalar grow = radius + kLineMargin;
+    const btVector3 slack(kLineSlack, kLineSlack, kLineSlack), margin(grow, grow, grow);
+    lo -= slack;
+    hi += slack;
+    line.stamp = stamp;
+    line.radius = radius;
+    for (int i = 0; i < 3; ++i) {
+      line.lo[i] = lo[i];
+      line.hi[i] = hi[i];
+    }
+    lo -= margin;
+    hi += margin;
+    line.count = 0;
+    if (!still.m_root) return;
+    constexpr int kKept = int(sizeof line.near / sizeof line.near[0]);
+    constexpr int kStack = 128;
+    const btDbvtNode* stack[kStack];
+    int n = 0;
+    stack[n++] = still.m_root;
+    while (n > 0) {
+      const btDbvtNode* node = stack[--n];
+      const btVector3 &mi = node->volume.Mins(), &mx = node->volume.Maxs();
+      if (!(mi.x() <= hi.x() && mi.y() <= hi.y() && mi.z() <= hi.z() && mx.x() >= lo.x() && mx.y() >= lo.y() &&
+            mx.z() >= lo.z()))
+        continue;
+      if (node->isleaf()) {
+        if (line.count == kKept) {
+          line.count = -1;
+          return;
+        }
+        line.near[line.count++] = node;
+      } else if (n + 2 > kStack) {
+        line.count = -1;
+        return;
+      } else {
+        stack[n++] = node->childs[0];
+        stack[n++] = node->childs[1];
+      }
+    }
+  }
+
+  bool Everything(const btDbvtBroadphase& broadphase, CastLine* line = nullptr, uint64_t stamp = 0) {
     // Moving shapes first: they are fewer, and a near hit there cuts the walk of the still ones.
-    for (const btDbvt& set : broadphase.m_sets)
+    for (const btDbvt& set : broadphase.m_sets) {
+      if (line && &set == &broadphase.m_sets[1] && Along(set, *line, stamp)) continue;
       if (!Tree(set.m_root)) {
         // Too deep to walk here: Bullet's own walk of everything, with the same tests.
         // (Never seen in a level; kept so a query always answers.)
@@ -248,6 +337,7 @@ struct Walk {
         const_cast<btDbvtBroadphase&>(broadphase).rayTest(from, to, all, -grow, grow);
         break;
       }
+    }
     return found;
   }
 };
@@ -262,15 +352,15 @@ bool RayHitOn(const btCollisionObject& object, const btVector3& from, const btVe
 }
 
 bool NearestRayHit(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, int group,
-                   const RayFilter& filter, RayHit& hit) {
+                   const RayFilter& filter, RayHit& hit, CastLine* line, uint64_t stillStamp) {
   Walk<false> w(from, to, 0, group, filter, hit);
-  return w.Everything(broadphase);
+  return w.Everything(broadphase, line, stillStamp);
 }
 
 bool NearestSphereHit(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, btScalar radius,
-                      int group, const RayFilter& filter, RayHit& hit) {
+                      int group, const RayFilter& filter, RayHit& hit, CastLine* line, uint64_t stillStamp) {
   Walk<true> w(from, to, radius, group, filter, hit);
-  return w.Everything(broadphase);
+  return w.Everything(broadphase, line, stillStamp);
 }
 
 }  // namespace ish

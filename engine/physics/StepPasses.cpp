@@ -1,5 +1,7 @@
 #include "engine/physics/StepPasses.h"
 
+#include <cstring>
+
 namespace ish {
 
 void StepPasses::predictUnconstraintMotion(btScalar timeStep) {
@@ -44,8 +46,21 @@ void StepPasses::removeRigidBody(btRigidBody* body) {
 
 void StepPasses::saveKinematicState(btScalar timeStep) {
   for (int i = 0; i < stillBodies_.size(); ++i) {
-    btRigidBody* body = stillBodies_[i];
-    if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(timeStep);
+    btRigidBody& body = *stillBodies_[i];
+    if (!body.isKinematicObject() || body.getActivationState() == ISLAND_SLEEPING) continue;
+    const btTransform& from = body.getInterpolationWorldTransform();
+    const btTransform& to = body.getWorldTransform();
+    if (timeStep == btScalar(0) || body.getMotionState() || std::memcmp(&from, &to, sizeof from) != 0) {
+      body.saveKinematicState(timeStep);
+      continue;
+    }
+    // Bullet's sum for the velocity (zero for any finite place).
+    const btVector3 velocity = (to.getOrigin() - from.getOrigin()) / timeStep;
+    const btVector3 still(0, 0, 0);
+    body.setLinearVelocity(velocity);
+    body.setAngularVelocity(still);
+    body.setInterpolationLinearVelocity(velocity);
+    body.setInterpolationAngularVelocity(still);
   }
 }
 

@@ -22,6 +22,9 @@ class StepPasses : public btDiscreteDynamicsWorld {
   void createPredictiveContacts(btScalar timeStep) override;
   // Bullet walks every object, static shapes too, to find the kinematic bodies (which it
   // counts as static, having no mass): the bodies it counts as static are listed apart.
+  // A body still at the pose of the last step has no velocity: Bullet's sum for its turn (the
+  // basis times its inverse, made a quaternion, and an arc cosine) is zero then but for
+  // rounding, and is left out.
   void saveKinematicState(btScalar timeStep) override;
 
  private:

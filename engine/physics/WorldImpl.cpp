@@ -757,13 +757,13 @@ std::vector<Collider*> PhysicsWorld::Impl::Touching(const btCollisionObject& pro
 }
 
 bool PhysicsWorld::Impl::NearestRay(const btVector3& from, const btVector3& to, const RayFilter& filter,
-                                    RayHit& hit) const {
-  return NearestRayHit(broadphase_, from, to, kQueryGroup, filter, hit);
+                                    RayHit& hit, CastLine* line) const {
+  return NearestRayHit(broadphase_, from, to, kQueryGroup, filter, hit, line, broadphase_.stillStamp());
 }
 
 bool PhysicsWorld::Impl::NearestSphere(const btVector3& from, const btVector3& to, btScalar radius,
-                                       const RayFilter& filter, RayHit& hit) const {
-  return NearestSphereHit(broadphase_, from, to, radius, kQueryGroup, filter, hit);
+                                       const RayFilter& filter, RayHit& hit, CastLine* line) const {
+  return NearestSphereHit(broadphase_, from, to, radius, kQueryGroup, filter, hit, line, broadphase_.stillStamp());
 }
 
 Vec3 PhysicsWorld::Impl::VelocityOf(const Collider* c, Vec3 point) const {

@@ -11,11 +11,13 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/SolverRows.h"
+#include "engine/physics/StampedBroadphase.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace ish {
 
+struct CastLine;
 struct RayFilter;
 struct RayHit;
 
@@ -57,10 +59,12 @@ struct PhysicsWorld::Impl {
   // The body a collider moves with: its compound's, or the one above a following shape.
   static Rigidbody* BodyOf(const Collider* c);
   // Nearest hit along from -> to that `filter` lets count, for a query (see RayWalk.h).
-  bool NearestRay(const btVector3& from, const btVector3& to, const RayFilter& filter, RayHit& hit) const;
+  // With `line`, the still shapes are looked at through what it keeps (Casts.h).
+  bool NearestRay(const btVector3& from, const btVector3& to, const RayFilter& filter, RayHit& hit,
+                  CastLine* line = nullptr) const;
   // The same for a sphere of `radius` swept from -> to (its centre's path).
   bool NearestSphere(const btVector3& from, const btVector3& to, btScalar radius, const RayFilter& filter,
-                     RayHit& hit) const;
+                     RayHit& hit, CastLine* line = nullptr) const;
   // Colliders whose shapes touch `probe` (which need not be in the world).
   std::vector<Collider*> Touching(const btCollisionObject& probe, int mask) const;
 
@@ -179,7 +183,7 @@ struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config_{Pools()};
   btCollisionDispatcher dispatcher_{&config_};
   ContactAlgorithms contactAlgorithms_{dispatcher_, config_};
-  btDbvtBroadphase broadphase_;
+  StampedBroadphase broadphase_;
   PairFilter pairFilter_;
   RowSolver solver_;
   // Sorted by slots, no repeats. Each step builds the new lists in the spare ones and

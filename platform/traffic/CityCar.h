@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "engine/physics/Casts.h"
 #include "platform/weapons/CheckedValues.h"
 
 namespace ish {
@@ -88,6 +89,7 @@ class CityCar : public Component {
   Ref<GameObject> behind_;           // the car going the same way the last look met
   Vec3 behindAt_, behindFrom_, behindHeading_;  // where it was, and where and how the look began
   float behindDistance_ = 0;
+  CastLine line_;                    // the still shapes along the road ahead, as the last look found them
   Ref<Collider> waitFor_;            // what the last full look found within the gap
   bool waitForCar_ = false;          // and whether that is a car
   std::vector<Ref<Collider>> touching_;  // bodies in contact now (the ground is not one)

@@ -140,6 +140,22 @@ TEST_F(SwingRig, AnUpperLayerLaysItsClipOverTheBaseByItsWeightAndAMissingPartIsR
   EXPECT_EQ(warnings, 1) << "a clip part that is not there is named once, and the other parts still move";
 }
 
+// The animator keeps its parts from its first frame: one destroyed is left out from then on
+// (an object made in its place is not posed), one moved elsewhere is still posed.
+TEST_F(SwingRig, APartDestroyedOrMovedAwayAfterBindingIsLeftOutOrStillPosed) {
+  GameObject* elsewhere = engine.CreateObject("Elsewhere");
+  leg->transform().SetParent(&elsewhere->transform(), false);
+  engine.Destroy(hand);
+  engine.Step(1);
+  GameObject* stranger = engine.CreateObject("Hand", arm);  // likely where the hand's memory was
+  stranger->transform().localPosition = {7, 7, 7};
+  anim->SetBool("Go", true);
+  engine.Step(6);
+  EXPECT_EQ(stranger->transform().localPosition, (Vec3{7, 7, 7}));
+  EXPECT_NEAR(PitchOf(arm->transform().localRotation), 45, 0.5) << "the other parts move on";
+  EXPECT_NEAR(leg->transform().localPosition.y, 1, 1e-4) << "the moved leg is still posed";
+}
+
 TEST_F(SwingRig, CrossFadeByNameFadesAndTimeScaleZeroHoldsThePose) {
   anim->SetBool("Go", true);  // so Move stays once it is reached
   anim->CrossFade("Move", 1.0f);

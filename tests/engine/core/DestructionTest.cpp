@@ -123,6 +123,59 @@ TEST_F(Destruction, DoomedObjectAnswersButIsCalledNoMore) {
   EXPECT_TRUE(b->GetComponent<Probe>()->isActiveAndEnabled());
 }
 
+// Asked during a pass, by a component that runs earlier in it: the doomed ones later in the
+// same pass are skipped, and a child moved out of a doomed parent runs again.
+TEST_F(Destruction, DoomedDuringAPassIsSkippedInThatPass) {
+  class Killer : public Component {
+   public:
+    Ref<Component> component;
+    Ref<GameObject> object;
+    Ref<GameObject> rescue;
+    void Update() override {
+      engine().Destroy(component.get());
+      engine().Destroy(object.get());
+      if (GameObject* r = rescue.get()) r->transform().SetParent(nullptr);
+    }
+  };
+  auto* killer = engine.CreateObject("K")->AddComponent<Killer>();
+  Probe* victim = AddProbe(engine.CreateObject("V"), "v", true);
+  GameObject* parent = engine.CreateObject("P");
+  AddProbe(parent, "p", true);
+  AddProbe(engine.CreateObject("Kept", parent), "kept", true);
+  GameObject* moved = engine.CreateObject("Moved", parent);
+  AddProbe(moved, "moved", true);
+  engine.Frame();
+  S j = Take();
+  ASSERT_EQ(std::count(j.begin(), j.end(), "v.Update"), 1);
+  ASSERT_EQ(std::count(j.begin(), j.end(), "kept.Update"), 1);
+  killer->component = victim;
+  killer->object = parent;
+  killer->rescue = moved;
+  engine.Frame();
+  j = Take();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "v.Update"), 0);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "p.Update"), 0);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "kept.Update"), 0) << "a child goes with its parent";
+  EXPECT_EQ(std::count(j.begin(), j.end(), "moved.Update"), 1) << "no child of it when its turn came";
+  EXPECT_EQ(std::count(j.begin(), j.end(), "moved.LateUpdate"), 1);
+
+  // Its parent doomed before the frame, moved out by a component earlier in the pass: it runs.
+  GameObject* parent2 = engine.CreateObject("P2");
+  GameObject* child2 = engine.CreateObject("C2", parent2);
+  AddProbe(child2, "c2", true);
+  killer->component = nullptr;
+  killer->object = nullptr;
+  killer->rescue = nullptr;
+  engine.Frame();
+  Take();
+  killer->rescue = child2;
+  engine.Destroy(parent2);
+  engine.Frame();
+  j = Take();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "c2.Update"), 1);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "c2.LateUpdate"), 1);
+}
+
 // Children first, then the parent; each object's components hear OnDisable before any of them
 // hears OnDestroy.
 TEST_F(Destruction, OrderUnderAParent) {

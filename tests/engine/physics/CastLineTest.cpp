@@ -1,0 +1,61 @@
+#include <set>
+
+#include "PhysicsFixture.h"
+#include "engine/physics/Casts.h"
+
+namespace ish::test {
+namespace {
+
+// A driver's look down a straight street (a ray, or a sphere swept), kept along its line from
+// step to step, strikes what the same look without the line strikes, to the bit, while the
+// still shapes about the street change under it: a block put down in the lane after the line
+// was gathered, a kept one taken away, one moved into the lane, a body that comes to rest there
+// and sleeps, a trigger that the look passes through, and a post beside the lane that only the
+// sphere touches.
+class CastLineTest : public PhysicsTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(CastLineTest, ALookKeptAlongItsLineStrikesWhatAFullLookStrikes) {
+  const float radius = GetParam();
+  GameObject* ground = Make("Ground", {50, -0.5f, 0});
+  Shape<BoxCollider>(ground)->size = {200, 1, 20};
+  for (float z : {-6.0f, 6.0f}) Shape<BoxCollider>(Make("Wall", {50, 2, z}))->size = {200, 4, 1};
+  Shape<BoxCollider>(Make("Crossing", {9, 1.5f, 0}), true)->size = {1, 3, 4};
+  GameObject* mover = Make("Mover", {30, 1, 3});
+  Shape<BoxCollider>(mover)->size = {1, 2, 1};
+  Shape<BoxCollider>(Make("Post", {35, 1, 0.85f}))->size = {1, 1, 1};
+  GameObject* sleeper = Make("Sleeper", {45, 0.5f, 0});
+  Shape<BoxCollider>(sleeper)->size = {1, 1, 1};
+  sleeper->AddComponent<Rigidbody>();
+  PhysicsStep();
+
+  CastLine line;
+  GameObject* late = nullptr;
+  std::set<std::string> struck;
+  for (int step = 0; step < 260; ++step) {
+    SCOPED_TRACE(step);
+    if (step == 10) Shape<BoxCollider>(late = Make("Late", {16, 1, 0}))->size = {1, 2, 1};
+    if (step == 50) engine.Destroy(late);
+    if (step == 60) mover->transform().SetPosition({30, 1, 0});
+    const Vec3 eye{0.2f * float(step), 1, 0}, fwd{1, 0, 0};
+    RaycastHit full, along;
+    const bool got = CastExcept(world, eye, fwd, radius, 10, nullptr, full);
+    ASSERT_EQ(CastExcept(world, eye, fwd, radius, 10, nullptr, along, line), got);
+    if (got) {
+      EXPECT_EQ(along.collider, full.collider);
+      EXPECT_EQ(along.distance, full.distance);
+      EXPECT_EQ(along.point, full.point);
+      EXPECT_EQ(along.normal, full.normal);
+      struck.insert(full.gameObject()->name);
+      EXPECT_FALSE(step > 50 && full.gameObject()->name == "Late");
+    }
+    PhysicsStep();
+  }
+  std::set<std::string> expected{"Late", "Mover", "Sleeper"};
+  if (radius > 0) expected.insert("Post");
+  EXPECT_EQ(struck, expected);
+  EXPECT_TRUE(sleeper->GetComponent<Rigidbody>()->IsSleeping());
+}
+INSTANTIATE_TEST_SUITE_P(RayAndSphere, CastLineTest, ::testing::Values(0.0f, 0.4f));
+
+}  // namespace
+}  // namespace ish::test
