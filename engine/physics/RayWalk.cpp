@@ -226,10 +226,12 @@ struct Walk {
   // which still boxes are kept, far beyond any rounding of a box test.
   static constexpr btScalar kLineSlack = 0.25f, kLineMargin = 0.01f;
 
-  // The still set through what `line` keeps of it: true when that answers for the tree (no box
-  // the ray enters there holds a shape the walk would test), false when the tree is walked.
-  // Every still box that meets the kept box is kept, and a ray within the kept box enters no
-  // other, so the walk of the tree would test nothing else.
+  // The still set through what `line` keeps of it: true when that answers for the tree, false
+  // when the tree is walked. Every still box that meets the kept box (grown by a sphere's
+  // radius) is kept, and a ray within the kept box enters no other, so the walk would test no
+  // other. When the ray enters one kept box whose shape the walk would test (a trigger, say, it
+  // passes by), that shape is tested as the walk would test it; when more, the walk decides
+  // which comes first.
   bool Along(const btDbvt& still, CastLine& line, uint64_t stamp) {
     btVector3 lo = from, hi = from;
     lo.setMin(to);
@@ -238,32 +240,39 @@ struct Walk {
       return lo.x() >= line.lo[0] && lo.y() >= line.lo[1] && lo.z() >= line.lo[2] && hi.x() <= line.hi[0] &&
              hi.y() <= line.hi[1] && hi.z() <= line.hi[2];
     };
-    if (line.stamp != stamp || !within()) Gather(still, line, stamp);
+    if (line.stamp != stamp || line.radius != radius || !within()) Gather(still, line, stamp);
     if (line.count < 0 || !within()) return false;
+    const btCollisionObject* only = nullptr;
     for (int i = 0; i < line.count; ++i) {
       const auto* leaf = static_cast<const btDbvtNode*>(line.near[i]);
       btScalar enter;
       if (!Enter(leaf->volume, enter) || enter > best) continue;
-      // What the walk's leaf would look at (Leaf): a trigger, say, is passed by.
+      // What the walk's leaf looks at (Leaf).
       const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
       const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (obj && (proxy->m_collisionFilterMask & group) && filter.Wanted(*obj)) return false;
+      if (!obj || !(proxy->m_collisionFilterMask & group) || !filter.Wanted(*obj)) continue;
+      if (only) return false;
+      only = obj;
     }
+    if (only) Object(only);
     return true;
   }
 
-  // The still boxes that meet the ray's line from its start to twice its length past its end.
+  // The still boxes that meet the ray's line from its start to `line.reach` of its lengths past
+  // its end.
   void Gather(const btDbvt& still, CastLine& line, uint64_t stamp) {
-    const btVector3 ahead = to + dir * 2;
+    const btVector3 ahead = to + dir * btScalar(line.reach);
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
     lo.setMin(ahead);
     hi.setMax(ahead);
-    const btVector3 slack(kLineSlack, kLineSlack, kLineSlack), margin(kLineMargin, kLineMargin, kLineMargin);
+    const btScalar grow = radius + kLineMargin;
+    const btVector3 slack(kLineSlack, kLineSlack, kLineSlack), margin(grow, grow, grow);
     lo -= slack;
     hi += slack;
     line.stamp = stamp;
+    line.radius = radius;
     for (int i = 0; i < 3; ++i) {
       line.lo[i] = lo[i];
       line.hi[i] = hi[i];
@@ -302,8 +311,7 @@ struct Walk {
   bool Everything(const btDbvtBroadphase& broadphase, CastLine* line = nullptr, uint64_t stamp = 0) {
     // Moving shapes first: they are fewer, and a near hit there cuts the walk of the still ones.
     for (const btDbvt& set : broadphase.m_sets) {
-      if constexpr (!kSphere)
-        if (line && &set == &broadphase.m_sets[1] && Along(set, *line, stamp)) continue;
+      if (line && &set == &broadphase.m_sets[1] && Along(set, *line, stamp)) continue;
       if (!Tree(set.m_root)) {
         // Too deep to walk here: Bullet's own walk of everything, with the same tests.
         // (Never seen in a level; kept so a query always answers.)
@@ -350,9 +358,9 @@ bool NearestRayHit(const btDbvtBroadphase& broadphase, const btVector3& from, co
 }
 
 bool NearestSphereHit(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, btScalar radius,
-                      int group, const RayFilter& filter, RayHit& hit) {
+                      int group, const RayFilter& filter, RayHit& hit, CastLine* line, uint64_t stillStamp) {
   Walk<true> w(from, to, radius, group, filter, hit);
-  return w.Everything(broadphase);
+  return w.Everything(broadphase, line, stillStamp);
 }
 
 }  // namespace ish

@@ -6,18 +6,23 @@
 namespace ish::test {
 namespace {
 
-// A driver's look down a straight street, kept along its line from step to step, strikes what
-// the same look without the line strikes, to the bit, while the still shapes about the street
-// change under it: a block put down in the lane after the line was gathered, a kept one taken
-// away, one moved into the lane, a body that comes to rest there and sleeps, a trigger that
-// the look passes through.
-TEST_F(PhysicsTest, ALookKeptAlongItsLineStrikesWhatAFullLookStrikes) {
+// A driver's look down a straight street (a ray, or a sphere swept), kept along its line from
+// step to step, strikes what the same look without the line strikes, to the bit, while the
+// still shapes about the street change under it: a block put down in the lane after the line
+// was gathered, a kept one taken away, one moved into the lane, a body that comes to rest there
+// and sleeps, a trigger that the look passes through, and a post beside the lane that only the
+// sphere touches.
+class CastLineTest : public PhysicsTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(CastLineTest, ALookKeptAlongItsLineStrikesWhatAFullLookStrikes) {
+  const float radius = GetParam();
   GameObject* ground = Make("Ground", {50, -0.5f, 0});
   Shape<BoxCollider>(ground)->size = {200, 1, 20};
   for (float z : {-6.0f, 6.0f}) Shape<BoxCollider>(Make("Wall", {50, 2, z}))->size = {200, 4, 1};
   Shape<BoxCollider>(Make("Crossing", {9, 1.5f, 0}), true)->size = {1, 3, 4};
   GameObject* mover = Make("Mover", {30, 1, 3});
   Shape<BoxCollider>(mover)->size = {1, 2, 1};
+  Shape<BoxCollider>(Make("Post", {35, 1, 0.85f}))->size = {1, 1, 1};
   GameObject* sleeper = Make("Sleeper", {45, 0.5f, 0});
   Shape<BoxCollider>(sleeper)->size = {1, 1, 1};
   sleeper->AddComponent<Rigidbody>();
@@ -33,8 +38,8 @@ TEST_F(PhysicsTest, ALookKeptAlongItsLineStrikesWhatAFullLookStrikes) {
     if (step == 60) mover->transform().SetPosition({30, 1, 0});
     const Vec3 eye{0.2f * float(step), 1, 0}, fwd{1, 0, 0};
     RaycastHit full, along;
-    const bool got = CastExcept(world, eye, fwd, 0, 10, nullptr, full);
-    ASSERT_EQ(CastExcept(world, eye, fwd, 10, nullptr, along, line), got);
+    const bool got = CastExcept(world, eye, fwd, radius, 10, nullptr, full);
+    ASSERT_EQ(CastExcept(world, eye, fwd, radius, 10, nullptr, along, line), got);
     if (got) {
       EXPECT_EQ(along.collider, full.collider);
       EXPECT_EQ(along.distance, full.distance);
@@ -45,9 +50,12 @@ TEST_F(PhysicsTest, ALookKeptAlongItsLineStrikesWhatAFullLookStrikes) {
     }
     PhysicsStep();
   }
-  EXPECT_EQ(struck, (std::set<std::string>{"Late", "Mover", "Sleeper"}));
+  std::set<std::string> expected{"Late", "Mover", "Sleeper"};
+  if (radius > 0) expected.insert("Post");
+  EXPECT_EQ(struck, expected);
   EXPECT_TRUE(sleeper->GetComponent<Rigidbody>()->IsSleeping());
 }
+INSTANTIATE_TEST_SUITE_P(RayAndSphere, CastLineTest, ::testing::Values(0.0f, 0.4f));
 
 }  // namespace
 }  // namespace ish::test
