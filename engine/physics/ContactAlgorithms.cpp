@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <typeinfo>
@@ -358,8 +359,8 @@ class Kept {
  public:
   bool Holds(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, btScalar threshold,
              const btPersistentManifold& m) const {
-    return valid_ && threshold == threshold_ && m.getNumContacts() == contacts_ && side_[0].Holds(w0) &&
-           side_[1].Holds(w1);
+    return valid_ && threshold == threshold_ && m.getNumContacts() == contacts_ && side_[0].pose.Holds(w0->getWorldTransform()) &&
+           side_[1].pose.Holds(w1->getWorldTransform()) && side_[0].Holds(w0) && side_[1].Holds(w1);
   }
   // After a test of spheres, boxes and capsules, or a body of one box, alone.
   void Note(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, btScalar threshold,
@@ -385,7 +386,11 @@ class Kept {
     std::memcpy(&x, v, sizeof x);
     return x & I4{-1, -1, -1, 0};  // the fourth lane is nobody's
   }
-  static bool Zero(I4 d) { return !(d[0] | d[1] | d[2]); }
+  static bool Zero(I4 d) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &d, sizeof halves);
+    return !(halves[0] | halves[1]);
+  }
   struct Pose {
     unsigned char rows[4][sizeof(I4)];
     void Note(const btTransform& t) {
@@ -433,8 +438,8 @@ class Kept {
       }
       shape.Note(s);
     }
+    // The shape and a compound's child; the pose is asked apart, first.
     bool Holds(const btCollisionObjectWrapper* w) const {
-      if (!pose.Holds(w->getWorldTransform())) return false;
       const btCollisionShape* s = w->getCollisionShape();
       if (s->isCompound() != compound) return false;
       if (compound) {
