@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
 #include <algorithm>
@@ -247,6 +248,35 @@ bool BoxOnFace(const btCollisionObjectWrapper* smallW, const btCollisionObjectWr
     Report(add, bigIsB, {-d, normal, at + normal * d, at});
   }
   return true;
+}
+
+// Bullet's box-box clipper where ours do not reach (two moving boxes, a box over an edge), run
+// as Bullet's box-box test runs it on a manifold it does not own, its points added by ours.
+void Clip(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, const btDispatcherInfo& info,
+          btManifoldResult* out) {
+  struct Through : btDiscreteCollisionDetectorInterface::Result {
+    btManifoldResult* out;
+    PointAdder add;
+    explicit Through(btManifoldResult* o) : out(o), add(o) {}
+    void setShapeIdentifiersA(int part, int index) override {
+      out->setShapeIdentifiersA(part, index);
+      add = PointAdder(out);
+    }
+    void setShapeIdentifiersB(int part, int index) override {
+      out->setShapeIdentifiersB(part, index);
+      add = PointAdder(out);
+    }
+    void addContactPoint(const btVector3& normal, const btVector3& point, btScalar depth) override {
+      add.Add(normal, point, depth);
+    }
+  } through(out);
+  btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+  input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
+  input.m_transformA = w0->getWorldTransform();
+  input.m_transformB = w1->getWorldTransform();
+  btBoxBoxDetector detector(static_cast<const btBoxShape*>(w0->getCollisionShape()),
+                            static_cast<const btBoxShape*>(w1->getCollisionShape()));
+  detector.getClosestPoints(input, through, info.m_debugDraw);
 }
 
 // A pair with a trigger on either side only asks whether the shapes meet: its manifold holds
@@ -518,7 +548,7 @@ class PairTest : public btActivatingCollisionAlgorithm {
         if (!(w1->getCollisionObject()->isStaticObject()   ? BoxOnFace(w0, w1, true, out)
               : w0->getCollisionObject()->isStaticObject() ? BoxOnFace(w1, w0, false, out)
                                                            : false))
-          Fallback(w0, w1)->processCollision(w0, w1, info, out);
+          Clip(w0, w1, info, out);
         break;
     }
     Refresh(out);
@@ -629,13 +659,7 @@ class PairTest : public btActivatingCollisionAlgorithm {
     if (fallback_) return fallback_;
     btCollisionAlgorithmConstructionInfo ci(m_dispatcher, 0);
     ci.m_manifold = kind_ == Kind::SensedCompound ? nullptr : manifold_;
-    if (kind_ == Kind::BoxBox) {
-      // Its own maker would give it a manifold of its own.
-      void* mem = m_dispatcher->allocateCollisionAlgorithm(sizeof(btBoxBoxCollisionAlgorithm));
-      fallback_ = new (mem) btBoxBoxCollisionAlgorithm(manifold_, ci, w0, w1);
-    } else {
-      fallback_ = fallbackCreate_->CreateCollisionAlgorithm(ci, w0, w1);
-    }
+    fallback_ = fallbackCreate_->CreateCollisionAlgorithm(ci, w0, w1);
     return fallback_;
   }
 
