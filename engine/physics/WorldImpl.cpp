@@ -119,14 +119,33 @@ void LinkFirst(btDbvtProxy* p, btDbvtProxy*& list) {
 class StepWorld : public StepPasses {
  public:
   using StepPasses::StepPasses;
+  void addCollisionObject(btCollisionObject* obj, int group, int mask) override {
+    StepPasses::addCollisionObject(obj, group, mask);
+    bodiesStale_ = true;
+  }
+  void removeCollisionObject(btCollisionObject* obj) override {
+    StepPasses::removeCollisionObject(obj);
+    bodiesStale_ = true;
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    StepPasses::removeRigidBody(body);
+    bodiesStale_ = true;
+  }
   void updateAabbs() override {
     auto& bp = *static_cast<btDbvtBroadphase*>(getBroadphase());
     const btScalar grow = gContactBreakingThreshold;
     const bool swept = getDispatchInfo().m_useContinuous;
-    // Kinematic bodies count as static in Bullet (no mass), so the list of all objects it is.
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-      btCollisionObject* obj = m_collisionObjects[i];
-      if (obj->getInternalType() != btCollisionObject::CO_RIGID_BODY || !obj->isActive()) continue;
+    // Kinematic bodies count as static in Bullet (no mass), so the bodies are picked out of the
+    // list of all objects, in its order (the order the tree is updated in), when it changes.
+    if (bodiesStale_) {
+      bodiesStale_ = false;
+      bodies_.clear();
+      for (int i = 0; i < m_collisionObjects.size(); ++i)
+        if (m_collisionObjects[i]->getInternalType() == btCollisionObject::CO_RIGID_BODY)
+          bodies_.push_back(m_collisionObjects[i]);
+    }
+    for (btCollisionObject* obj : bodies_) {
+      if (!obj->isActive()) continue;
       btVector3 lo, hi;
       TightBox(*obj->getCollisionShape(), obj->getWorldTransform(), lo, hi);
       lo -= btVector3(grow, grow, grow);
@@ -157,6 +176,8 @@ class StepWorld : public StepPasses {
     LinkFirst(proxy, bp.m_stageRoots[bp.m_stageCurrent]);
     return true;
   }
+  std::vector<btCollisionObject*> bodies_;
+  bool bodiesStale_ = true;
 };
 }  // namespace
 
