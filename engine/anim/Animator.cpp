@@ -475,13 +475,12 @@ void Animator::TakeTransitions(int layer) {
   const AnimatorLayerDef& def = ctrl_->layers[static_cast<size_t>(layer)];
   const AnimatorStateDef& s = def.states[static_cast<size_t>(run.state)];
   double norm = s.length > 0 ? run.time / s.length : 1.0;
-  auto ready = [&](const AnimatorTransition& t) { return (t.exitTime < 0 || norm >= t.exitTime) && Conditions(t); };
   const AnimatorTransition* take = nullptr;
   for (const AnimatorTransition& t : def.anyState)
-    if (t.toIndex != run.state && ready(t)) { take = &t; break; }
+    if (t.toIndex != run.state && (t.exitTime < 0 || norm >= t.exitTime) && Conditions(t)) { take = &t; break; }
   if (!take)
     for (const AnimatorTransition& t : s.transitions)
-      if (ready(t)) { take = &t; break; }
+      if ((t.exitTime < 0 || norm >= t.exitTime) && Conditions(t)) { take = &t; break; }
   if (!take) return;
   // The trigger that fired the transition is used up; unrelated triggers wait.
   for (const AnimatorCondition& c : take->conditions) {
