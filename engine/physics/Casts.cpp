@@ -108,7 +108,7 @@ bool Cast(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float radius, 
     filter.mask = LayerMask{layerMask};
     RayHit found;
     if (radius > 0) {
-      if (!impl.NearestSphere(Bt(origin), Bt(end), radius, filter, found)) return false;
+      if (!impl.NearestSphere(Bt(origin), Bt(end), radius, filter, found, line)) return false;
       hit = HitOf(impl, found, Bt(origin), Bt(end), len);
       hit.point = V(found.point);
       return true;
@@ -149,9 +149,10 @@ bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float ra
   return Cast(world, origin, direction, std::max(radius, 0.0f), nullptr, maxDistance, except, hit, layerMask);
 }
 
-bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float maxDistance, const GameObject* except,
-                RaycastHit& hit, CastLine& line) {
-  return Cast(world, origin, direction, 0, nullptr, maxDistance, except, hit, LayerMask::kEverything, &line);
+bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float radius, float maxDistance,
+                const GameObject* except, RaycastHit& hit, CastLine& line) {
+  return Cast(world, origin, direction, std::max(radius, 0.0f), nullptr, maxDistance, except, hit,
+              LayerMask::kEverything, &line);
 }
 
 bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3 direction, float maxDistance,

@@ -3,22 +3,10 @@
 // shapes (the body doing the looking, and everything below it) and past triggers.
 //   RaycastHit hit;
 //   if (CastExcept(*physics, feet, Vec3{0, -1, 0}, 0, 0.5f, gameObject(), hit)) ...
-#include <cstdint>
-
+#include "engine/physics/CastLine.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace ish {
-
-// Kept by a caller that casts rays along nearly the same line step after step (a driver looking
-// down its lane): the world's still shapes near a stretch of that line, so a ray lying within
-// the stretch need not walk their tree. The answers are the same as without it. Plain data,
-// copied with its owner; what it holds is the physics module's own.
-struct CastLine {
-  uint64_t stamp = 0;       // the still shapes it was gathered from (0: nothing gathered)
-  float lo[3]{}, hi[3]{};   // a ray lying within this box is answered from `near`
-  int count = 0;            // boxes in `near`; -1: too many there to keep
-  const void* near[8]{};
-};
 
 // Nearest hit of a sphere of `radius` (0: a ray) moved from `origin` along `direction` for at
 // most `maxDistance`, leaving out colliders on or below `except` and triggers. A sphere that
@@ -26,9 +14,9 @@ struct CastLine {
 bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float radius, float maxDistance,
                 const GameObject* except, RaycastHit& hit, int layerMask = LayerMask::kEverything);
 
-// The ray (no radius) of `CastExcept` with what `line` keeps of the still shapes along it.
-bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float maxDistance, const GameObject* except,
-                RaycastHit& hit, CastLine& line);
+// `CastExcept` with what `line` keeps of the still shapes along it.
+bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float radius, float maxDistance,
+                const GameObject* except, RaycastHit& hit, CastLine& line);
 
 // The ray against `target` alone, as `CastExcept` would strike it were nothing else in the way:
 // false when it is not in the world, switched off, a trigger or missed.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <typeinfo>
 
@@ -15,44 +16,77 @@ namespace ish {
 
 namespace {
 // The pair's part and index numbers, which the result keeps to itself.
-struct ResultParts : btManifoldResult {
-  static constexpr int btManifoldResult::*kPart0 = &ResultParts::m_partId0;
-  static constexpr int btManifoldResult::*kPart1 = &ResultParts::m_partId1;
-  static constexpr int btManifoldResult::*kIndex0 = &ResultParts::m_index0;
-  static constexpr int btManifoldResult::*kIndex1 = &ResultParts::m_index1;
+struct Parts : btManifoldResult {
+  static constexpr int btManifoldResult::*kPart0 = &Parts::m_partId0;
+  static constexpr int btManifoldResult::*kPart1 = &Parts::m_partId1;
+  static constexpr int btManifoldResult::*kIndex0 = &Parts::m_index0;
+  static constexpr int btManifoldResult::*kIndex1 = &Parts::m_index1;
 };
 }  // namespace
 
-void AddPoint(btManifoldResult* out, const btVector3& normalOnBInWorld, const btVector3& pointInWorld, btScalar depth) {
-  const btCollisionObject* o0 = out->getBody0Internal();
-  const btCollisionObject* o1 = out->getBody1Internal();
+PointAdder::PointAdder(btManifoldResult* out)
+    : out_(out), o0_(out->getBody0Internal()), o1_(out->getBody1Internal()), manifold_(out->getPersistentManifold()) {
   constexpr int kOwnFlags = btCollisionObject::CF_HAS_CONTACT_STIFFNESS_DAMPING | btCollisionObject::CF_HAS_FRICTION_ANCHOR;
-  if (typeid(*out) != typeid(btManifoldResult) || gContactAddedCallback || gContactStartedCallback ||
-      ((o0->getCollisionFlags() | o1->getCollisionFlags()) & kOwnFlags))
-    return out->addContactPoint(normalOnBInWorld, pointInWorld, depth);
-  btPersistentManifold* manifold = out->getPersistentManifold();
-  if (depth > manifold->getContactBreakingThreshold()) return;
-  const bool isSwapped = manifold->getBody0() != o0;
+  plain_ = typeid(*out) == typeid(btManifoldResult) && !gContactAddedCallback && !gContactStartedCallback &&
+           !((o0_->getCollisionFlags() | o1_->getCollisionFlags()) & kOwnFlags) &&
+           gCalculateCombinedFrictionCallback == &btManifoldResult::calculateCombinedFriction &&
+           gCalculateCombinedRestitutionCallback == &btManifoldResult::calculateCombinedRestitution &&
+           gCalculateCombinedRollingFrictionCallback == &btManifoldResult::calculateCombinedRollingFriction &&
+           gCalculateCombinedSpinningFrictionCallback == &btManifoldResult::calculateCombinedSpinningFriction;
+  if (!plain_) return;
+  breaking_ = manifold_->getContactBreakingThreshold();
+  swapped_ = manifold_->getBody0() != o0_;
+}
+
+void PointAdder::Add(const btVector3& normalOnBInWorld, const btVector3& pointInWorld, btScalar depth) {
+  if (!plain_) return out_->addContactPoint(normalOnBInWorld, pointInWorld, depth);
+  if (depth > breaking_) return;
+  if (!combined_) Combine();
   const btVector3 pointA = pointInWorld + normalOnBInWorld * depth;
-  const btVector3 localA = (isSwapped ? o1 : o0)->getWorldTransform().invXform(pointA);
-  const btVector3 localB = (isSwapped ? o0 : o1)->getWorldTransform().invXform(pointInWorld);
+  const btVector3 localA = (swapped_ ? o1_ : o0_)->getWorldTransform().invXform(pointA);
+  const btVector3 localB = (swapped_ ? o0_ : o1_)->getWorldTransform().invXform(pointInWorld);
   btManifoldPoint newPt(localA, localB, normalOnBInWorld, depth);
   newPt.m_positionWorldOnA = pointA;
   newPt.m_positionWorldOnB = pointInWorld;
-  int insertIndex = manifold->getCacheEntry(newPt);
-  newPt.m_combinedFriction = gCalculateCombinedFrictionCallback(o0, o1);
-  newPt.m_combinedRestitution = gCalculateCombinedRestitutionCallback(o0, o1);
-  newPt.m_combinedRollingFriction = gCalculateCombinedRollingFrictionCallback(o0, o1);
-  newPt.m_combinedSpinningFriction = gCalculateCombinedSpinningFrictionCallback(o0, o1);
+  const int insertIndex = Nearest(localA);
+  newPt.m_combinedFriction = friction_;
+  newPt.m_combinedRestitution = restitution_;
+  newPt.m_combinedRollingFriction = rolling_;
+  newPt.m_combinedSpinningFriction = spinning_;
   btPlaneSpace1(newPt.m_normalWorldOnB, newPt.m_lateralFrictionDir1, newPt.m_lateralFrictionDir2);
-  newPt.m_partId0 = out->*(isSwapped ? ResultParts::kPart1 : ResultParts::kPart0);
-  newPt.m_partId1 = out->*(isSwapped ? ResultParts::kPart0 : ResultParts::kPart1);
-  newPt.m_index0 = out->*(isSwapped ? ResultParts::kIndex1 : ResultParts::kIndex0);
-  newPt.m_index1 = out->*(isSwapped ? ResultParts::kIndex0 : ResultParts::kIndex1);
+  newPt.m_partId0 = part0_;
+  newPt.m_partId1 = part1_;
+  newPt.m_index0 = index0_;
+  newPt.m_index1 = index1_;
   if (insertIndex >= 0)
-    manifold->replaceContactPoint(newPt, insertIndex);
+    manifold_->replaceContactPoint(newPt, insertIndex);
   else
-    manifold->addManifoldPoint(newPt);
+    manifold_->addManifoldPoint(newPt);
+}
+
+// Made at the first point kept, as Bullet makes them for each point (the same sums each time).
+void PointAdder::Combine() {
+  combined_ = true;
+  friction_ = btManifoldResult::calculateCombinedFriction(o0_, o1_);
+  restitution_ = btManifoldResult::calculateCombinedRestitution(o0_, o1_);
+  rolling_ = btManifoldResult::calculateCombinedRollingFriction(o0_, o1_);
+  spinning_ = btManifoldResult::calculateCombinedSpinningFriction(o0_, o1_);
+  part0_ = out_->*(swapped_ ? Parts::kPart1 : Parts::kPart0);
+  part1_ = out_->*(swapped_ ? Parts::kPart0 : Parts::kPart1);
+  index0_ = out_->*(swapped_ ? Parts::kIndex1 : Parts::kIndex0);
+  index1_ = out_->*(swapped_ ? Parts::kIndex0 : Parts::kIndex1);
+}
+
+// btPersistentManifold::getCacheEntry: the kept point nearest on A within the breaking distance.
+int PointAdder::Nearest(const btVector3& localA) const {
+  btScalar shortest = breaking_ * breaking_;
+  int nearest = -1;
+  for (int i = 0; i < manifold_->getNumContacts(); ++i) {
+    const btVector3 d = manifold_->getContactPoint(i).m_localPointA - localA;
+    const btScalar dist = d.dot(d);
+    if (dist < shortest) shortest = dist, nearest = i;
+  }
+  return nearest;
 }
 
 namespace {
@@ -73,9 +107,9 @@ struct Near {
 };
 
 // Reports a point the way Bullet's tests do. The manifold result's B is the second wrapper.
-void Report(btManifoldResult* out, bool boxIsB, const Near& p) {
-  if (boxIsB) AddPoint(out, p.normal, p.onBox, p.distance);
-  else AddPoint(out, -p.normal, p.onOther, p.distance);
+void Report(PointAdder& out, bool boxIsB, const Near& p) {
+  if (boxIsB) out.Add(p.normal, p.onBox, p.distance);
+  else out.Add(-p.normal, p.onOther, p.distance);
 }
 
 // Sphere against a box as GJK sees it: the box's inner block grown by its margin (round edges),
@@ -204,11 +238,12 @@ bool BoxOnFace(const btCollisionObjectWrapper* smallW, const btCollisionObjectWr
   n[k] = s;
   const btVector3 normal = tb.getBasis() * n;
   const btVector3 corners[4] = {mid + eg + el, mid - eg + el, mid - eg - el, mid + eg - el};
+  PointAdder add(out);
   for (const btVector3& p : corners) {
     const btScalar d = H[k] - s * p[k];
     if (d < 0) continue;
     const btVector3 at = tb * p;
-    Report(out, bigIsB, {-d, normal, at + normal * d, at});
+    Report(add, bigIsB, {-d, normal, at + normal * d, at});
   }
   return true;
 }
@@ -314,6 +349,108 @@ bool SensedCompound(const btCollisionObjectWrapper* w0, const btCollisionObjectW
          (other == SPHERE_SHAPE_PROXYTYPE || other == BOX_SHAPE_PROXYTYPE);
 }
 
+// What a trigger pair's answer was made of, bit for bit: both shapes (their kind and measures,
+// a body's one box and where it sits on the body) and their poses, the breaking distance, and
+// what the manifold was left holding. Only a pair met from the broadphase (the objects' own
+// poses and shapes) is kept. Measures rather than addresses: a shape made again may take the
+// place of one gone.
+class Kept {
+ public:
+  bool Holds(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, btScalar threshold,
+             const btPersistentManifold& m) const {
+    return valid_ && threshold == threshold_ && m.getNumContacts() == contacts_ && side_[0].Holds(w0) &&
+           side_[1].Holds(w1);
+  }
+  // After a test of spheres, boxes and capsules, or a body of one box, alone.
+  void Note(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, btScalar threshold,
+            const btPersistentManifold& m) {
+    valid_ = Own(w0) && Own(w1);
+    if (!valid_) return;
+    side_[0].Note(w0);
+    side_[1].Note(w1);
+    threshold_ = threshold;
+    contacts_ = m.getNumContacts();
+  }
+  void Forget() { valid_ = false; }
+
+ private:
+  using I4 = lanes::I4;
+  static bool Own(const btCollisionObjectWrapper* w) {
+    const btCollisionObject* o = w->getCollisionObject();
+    return &w->getWorldTransform() == &o->getWorldTransform() && w->getCollisionShape() == o->getCollisionShape();
+  }
+  // Held as plain bytes: Bullet's pool, which this lives in, keeps no 16-byte alignment.
+  static I4 Bits(const void* v) {
+    I4 x;
+    std::memcpy(&x, v, sizeof x);
+    return x & I4{-1, -1, -1, 0};  // the fourth lane is nobody's
+  }
+  static bool Zero(I4 d) { return !(d[0] | d[1] | d[2]); }
+  struct Pose {
+    unsigned char rows[4][sizeof(I4)];
+    void Note(const btTransform& t) {
+      for (int i = 0; i < 3; ++i) std::memcpy(rows[i], &t.getBasis()[i], sizeof(I4));
+      std::memcpy(rows[3], &t.getOrigin(), sizeof(I4));
+    }
+    bool Holds(const btTransform& t) const {
+      const btMatrix3x3& b = t.getBasis();
+      return Zero((Bits(&b[0]) ^ Bits(rows[0])) | (Bits(&b[1]) ^ Bits(rows[1])) | (Bits(&b[2]) ^ Bits(rows[2])) |
+                  (Bits(&t.getOrigin()) ^ Bits(rows[3])));
+    }
+  };
+  // A sphere's, box's or capsule's kind (a capsule's axis with it) and all its tests read of it.
+  struct Measures {
+    const std::type_info* kind = nullptr;
+    unsigned char dims[sizeof(I4)], scale[sizeof(I4)];
+    btScalar margin = 0;
+    void Note(const btCollisionShape* s) {
+      const auto* c = static_cast<const btConvexInternalShape*>(s);
+      kind = &typeid(*s);
+      std::memcpy(dims, &c->getImplicitShapeDimensions(), sizeof dims);
+      std::memcpy(scale, &c->getLocalScalingNV(), sizeof scale);
+      margin = c->getMarginNV();
+    }
+    bool Holds(const btCollisionShape* s) const {
+      if (&typeid(*s) != kind) return false;
+      const auto* c = static_cast<const btConvexInternalShape*>(s);
+      const btScalar m = c->getMarginNV();
+      return std::memcmp(&margin, &m, sizeof m) == 0 &&
+             Zero((Bits(&c->getImplicitShapeDimensions()) ^ Bits(dims)) | (Bits(&c->getLocalScalingNV()) ^ Bits(scale)));
+    }
+  };
+  struct Side {
+    Pose pose, child;
+    Measures shape;
+    bool compound = false;
+    void Note(const btCollisionObjectWrapper* w) {
+      pose.Note(w->getWorldTransform());
+      const btCollisionShape* s = w->getCollisionShape();
+      compound = s->isCompound();
+      if (compound) {
+        const auto* c = static_cast<const btCompoundShape*>(s);
+        child.Note(c->getChildTransform(0));
+        s = c->getChildShape(0);
+      }
+      shape.Note(s);
+    }
+    bool Holds(const btCollisionObjectWrapper* w) const {
+      if (!pose.Holds(w->getWorldTransform())) return false;
+      const btCollisionShape* s = w->getCollisionShape();
+      if (s->isCompound() != compound) return false;
+      if (compound) {
+        const auto* c = static_cast<const btCompoundShape*>(s);
+        if (c->getNumChildShapes() != 1 || !child.Holds(c->getChildTransform(0))) return false;
+        s = c->getChildShape(0);
+      }
+      return shape.Holds(s);
+    }
+  };
+  Side side_[2];
+  btScalar threshold_ = 0;
+  int contacts_ = 0;
+  bool valid_ = false;
+};
+
 class PairTest : public btActivatingCollisionAlgorithm {
  public:
   PairTest(Kind kind, btCollisionAlgorithmCreateFunc* fallback, const btCollisionAlgorithmConstructionInfo& ci,
@@ -336,78 +473,50 @@ class PairTest : public btActivatingCollisionAlgorithm {
     // A manifold shared with other parts of a pair is never emptied here.
     const bool sensing = ownManifold_ && (!w0->getCollisionObject()->hasContactResponse() ||
                                           !w1->getCollisionObject()->hasContactResponse());
+    if (sensing || kind_ == Kind::SensedCompound) {
+      // Whether two shapes meet depends on nothing but them and their poses: a pair where none
+      // of it changed since the last step holds the point (or none) it was left with.
+      if (kept_.Holds(w0, w1, threshold, *manifold_)) return;
+      if (Sense(w0, w1, info, out, threshold)) kept_.Note(w0, w1, threshold, *manifold_);
+      else kept_.Forget();
+      return;
+    }
+    kept_.Forget();
     const bool firstIsBox = w0->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
     const btCollisionObjectWrapper* other = firstIsBox ? w1 : w0;  // the sphere or capsule
     const btCollisionObjectWrapper* box = firstIsBox ? w0 : w1;
     Near near;
     switch (kind_) {
-      case Kind::SensedSphereCapsule: {
-        if (!sensing) {
-          Fallback(w0, w1)->processCollision(w0, w1, info, out);
-          break;
-        }
-        const bool sphereFirst = w0->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
-        return Only(manifold_, w0, w1, sphereFirst, SphereCapsule(sphereFirst ? w0 : w1, sphereFirst ? w1 : w0),
-                    threshold);
-      }
-      case Kind::SensedCompound: {
-        if (!SensedCompound(w0, w1)) {  // the body's shapes changed
-          manifold_->clearManifold();
-          return Fallback(w0, w1)->processCollision(w0, w1, info, out);
-        }
-        DropFallback();
-        const bool first = w0->getCollisionShape()->isCompound();
-        const btCollisionObjectWrapper* cw = first ? w0 : w1;
-        const btCollisionObjectWrapper* ow = first ? w1 : w0;
-        const auto* compound = static_cast<const btCompoundShape*>(cw->getCollisionShape());
-        const btTransform at = cw->getWorldTransform() * compound->getChildTransform(0);
-        const btCollisionObjectWrapper child(cw, compound->getChildShape(0), cw->getCollisionObject(), at, -1, 0);
-        const btCollisionObjectWrapper* a = first ? &child : ow;
-        const btCollisionObjectWrapper* b = first ? ow : &child;
-        if (ow->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
-          return Only(manifold_, a, b, !first, SphereBox(ow, &child), threshold);
-        btScalar depth;
-        if (!BoxesOverlap(a, b, depth)) return manifold_->clearManifold();
-        return Only(manifold_, a, b, true,
-                    {-depth, btVector3(0, 1, 0), b->getWorldTransform().getOrigin(), a->getWorldTransform().getOrigin()},
-                    threshold);
-      }
+      case Kind::SensedSphereCapsule:  // two solid shapes
+        Fallback(w0, w1)->processCollision(w0, w1, info, out);
+        break;
+      case Kind::SensedCompound:  // always sensed above
+        return;
       case Kind::SphereBox:
         near = SphereBox(other, box);
-        if (sensing) return Only(manifold_, w0, w1, !firstIsBox, near, threshold);
-        if (near.distance < threshold) Report(out, !firstIsBox, near);
+        if (near.distance < threshold) {
+          PointAdder add(out);
+          Report(add, !firstIsBox, near);
+        }
         break;
       case Kind::CapsuleBox:
         if (CapsuleBox(other, box, near)) {
-          if (sensing) return Only(manifold_, w0, w1, !firstIsBox, near, threshold);
-          if (near.distance < threshold) Report(out, !firstIsBox, near);
-        } else if (sensing && CoreInBox(other, box)) {
-          const btVector3 at = other->getWorldTransform().getOrigin();
-          return Only(manifold_, w0, w1, !firstIsBox, {-CapsuleOf(other)->getRadius(), btVector3(0, 1, 0), at, at},
-                      threshold);
+          if (near.distance < threshold) {
+            PointAdder add(out);
+            Report(add, !firstIsBox, near);
+          }
         } else {
           Fallback(w0, w1)->processCollision(w0, w1, info, out);
         }
         break;
       case Kind::BoxBox:
-        if (sensing) {
-          btScalar depth;
-          if (!BoxesOverlap(w0, w1, depth)) return manifold_->clearManifold();
-          const btVector3 a = w0->getWorldTransform().getOrigin(), b = w1->getWorldTransform().getOrigin();
-          return Only(manifold_, w0, w1, true, {-depth, btVector3(0, 1, 0), b, a}, threshold);
-        }
         if (!(w1->getCollisionObject()->isStaticObject()   ? BoxOnFace(w0, w1, true, out)
               : w0->getCollisionObject()->isStaticObject() ? BoxOnFace(w1, w0, false, out)
                                                            : false))
           Fallback(w0, w1)->processCollision(w0, w1, info, out);
         break;
     }
-    if (ownManifold_ && manifold_->getNumContacts()) {
-      const btCollisionObject* o0 = out->getBody0Wrap()->getCollisionObject();
-      const btCollisionObject* o1 = out->getBody1Wrap()->getCollisionObject();
-      const bool swapped = manifold_->getBody0() != o0;
-      RefreshPoints(*manifold_, (swapped ? o1 : o0)->getWorldTransform(), (swapped ? o0 : o1)->getWorldTransform());
-    }
+    Refresh(out);
   }
 
   btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
@@ -421,6 +530,87 @@ class PairTest : public btActivatingCollisionAlgorithm {
   }
 
  private:
+  // A pair with a trigger: its one point of this step, or none. True when that is all it did
+  // (Bullet's own test, run where ours do not reach, keeps points of its own).
+  bool Sense(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, const btDispatcherInfo& info,
+             btManifoldResult* out, btScalar threshold) {
+    const bool firstIsBox = w0->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    const btCollisionObjectWrapper* other = firstIsBox ? w1 : w0;
+    const btCollisionObjectWrapper* box = firstIsBox ? w0 : w1;
+    Near near;
+    switch (kind_) {
+      case Kind::SensedSphereCapsule: {
+        const bool sphereFirst = w0->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+        Only(manifold_, w0, w1, sphereFirst, SphereCapsule(sphereFirst ? w0 : w1, sphereFirst ? w1 : w0), threshold);
+        return true;
+      }
+      case Kind::SensedCompound: {
+        if (!SensedCompound(w0, w1)) {  // the body's shapes changed
+          manifold_->clearManifold();
+          Fallback(w0, w1)->processCollision(w0, w1, info, out);
+          return false;
+        }
+        DropFallback();
+        const bool first = w0->getCollisionShape()->isCompound();
+        const btCollisionObjectWrapper* cw = first ? w0 : w1;
+        const btCollisionObjectWrapper* ow = first ? w1 : w0;
+        const auto* compound = static_cast<const btCompoundShape*>(cw->getCollisionShape());
+        const btTransform at = cw->getWorldTransform() * compound->getChildTransform(0);
+        const btCollisionObjectWrapper child(cw, compound->getChildShape(0), cw->getCollisionObject(), at, -1, 0);
+        const btCollisionObjectWrapper* a = first ? &child : ow;
+        const btCollisionObjectWrapper* b = first ? ow : &child;
+        if (ow->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+          Only(manifold_, a, b, !first, SphereBox(ow, &child), threshold);
+          return true;
+        }
+        btScalar depth;
+        if (!BoxesOverlap(a, b, depth)) {
+          manifold_->clearManifold();
+          return true;
+        }
+        Only(manifold_, a, b, true,
+             {-depth, btVector3(0, 1, 0), b->getWorldTransform().getOrigin(), a->getWorldTransform().getOrigin()},
+             threshold);
+        return true;
+      }
+      case Kind::SphereBox:
+        Only(manifold_, w0, w1, !firstIsBox, SphereBox(other, box), threshold);
+        return true;
+      case Kind::CapsuleBox:
+        if (CapsuleBox(other, box, near)) {
+          Only(manifold_, w0, w1, !firstIsBox, near, threshold);
+        } else if (CoreInBox(other, box)) {
+          const btVector3 at = other->getWorldTransform().getOrigin();
+          Only(manifold_, w0, w1, !firstIsBox, {-CapsuleOf(other)->getRadius(), btVector3(0, 1, 0), at, at}, threshold);
+        } else {
+          // Bullet's own test, then its refresh as every contact pair gets it.
+          Fallback(w0, w1)->processCollision(w0, w1, info, out);
+          Refresh(out);
+          return false;
+        }
+        return true;
+      case Kind::BoxBox: {
+        btScalar depth;
+        if (!BoxesOverlap(w0, w1, depth)) {
+          manifold_->clearManifold();
+          return true;
+        }
+        const btVector3 a = w0->getWorldTransform().getOrigin(), b = w1->getWorldTransform().getOrigin();
+        Only(manifold_, w0, w1, true, {-depth, btVector3(0, 1, 0), b, a}, threshold);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void Refresh(btManifoldResult* out) {
+    if (!ownManifold_ || !manifold_->getNumContacts()) return;
+    const btCollisionObject* o0 = out->getBody0Wrap()->getCollisionObject();
+    const btCollisionObject* o1 = out->getBody1Wrap()->getCollisionObject();
+    const bool swapped = manifold_->getBody0() != o0;
+    RefreshPoints(*manifold_, (swapped ? o1 : o0)->getWorldTransform(), (swapped ? o0 : o1)->getWorldTransform());
+  }
+
   void DropFallback() {
     if (!fallback_) return;
     fallback_->~btCollisionAlgorithm();
@@ -449,6 +639,7 @@ class PairTest : public btActivatingCollisionAlgorithm {
   btPersistentManifold* manifold_;
   bool ownManifold_ = false;
   btCollisionAlgorithm* fallback_ = nullptr;
+  Kept kept_;
 };
 
 }  // namespace

@@ -52,7 +52,7 @@ struct ColliderBody {
   bool isMesh = false;          // a mesh collider (its shape is not read from the fields)
   bool onBody = false;          // standalone under a body (a trigger or mesh following it)
   bool wakeNext = false;        // new in the world: awake for its first step
-  PoseSource posedFrom;  // of lastPos, lastRot
+  PoseTree::Source posedFrom;  // of lastPos, lastRot
   // The shape's tight box, made at step `boxedAt` (0: none); a still standalone shape keeps it
   // until the follow pass moves it.
   btVector3 boxLo, boxHi;

@@ -12,13 +12,6 @@ namespace {
 static_assert(offsetof(Transform, localPosition) == 0 && offsetof(Transform, localRotation) == 12 &&
               offsetof(Transform, localScale) == 28 && sizeof(Vec3) == 12 && sizeof(Quat) == 16);
 #pragma GCC diagnostic pop
-
-// Nonzero where the bits differ, as SameBits field by field: -0 and 0 differ, a NaN equals itself.
-inline uint64_t Differs(const Transform& x, const uint64_t (&kept)[5]) {
-  uint64_t now[5];
-  std::memcpy(now, &x, sizeof now);  // the locals lead the object
-  return (now[0] ^ kept[0]) | (now[1] ^ kept[1]) | (now[2] ^ kept[2]) | (now[3] ^ kept[3]) | (now[4] ^ kept[4]);
-}
 }  // namespace
 
 bool PoseSource::Holds(const Transform& t) const {
@@ -27,7 +20,7 @@ bool PoseSource::Holds(const Transform& t) const {
   for (const GameObject* g = t.gameObject(); g; g = g->parent(), ++l) {
     if (l == end) return false;
     const Transform& x = g->transform();
-    if (l->transform != &x || Differs(x, l->local)) return false;
+    if (l->transform != &x || LocalsDiffer(x, l->local)) return false;
   }
   return l == end && !levels_.empty();
 }
@@ -40,6 +33,38 @@ void PoseSource::Note(const Transform& t) {
     l.transform = &x;
     std::memcpy(l.local, &x, kLocalBytes);
   }
+}
+
+bool PoseTree::Check(Node& n) {
+  n.held = n.stamp != 0 && !LocalsDiffer(*n.transform, n.local) && ParentHolds(n.parent, n.parentStamp, *n.transform);
+  n.pass = pass_;
+  return n.held;
+}
+
+PoseTree::Node& PoseTree::Refresh(const Transform& t) {
+  std::unique_ptr<Node>& slot = nodes_[&t];
+  if (!slot) {
+    slot = std::make_unique<Node>();
+    slot->transform = &t;
+  }
+  Node& n = *slot;
+  if (Valid(n)) return n;
+  const GameObject* p = t.gameObject()->parent();
+  n.parent = p ? &Refresh(p->transform()) : nullptr;
+  n.parentStamp = n.parent ? n.parent->stamp : 0;
+  std::memcpy(n.local, &t, sizeof n.local);
+  n.stamp = ++stamps_;
+  n.pass = pass_;
+  n.held = true;
+  return n;
+}
+
+void PoseTree::Note(Source& s, const Transform& t) {
+  s.transform_ = &t;
+  std::memcpy(s.local_, &t, sizeof s.local_);
+  const GameObject* p = t.gameObject()->parent();
+  s.parent_ = p ? &Refresh(p->transform()) : nullptr;
+  s.parentStamp_ = s.parent_ ? s.parent_->stamp : 0;
 }
 
 }  // namespace ish

@@ -47,8 +47,9 @@ bool RayHitOn(const btCollisionObject& object, const btVector3& from, const btVe
 
 // Nearest counting hit of a sphere of `radius` whose centre moves from -> to; one that starts
 // touching a shape strikes it at fraction 0. Boxes, spheres and capsules are met by exact tests
-// (PrimitiveTests.h), other shapes by Bullet's own sweep of that one object.
+// (PrimitiveTests.h), other shapes by Bullet's own sweep of that one object. `line` as above.
 bool NearestSphereHit(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, btScalar radius,
-                      int group, const RayFilter& filter, RayHit& hit);
+                      int group, const RayFilter& filter, RayHit& hit, CastLine* line = nullptr,
+                      uint64_t stillStamp = 0);
 
 }  // namespace ish

@@ -2,6 +2,8 @@
 
 #include "engine/physics/Lanes.h"
 
+#include <limits>
+
 namespace ish {
 
 namespace {
@@ -75,6 +77,92 @@ template <bool kUpperLimit>
 btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) { return RowLowerLimit(a, b, c); }
 btScalar SolveRowBounded(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) { return RowBounded(a, b, c); }
 
+namespace {
+// Which sides of a row a body can move; a side with none (the fixed body every static shape
+// shares) has a zero direction and a velocity change that stays zero.
+enum Sides { kNeither = 0, kSideA = 1, kSideB = 2, kBoth = 3 };
+
+// One side's velocity change along the row: ((x0 + x1) + x2) of each product, as
+// btVector3::dot adds them, the linear and the angular part in two lanes.
+inline btScalar Along(const btSolverBody& s, const btVector3& linear, const btVector3& angular) {
+  const V4 p = Load(linear) * Load(s.m_deltaLinearVelocity);
+  const V4 q = Load(angular) * Load(s.m_deltaAngularVelocity);
+  const V4 low = __builtin_shufflevector(p, q, 0, 4, 1, 5);  // p0 q0 p1 q1
+  const V4 high = __builtin_shufflevector(p, q, 2, 6, 3, 7);  // p2 q2 p3 q3
+  const V4 sum = (low + __builtin_shufflevector(low, low, 2, 3, 2, 3)) + high;
+  return sum[0] + sum[1];
+}
+
+// Apply above for a side that moves, the impulse already in three lanes.
+inline void Push(btSolverBody& body, const btVector3& normal, const btVector3& angular, V4 i) {
+  const V4 dl = ((Load(normal) * Load(body.m_invMass)) * i) * Load(body.m_linearFactor);
+  const V4 da = Load(angular) * (i * Load(body.m_angularFactor));
+  Store(body.m_deltaLinearVelocity, Load(body.m_deltaLinearVelocity) + dl);
+  Store(body.m_deltaAngularVelocity, Load(body.m_deltaAngularVelocity) + da);
+}
+
+// Row above for rows whose scale lies in (0, inf), with what is known of the sides. A fixed
+// side adds +0 * scale = +0 to the sum, which changes no value, and is left out. An impulse of
+// zero changes no velocity either: it adds +-0 to velocity changes that are never -0 (they
+// start at +0, and only -0 + -0 gives -0). Returns the impulse, not its residual.
+template <bool kUpperLimit, int kSides>
+[[gnu::always_inline]] inline btScalar Step(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+  btScalar impulse;
+  if constexpr (kSides == kBoth) {
+    impulse = Wanted(a, b, c);
+  } else {
+    impulse = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
+    if constexpr (kSides == kSideA) impulse -= Along(a, c.m_contactNormal1, c.m_relpos1CrossNormal) * c.m_jacDiagABInv;
+    if constexpr (kSides == kSideB) impulse -= Along(b, c.m_contactNormal2, c.m_relpos2CrossNormal) * c.m_jacDiagABInv;
+  }
+  const btScalar sum = btScalar(c.m_appliedImpulse) + impulse;
+  if (sum < c.m_lowerLimit) {
+    impulse = c.m_lowerLimit - c.m_appliedImpulse;
+    c.m_appliedImpulse = c.m_lowerLimit;
+  } else if (kUpperLimit && sum > c.m_upperLimit) {
+    impulse = c.m_upperLimit - c.m_appliedImpulse;
+    c.m_appliedImpulse = c.m_upperLimit;
+  } else {
+    c.m_appliedImpulse = sum;
+  }
+  if ((kSides & kBoth) && impulse != btScalar(0)) {
+    const V4 i{impulse, impulse, impulse, 0};
+    if constexpr ((kSides & kSideA) != 0) Push(a, c.m_contactNormal1, c.m_angularComponentA, i);
+    if constexpr ((kSides & kSideB) != 0) Push(b, c.m_contactNormal2, c.m_angularComponentB, i);
+  }
+  return impulse;
+}
+
+template <bool kUpperLimit>
+[[gnu::always_inline]] inline btScalar StepSides(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+  if (a.m_originalBody) {
+    if (b.m_originalBody) return Step<kUpperLimit, kBoth>(a, b, c);
+    return Step<kUpperLimit, kSideA>(a, b, c);
+  }
+  if (b.m_originalBody) return Step<kUpperLimit, kSideB>(a, b, c);
+  return Step<kUpperLimit, kNeither>(a, b, c);
+}
+
+// Bullet's residual: the largest squared impulse over scale of an iteration, kept as btMax
+// keeps it (a NaN drops what came before). Bullet only asks whether it is above the
+// threshold, except after its last iteration, where the value is kept: once above (and with
+// every scale a finite positive number, so that only a NaN impulse can bring a NaN), the
+// rest of such an iteration need not be summed.
+struct Residual {
+  btScalar value = 0;
+  bool above = false;
+  bool exact;  // the value itself is kept
+  btScalar threshold;
+
+  [[gnu::always_inline]] void Add(btScalar impulse, const btSolverConstraint& c) {
+    if (above && impulse == impulse) return;
+    const btScalar r = btScalar(impulse * (1. / c.m_jacDiagABInv));
+    value = btMax(value, r * r);
+    above = !exact && value > threshold;
+  }
+};
+}  // namespace
+
 btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                          btPersistentManifold** manifolds, int numManifolds,
                                          btTypedConstraint** constraints, int numConstraints,
@@ -84,25 +172,47 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
       iteration >= info.m_numIterations)
     return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies, manifolds, numManifolds,
                                                                      constraints, numConstraints, info, draw);
-  btScalar residual = 0;
   btSolverBody* pool = m_tmpSolverBodyPool.size() ? &m_tmpSolverBodyPool[0] : nullptr;
   const int contacts = m_tmpSolverContactConstraintPool.size();
-  for (int j = 0; j < contacts; ++j) {
-    const btSolverConstraint& c = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-    const btScalar r = RowLowerLimit(pool[c.m_solverBodyIdA], pool[c.m_solverBodyIdB], c);
-    residual = btMax(residual, r * r);
-  }
   const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+  if (!scalesPositive_) {
+    btScalar residual = 0;
+    for (int j = 0; j < contacts; ++j) {
+      const btSolverConstraint& c = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+      const btScalar r = RowLowerLimit(pool[c.m_solverBodyIdA], pool[c.m_solverBodyIdB], c);
+      residual = btMax(residual, r * r);
+    }
+    for (int j = 0; j < frictions; ++j) {
+      btSolverConstraint& f = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+      const btScalar total = m_tmpSolverContactConstraintPool[f.m_frictionIndex].m_appliedImpulse;
+      if (!(total > btScalar(0))) continue;
+      f.m_lowerLimit = -(f.m_friction * total);
+      f.m_upperLimit = f.m_friction * total;
+      const btScalar r = RowBounded(pool[f.m_solverBodyIdA], pool[f.m_solverBodyIdB], f);
+      residual = btMax(residual, r * r);
+    }
+    return residual;
+  }
+  // Bullet's setup numbers the rows in order and only a random order (left to Bullet above)
+  // changes that, so the order lists are walked as the rows themselves.
+  Residual residual;
+  residual.exact = iteration + 1 >= btMax(m_maxOverrideNumSolverIterations, info.m_numIterations);
+  residual.threshold = info.m_leastSquaresResidualThreshold;
+  btSolverConstraint* rows = contacts ? &m_tmpSolverContactConstraintPool[0] : nullptr;
+  for (int j = 0; j < contacts; ++j) {
+    const btSolverConstraint& c = rows[j];
+    residual.Add(StepSides<false>(pool[c.m_solverBodyIdA], pool[c.m_solverBodyIdB], c), c);
+  }
+  btSolverConstraint* frictionRows = frictions ? &m_tmpSolverContactFrictionConstraintPool[0] : nullptr;
   for (int j = 0; j < frictions; ++j) {
-    btSolverConstraint& f = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
-    const btScalar total = m_tmpSolverContactConstraintPool[f.m_frictionIndex].m_appliedImpulse;
+    btSolverConstraint& f = frictionRows[j];
+    const btScalar total = rows[f.m_frictionIndex].m_appliedImpulse;
     if (!(total > btScalar(0))) continue;
     f.m_lowerLimit = -(f.m_friction * total);
     f.m_upperLimit = f.m_friction * total;
-    const btScalar r = RowBounded(pool[f.m_solverBodyIdA], pool[f.m_solverBodyIdB], f);
-    residual = btMax(residual, r * r);
+    residual.Add(StepSides<true>(pool[f.m_solverBodyIdA], pool[f.m_solverBodyIdB], f), f);
   }
-  return residual;
+  return residual.value;
 }
 
 namespace {
@@ -149,20 +259,24 @@ inline V4 Cross(V4 u, V4 v) {
 }
 
 // One side of a manifold as the rows see it, gathered once per manifold.
+// Only what a side with a body uses is gathered for the fixed side (its velocities, zero).
 struct Side {
-  btSolverBody* solver = nullptr;
-  btRigidBody* body = nullptr;  // null for the fixed side
-  V4 inertia[3]{};              // the world inverse inertia's columns: row i . v is lane i of their sum
-  V4 angularFactor{}, invMassV{}, linearFactor{};
-  btScalar invMass = 0;
-  V4 origin{};
-  V4 push{}, turn{}, spin{};  // velocity with the step's outside impulse, turn with it, turn alone
-  V4 bodyLinear{}, bodyAngular{};
+  btSolverBody* solver;
+  btRigidBody* body;  // null for the fixed side
+  V4 inertia[3];      // the world inverse inertia's columns: row i . v is lane i of their sum
+  V4 angularFactor, invMassV, linearFactor;
+  btScalar invMass;
+  V4 origin;
+  V4 push, turn, spin;  // velocity with the step's outside impulse, turn with it, turn alone
+  V4 bodyLinear, bodyAngular;
 
   void Gather(btSolverBody& s, const btCollisionObject& object) {
     solver = &s;
     body = s.m_originalBody;
     origin = Load(object.getWorldTransform().getOrigin());
+    push = Load(s.m_linearVelocity) + Load(s.m_externalForceImpulse);
+    turn = Load(s.m_angularVelocity) + Load(s.m_externalTorqueImpulse);
+    spin = Load(s.m_angularVelocity);
     if (!body) return;
     const btMatrix3x3& m = body->getInvInertiaTensorWorld();
     for (int j = 0; j < 3; ++j) inertia[j] = V4{m[0][j], m[1][j], m[2][j], 0};
@@ -170,9 +284,6 @@ struct Side {
     invMass = body->getInvMass();
     invMassV = Load(s.m_invMass);
     linearFactor = Load(s.m_linearFactor);
-    push = Load(s.m_linearVelocity) + Load(s.m_externalForceImpulse);
-    turn = Load(s.m_angularVelocity) + Load(s.m_externalTorqueImpulse);
-    spin = Load(s.m_angularVelocity);
     bodyLinear = Load(body->getLinearVelocity());
     bodyAngular = Load(body->getAngularVelocity());
   }
@@ -387,6 +498,12 @@ btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int
       bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, draw);
   setConstraintRowSolverLowerLimit(SolveRowLowerLimit);
   setConstraintRowSolverGeneric(SolveRowBounded);
+  scalesPositive_ = true;
+  for (const btConstraintArray* pool : {&m_tmpSolverContactConstraintPool, &m_tmpSolverContactFrictionConstraintPool})
+    for (int i = 0; i < pool->size(); ++i) {
+      const btScalar scale = (*pool)[i].m_jacDiagABInv;
+      if (!(scale > 0 && scale <= std::numeric_limits<btScalar>::max())) scalesPositive_ = false;
+    }
   return r;
 }
 

@@ -29,6 +29,9 @@ class RowSolver : public btSequentialImpulseConstraintSolver {
 
  private:
   void ConvertPlain(btPersistentManifold& manifold, const btContactSolverInfo& info);
+  // Every row's scale (its inverse effective mass) is a finite positive number: the iteration
+  // may then leave out what cannot change a value (see SolverRows.cpp).
+  bool scalesPositive_ = false;
 };
 
 }  // namespace ish

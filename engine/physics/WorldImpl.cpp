@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RayWalk.h"
+#include "engine/physics/ShapeBox.h"
 #include "engine/physics/StepPasses.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -127,7 +128,7 @@ class StepWorld : public StepPasses {
       btCollisionObject* obj = m_collisionObjects[i];
       if (obj->getInternalType() != btCollisionObject::CO_RIGID_BODY || !obj->isActive()) continue;
       btVector3 lo, hi;
-      obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
+      TightBox(*obj->getCollisionShape(), obj->getWorldTransform(), lo, hi);
       lo -= btVector3(grow, grow, grow);
       hi += btVector3(grow, grow, grow);
       if (swept || !StaysInLeaf(bp, obj, lo, hi)) updateSingleAabb(obj);
@@ -177,6 +178,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : owner_(owner) {
 PhysicsWorld::Impl::~Impl() { Clear(); }
 
 void PhysicsWorld::Impl::Clear() {
+  for (auto& [c, cb] : colliders) NoteLeaving(*c);
   triggers_.clear();
   contacts_.clear();
   for (auto& [c, cb] : colliders)
@@ -184,7 +186,9 @@ void PhysicsWorld::Impl::Clear() {
   for (auto& [rb, rec] : bodies) world->removeRigidBody(rec->body.get());
   colliders.clear();
   bodies.clear();
+  poses_.Clear();
   listsStale_ = true;
+  ++worldVersion_;
 }
 
 void PhysicsWorld::Impl::RefreshLists() {
@@ -201,6 +205,11 @@ void PhysicsWorld::Impl::RefreshLists() {
     if (cb->onBody) ridingList_.push_back(cb.get());
   }
   for (auto& [rb, rec] : bodies) bodyList_.push_back(rec.get());
+  // Parents seen once stay in the pose tree: let it grow only so far past what is in the world.
+  if (poses_.size() > 64 + 8 * colliderList_.size()) {
+    poses_.Clear();
+    for (ColliderBody* cb : colliderList_) cb->posedFrom.Forget();
+  }
 }
 
 // ---- colliders ----
@@ -267,6 +276,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
   ColliderBody& ref = *cb;
   colliders[&c] = std::move(cb);
   listsStale_ = true;
+  ++worldVersion_;
   Home(ref);
 }
 
@@ -321,12 +331,14 @@ void PhysicsWorld::Impl::MakeStandalone(ColliderBody& cb) {
 void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
   auto it = colliders.find(&c);
   if (it == colliders.end()) return;
+  NoteLeaving(c);
   ForgetPairs(&c);
   ColliderBody& cb = *it->second;
   if (cb.object) world->removeCollisionObject(cb.object.get());
   std::unique_ptr<ColliderBody> keep = std::move(it->second);
   colliders.erase(it);
   listsStale_ = true;
+  ++worldVersion_;
   c.SetBody(nullptr);
   if (BodyRecord* rec = cb.owner) {
     rec->children.erase(std::remove(rec->children.begin(), rec->children.end(), &cb), rec->children.end());
@@ -398,10 +410,10 @@ void PhysicsWorld::Impl::FollowStandalone(ColliderBody& cb) {
   bool moved = false;
   Vec3 p;
   Quat q;
-  if (cb.shapeDirty || !cb.posedFrom.Holds(t)) {
+  if (cb.shapeDirty || !poses_.Holds(cb.posedFrom, t)) {
     Vec3 scale;
     ShapePose(cb, p, q, scale);
-    cb.posedFrom.Note(t);
+    poses_.Note(cb.posedFrom, t);
     if (scale != cb.builtScale || cb.shapeDirty) {
       BuildShape(cb);
       cb.object->setCollisionShape(cb.shape.get());
@@ -448,6 +460,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
   BodyRecord& ref = *rec;
   bodies[&rb] = std::move(rec);
   listsStale_ = true;
+  ++worldVersion_;
   ConfigureBody(ref);
   Rehome(rb);
 }
@@ -463,6 +476,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
   rb.SetRecord(nullptr);
   bodies.erase(it);
   listsStale_ = true;
+  ++worldVersion_;
   // Its colliders stay in the world as static shapes while their objects are on.
   for (Collider* c : held) AddCollider(*c);
 }
@@ -697,11 +711,13 @@ void PhysicsWorld::Impl::Step(float dt) {
   // Kinematic bodies go where code sent them first, so what follows them is met there too.
   RefreshLists();
   for (BodyRecord* rec : bodyList_) PushBody(*rec);
+  poses_.NewPass();
   for (ColliderBody* cb : standaloneList_) FollowStandalone(*cb);
   world->stepSimulation(dt_, 1, dt_);
   ++steps_;  // bodies moved: boxes made before the step are stale
   for (BodyRecord* rec : bodyList_) ReadBack(*rec);
   // Triggers riding on bodies follow them, for the queries until the next step.
+  poses_.NewPass();
   for (ColliderBody* cb : ridingList_) FollowStandalone(*cb);
   events_.clear();
   collisions_.clear();
@@ -746,8 +762,8 @@ bool PhysicsWorld::Impl::NearestRay(const btVector3& from, const btVector3& to, 
 }
 
 bool PhysicsWorld::Impl::NearestSphere(const btVector3& from, const btVector3& to, btScalar radius,
-                                       const RayFilter& filter, RayHit& hit) const {
-  return NearestSphereHit(broadphase_, from, to, radius, kQueryGroup, filter, hit);
+                                       const RayFilter& filter, RayHit& hit, CastLine* line) const {
+  return NearestSphereHit(broadphase_, from, to, radius, kQueryGroup, filter, hit, line, broadphase_.stillStamp());
 }
 
 Vec3 PhysicsWorld::Impl::VelocityOf(const Collider* c, Vec3 point) const {
@@ -794,9 +810,9 @@ void PhysicsWorld::Impl::BoxNow(const btCollisionObject* o, int child, ColliderB
   const btCollisionShape* s = o->getCollisionShape();
   if (child >= 0) {
     const auto* compound = static_cast<const btCompoundShape*>(s);
-    compound->getChildShape(child)->getAabb(o->getWorldTransform() * compound->getChildTransform(child), lo, hi);
+    TightBox(*compound->getChildShape(child), o->getWorldTransform() * compound->getChildTransform(child), lo, hi);
   } else {
-    s->getAabb(o->getWorldTransform(), lo, hi);
+    TightBox(*s, o->getWorldTransform(), lo, hi);
   }
   if (cb) {
     cb->boxLo = lo;
@@ -806,6 +822,9 @@ void PhysicsWorld::Impl::BoxNow(const btCollisionObject* o, int child, ColliderB
 }
 
 namespace {
+// The hook of each kind of event, by Event::Kind.
+constexpr uint32_t kHook[] = {Component::kHearsTriggerEnter, Component::kHearsTriggerStay, Component::kHearsTriggerExit,
+                              Component::kHearsCollisionEnter, Component::kHearsCollisionExit};
 bool SlotLess(const Object* a, const Object* b) { return a->slot() != b->slot() ? a->slot() < b->slot() : a < b; }
 }  // namespace
 
@@ -814,6 +833,33 @@ uint64_t PhysicsWorld::Impl::SlotsOf(const Collider* a, const Collider* b) {
   return uint64_t(a->slot()) << 32 | b->slot();
 }
 bool PhysicsWorld::Impl::SlotOrder::operator()(const Rigidbody* a, const Rigidbody* b) const { return SlotLess(a, b); }
+
+inline uint32_t PhysicsWorld::Impl::HooksOf(const Collider* c, uint64_t tree) {
+  const ColliderBody* cb = c->body();
+  return cb && cb->hooksAt == tree ? cb->hooks : FindHooks(c, tree);
+}
+
+template <class Emit>
+void PhysicsWorld::Impl::TriggerEvents(const std::vector<Overlap>& now, const std::vector<Overlap>& before,
+                                       Emit&& emit) {
+  // Both lists are sorted: one walk of the old list alongside the new finds what stays.
+  uint32_t seq = 0;
+  auto was = before.begin();
+  for (const Overlap& p : now) {
+    while (was != before.end() && was->slots < p.slots) ++was;
+    bool stays = was != before.end() && was->slots == p.slots;
+    emit(stays ? Event::TriggerStay : Event::TriggerEnter, p.key, seq);
+    seq += 2;
+  }
+  auto is = now.begin();
+  for (const Overlap& p : before) {
+    while (is != now.end() && is->slots < p.slots) ++is;
+    if (is == now.end() || is->slots != p.slots) {
+      emit(Event::TriggerExit, p.key, seq);
+      seq += 2;
+    }
+  }
+}
 
 void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
   std::vector<Overlap>& overlaps = overlapsNow_;
@@ -907,22 +953,17 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
     ++now.back().runs;
   }
 
-  auto both = [&](Event::Kind k, const Pair& p) {
-    events.push_back({k, 0, p.first, p.second});
-    events.push_back({k, 0, p.second, p.first});
-  };
-  // Both lists are sorted: one walk of the old list alongside the new finds what stays.
-  auto was = triggers_.begin();
-  for (const Overlap& p : overlaps) {
-    while (was != triggers_.end() && was->slots < p.slots) ++was;
-    bool stays = was != triggers_.end() && was->slots == p.slots;
-    both(stays ? Event::TriggerStay : Event::TriggerEnter, p.key);
-  }
-  auto is = overlaps.begin();
-  for (const Overlap& p : triggers_) {
-    while (is != overlaps.end() && is->slots < p.slots) ++is;
-    if (is == overlaps.end() || is->slots != p.slots) both(Event::TriggerExit, p.key);
-  }
+  // Most sides of most overlaps hear nothing (no component of theirs has the hook): only the
+  // sides that hear become events, and Deliver makes the rest should a callback change that.
+  pairsTree_ = owner_.engine().treeVersion();
+  uint32_t seq = 0;
+  TriggerEvents(overlaps, triggers_, [&](Event::Kind k, const Pair& p, uint32_t at) {
+    const uint32_t hook = kHook[k];
+    if (HooksOf(p.first, pairsTree_) & hook) events.push_back({k, 0, p.first, p.second, at});
+    if (HooksOf(p.second, pairsTree_) & hook) events.push_back({k, 0, p.second, p.first, at + 1});
+    seq = at + 2;
+  });
+  triggerEvents_ = seq;
   std::swap(triggers_, overlaps);
 
   auto make = [&](Collider* other, Vec3 rel, const Touch* pts, bool flip) {
@@ -957,15 +998,15 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
   for (const Touch& t : now) {
     while (before != contacts_.end() && before->slots < t.slots) ++before;
     if (before != contacts_.end() && before->slots == t.slots) continue;
-    events.push_back({Event::CollisionEnter, make(t.key.second, t.relA, &t, false), t.key.first, t.key.second});
-    events.push_back({Event::CollisionEnter, make(t.key.first, t.relA, &t, true), t.key.second, t.key.first});
+    events.push_back({Event::CollisionEnter, make(t.key.second, t.relA, &t, false), t.key.first, t.key.second, seq++});
+    events.push_back({Event::CollisionEnter, make(t.key.first, t.relA, &t, true), t.key.second, t.key.first, seq++});
   }
   auto after = now.begin();
   for (const Touch& t : contacts_) {
     while (after != now.end() && after->slots < t.slots) ++after;
     if (after != now.end() && after->slots == t.slots) continue;
-    events.push_back({Event::CollisionExit, make(t.key.second, t.relA, nullptr, false), t.key.first, t.key.second});
-    events.push_back({Event::CollisionExit, make(t.key.first, t.relA, nullptr, true), t.key.second, t.key.first});
+    events.push_back({Event::CollisionExit, make(t.key.second, t.relA, nullptr, false), t.key.first, t.key.second, seq++});
+    events.push_back({Event::CollisionExit, make(t.key.first, t.relA, nullptr, true), t.key.second, t.key.first, seq++});
   }
   std::swap(contacts_, now);
 }
@@ -977,83 +1018,133 @@ void PhysicsWorld::Impl::ForgetPairs(Collider* c) {
   std::erase_if(contacts_, [c](const Touch& t) { return t.key.first == c || t.key.second == c; });
 }
 
-void PhysicsWorld::Impl::Deliver(const std::vector<Event>& events) {
+namespace {
+// The collider's object hears it, and its body's object when that is another one.
+void TargetsOf(const Collider* c, GameObject* (&go)[2]) {
+  go[0] = c->gameObject();
+  go[1] = nullptr;
+  if (Rigidbody* rb = PhysicsWorld::Impl::BodyOf(c); rb && rb->gameObject() != c->gameObject()) go[1] = rb->gameObject();
+}
+uint32_t HooksOn(const GameObject* go) {
+  uint32_t hooks = 0;
+  if (go)
+    for (auto& c : go->components()) hooks |= c->contactHooks();
+  return hooks;
+}
+}  // namespace
+
+// Most touches have no component of its own hook on either object; which hooks there are is kept
+// with the collider until a component comes or goes or an object changes parent.
+uint32_t PhysicsWorld::Impl::FindHooks(const Collider* c, uint64_t tree) {
+  ColliderBody* cb = c->body();
+  GameObject* targets[2];
+  TargetsOf(c, targets);
+  const uint32_t hooks = HooksOn(targets[0]) | HooksOn(targets[1]);
+  if (cb) {
+    cb->hooks = hooks;
+    cb->hooksAt = tree;
+  }
+  return hooks;
+}
+
+void PhysicsWorld::Impl::Deliver(const std::vector<Event>& heard) {
   Engine& engine = owner_.engine();
   // The listeners of one object, taken before any is called (a callback may add or remove
   // components). The storage is kept between steps; a nested call would just start its own.
   std::vector<Ref<Component>> comps = std::move(listeners_);
-  static constexpr uint32_t kHook[] = {Component::kHearsTriggerEnter, Component::kHearsTriggerStay,
-                                       Component::kHearsTriggerExit, Component::kHearsCollisionEnter,
-                                       Component::kHearsCollisionExit};
-  auto hooksOf = [](const GameObject* go) {
-    uint32_t hooks = 0;
-    if (go)
-      for (auto& c : go->components()) hooks |= c->contactHooks();
-    return hooks;
-  };
-  auto targetsOf = [](const Collider* c, GameObject* (&go)[2]) {
-    go[0] = c->gameObject();
-    go[1] = nullptr;
-    if (Rigidbody* rb = BodyOf(c); rb && rb->gameObject() != c->gameObject()) go[1] = rb->gameObject();
-  };
-  for (const Event& e : events) {
-    Collider* self = e.self.get();
-    if (!self) continue;
-    // The collider's object hears it, and its body's object when that is another one. Most
-    // touches have no component of its own hook on either; which hooks there are is kept with
-    // the collider until a component comes or goes or an object changes parent.
-    GameObject* targets[2];
-    ColliderBody* cb = self->body();
-    uint32_t hooks;
-    if (cb && cb->hooksAt == engine.treeVersion()) {
-      hooks = cb->hooks;
-    } else {
-      targetsOf(self, targets);
-      hooks = hooksOf(targets[0]) | hooksOf(targets[1]);
-      if (cb) {
-        cb->hooks = hooks;
-        cb->hooksAt = engine.treeVersion();
-      }
+  // Events nobody heard when the step sorted them were left out; once a callback adds or takes a
+  // component, reparents an object or moves a collider in or out of the world, the rest of the
+  // step's events are made after all, in their places, and heard as they would have been.
+  const std::vector<Event>* events = &heard;
+  bool whole = heard.size() == triggerEvents_ + collisions_.size();
+  const uint64_t tree = pairsTree_, world = worldVersion_;
+  delivering_ = true;
+  overlapsKept_ = false;
+  left_.clear();
+  size_t i = 0, resume = 0;
+  for (;;) {
+    if (!whole && (engine.treeVersion() != tree || worldVersion_ != world)) {
+      whole = true;
+      allEvents_.clear();
+      TriggerEvents(overlapsKept_ ? deliveredOverlaps_ : triggers_, overlapsNow_,
+                    [&](Event::Kind k, const Pair& p, uint32_t at) {
+                      const Ref<Collider> a = DeliveredRef(p.first), b = DeliveredRef(p.second);
+                      allEvents_.push_back({k, 0, a, b, at});
+                      allEvents_.push_back({k, 0, b, a, at + 1});
+                    });
+      for (const Event& c : heard)
+        if (c.kind >= Event::CollisionEnter) allEvents_.push_back(c);
+      events = &allEvents_;
+      i = resume;  // in the whole list an event's place is its number
     }
-    const uint32_t hook = kHook[e.kind];
-    if (!(hooks & hook)) continue;
-    targetsOf(self, targets);
-    Collider* other = e.other.get();
-    // A side switched off or disabled by an earlier callback of this step has left the world;
-    // a side to be destroyed hears nothing more (the other still hears about it).
-    if (!other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) continue;
-    if (self->destroyAsked()) continue;
-    bool trigger = e.kind <= Event::TriggerExit;
-    for (GameObject* go : targets) {
-      if (!go) continue;
-      // Only the components whose type has this hook of its own: the rest would do nothing.
-      comps.clear();
-      for (auto& c : go->components())
-        if (c->contactHooks() & hook) comps.emplace_back(c.get());
-      for (auto& ref : comps) {
-        Component* c = ref.get();
-        if (!c || !e.other || !go->activeInHierarchy() || c->destroyAsked()) continue;
-        if (!self->isActiveAndEnabled() || !other->isActiveAndEnabled()) break;
-        try {
-          switch (e.kind) {
-            case Event::TriggerEnter: c->OnTriggerEnter(*other); break;
-            case Event::TriggerStay: c->OnTriggerStay(*other); break;
-            case Event::TriggerExit: c->OnTriggerExit(*other); break;
-            case Event::CollisionEnter: c->OnCollisionEnter(collisions_[e.collision]); break;
-            case Event::CollisionExit: c->OnCollisionExit(collisions_[e.collision]); break;
-          }
-        } catch (const std::exception& ex) {
-          engine.log().Error("{} on {}: {} failed: {}", c->typeName(), go->Path(),
-                             trigger ? "trigger callback" : "collision callback", ex.what());
-        } catch (...) {
-          engine.log().Error("{} on {}: {} failed", c->typeName(), go->Path(),
-                             trigger ? "trigger callback" : "collision callback");
+    if (i == events->size()) break;
+    const Event& e = (*events)[i++];
+    resume = e.seq + 1;
+    DeliverOne(e, comps);
+  }
+  delivering_ = false;
+  comps.clear();
+  listeners_ = std::move(comps);
+}
+
+// A collider still in the world has been since the step's overlaps were found, so it lives.
+Ref<Collider> PhysicsWorld::Impl::DeliveredRef(Collider* c) const {
+  for (const auto& [gone, ref] : left_)
+    if (gone == c) return ref;
+  return c;
+}
+
+// Called before a collider leaves the world or the overlaps list changes while Deliver runs.
+void PhysicsWorld::Impl::NoteLeaving(Collider& c) {
+  if (!delivering_) return;
+  if (!overlapsKept_) {
+    deliveredOverlaps_ = triggers_;
+    overlapsKept_ = true;
+  }
+  left_.emplace_back(&c, &c);
+}
+
+void PhysicsWorld::Impl::DeliverOne(const Event& e, std::vector<Ref<Component>>& comps) {
+  Collider* self = e.self.get();
+  if (!self) return;
+  Engine& engine = owner_.engine();
+  const uint32_t hook = kHook[e.kind];
+  if (!(HooksOf(self, engine.treeVersion()) & hook)) return;
+  GameObject* targets[2];
+  TargetsOf(self, targets);
+  Collider* other = e.other.get();
+  // A side switched off or disabled by an earlier callback of this step has left the world;
+  // a side to be destroyed hears nothing more (the other still hears about it).
+  if (!other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
+  if (self->destroyAsked()) return;
+  bool trigger = e.kind <= Event::TriggerExit;
+  for (GameObject* go : targets) {
+    if (!go) continue;
+    // Only the components whose type has this hook of its own: the rest would do nothing.
+    comps.clear();
+    for (auto& c : go->components())
+      if (c->contactHooks() & hook) comps.emplace_back(c.get());
+    for (auto& ref : comps) {
+      Component* c = ref.get();
+      if (!c || !e.other || !go->activeInHierarchy() || c->destroyAsked()) continue;
+      if (!self->isActiveAndEnabled() || !other->isActiveAndEnabled()) break;
+      try {
+        switch (e.kind) {
+          case Event::TriggerEnter: c->OnTriggerEnter(*other); break;
+          case Event::TriggerStay: c->OnTriggerStay(*other); break;
+          case Event::TriggerExit: c->OnTriggerExit(*other); break;
+          case Event::CollisionEnter: c->OnCollisionEnter(collisions_[e.collision]); break;
+          case Event::CollisionExit: c->OnCollisionExit(collisions_[e.collision]); break;
         }
+      } catch (const std::exception& ex) {
+        engine.log().Error("{} on {}: {} failed: {}", c->typeName(), go->Path(),
+                           trigger ? "trigger callback" : "collision callback", ex.what());
+      } catch (...) {
+        engine.log().Error("{} on {}: {} failed", c->typeName(), go->Path(),
+                           trigger ? "trigger callback" : "collision callback");
       }
     }
   }
-  comps.clear();
-  listeners_ = std::move(comps);
 }
 
 }  // namespace ish

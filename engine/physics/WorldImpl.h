@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/physics/ContactAlgorithms.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/PairDispatch.h"
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/SolverRows.h"
 #include "engine/physics/StampedBroadphase.h"
@@ -64,7 +65,7 @@ struct PhysicsWorld::Impl {
                   CastLine* line = nullptr) const;
   // The same for a sphere of `radius` swept from -> to (its centre's path).
   bool NearestSphere(const btVector3& from, const btVector3& to, btScalar radius, const RayFilter& filter,
-                     RayHit& hit) const;
+                     RayHit& hit, CastLine* line = nullptr) const;
   // Colliders whose shapes touch `probe` (which need not be in the world).
   std::vector<Collider*> Touching(const btCollisionObject& probe, int mask) const;
 
@@ -88,6 +89,7 @@ struct PhysicsWorld::Impl {
     enum Kind : uint32_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit } kind;
     uint32_t collision;  // for contacts: in collisions_, as seen by `self`
     Ref<Collider> self, other;
+    uint32_t seq;  // its place among all the step's events, those nobody hears included
   };
   using Pair = std::pair<Collider*, Collider*>;
   // Pairs by handle slot too, so touches are reported in the same order in every run.
@@ -99,6 +101,10 @@ struct PhysicsWorld::Impl {
     uint64_t slots;
     Pair key;  // (trigger, other)
   };
+  // The step's trigger events in order, two per overlap (each side as self): enters and stays
+  // over `now`, then exits of the pairs of `before` that are gone. `emit(kind, pair, seq)`.
+  template <class Emit>
+  static void TriggerEvents(const std::vector<Overlap>& now, const std::vector<Overlap>& before, Emit&& emit);
   // A contact point of this step, seen by the older collider of its pair.
   struct Point {
     Vec3 point, normal;
@@ -152,6 +158,15 @@ struct PhysicsWorld::Impl {
   void RefreshLists();
   void ForgetPairs(Collider* c);
   void Deliver(const std::vector<Event>& events);
+  void DeliverOne(const Event& e, std::vector<Ref<Component>>& comps);
+  // The kHears* bits of the components on a collider's object and its body's, kept with the
+  // collider while the tree is at version `tree`.
+  static uint32_t HooksOf(const Collider* c, uint64_t tree);
+  static uint32_t FindHooks(const Collider* c, uint64_t tree);
+  // A handle to a collider of the step's overlaps, while Deliver runs: one that left the world
+  // since (and so may be gone) by the handle taken as it left.
+  Ref<Collider> DeliveredRef(Collider* c) const;
+  void NoteLeaving(Collider& c);
   void Rehome(Rigidbody& rb);
   Vec3 VelocityOf(const Collider* c, Vec3 point) const;
 
@@ -167,7 +182,7 @@ struct PhysicsWorld::Impl {
     return info;
   }
   btDefaultCollisionConfiguration config_{Pools()};
-  btCollisionDispatcher dispatcher_{&config_};
+  PairDispatcher dispatcher_{&config_};
   ContactAlgorithms contactAlgorithms_{dispatcher_, config_};
   StampedBroadphase broadphase_;
   PairFilter pairFilter_;
@@ -180,11 +195,21 @@ struct PhysicsWorld::Impl {
   std::vector<Run> runs_;  // in arrival order
   std::vector<RunKey> runOrder_;  // runs_ by the pair's slots, then arrival
   std::vector<Event> events_;  // kept between steps for its storage
+  std::vector<Event> allEvents_;  // Deliver's, when it must make every event after all
+  uint64_t pairsTree_ = 0;  // the tree version the step's events were sorted by
+  uint64_t worldVersion_ = 0;  // counts colliders and bodies joining and leaving
+  uint32_t triggerEvents_ = 0;  // the step's, heard or not
+  // While Deliver runs: the step's overlaps as they were should a callback change triggers_, and
+  // the colliders that left the world with their handles.
+  bool delivering_ = false, overlapsKept_ = false;
+  std::vector<Overlap> deliveredOverlaps_;
+  std::vector<std::pair<const Collider*, Ref<Collider>>> left_;
   std::vector<Collision> collisions_;  // the contacts' events'; most steps have none
   std::vector<Ref<Component>> listeners_;  // Deliver's, kept for its storage
   std::vector<ColliderBody*> colliderList_, standaloneList_, ridingList_;  // all; own objects; those on bodies
   std::vector<BodyRecord*> bodyList_;
   bool listsStale_ = true;
+  PoseTree poses_;  // the standalone shapes' pose sources
   uint64_t steps_ = 1;  // numbers the steps, for boxes kept within one
   Vec3 gravityInWorld_;  // as last given to Bullet by the step
   bool gravitySet_ = false;

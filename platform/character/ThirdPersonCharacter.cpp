@@ -77,7 +77,7 @@ void ThirdPersonCharacter::CheckGround(const Feet& f) {
   const float r = f.radius * 0.9f;
   const Vec3 from = f.bottom + Vec3::Up() * (r + 0.1f);
   RaycastHit hit;
-  if (!CastExcept(*world, from, Vec3{0, -1, 0}, r, 0.1f + groundCheckDistance, gameObject(), hit)) return;
+  if (!CastExcept(*world, from, Vec3{0, -1, 0}, r, 0.1f + groundCheckDistance, gameObject(), hit, groundLine_)) return;
   const float cosLimit = std::cos(slopeLimit * kDeg2Rad);
   if (hit.normal.y + 1e-3f < cosLimit) {
     // The sphere met an edge or a steep face; a ray straight down tells the ground under it.

@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "engine/physics/Casts.h"
 
 namespace ish {
 
@@ -55,6 +56,7 @@ class ThirdPersonCharacter : public Component {
   bool jump_ = false;
   bool grounded_ = false;
   Vec3 groundNormal_{0, 1, 0};
+  CastLine groundLine_{.reach = 0};  // the still shapes under its feet
   float speed_ = 0;
   AnimatorParameterSlot speedSlot_, groundedSlot_;
   float airborneFor_ = 0;  // seconds the ground is ignored after a jump

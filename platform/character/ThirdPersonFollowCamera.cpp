@@ -76,7 +76,7 @@ Vec3 ThirdPersonFollowCamera::KeepOutOfWalls(GameObject& t, Vec3 pivot, Vec3 wan
   const float len = d.Magnitude();
   if (!world || len < 1e-4f) return wanted;
   RaycastHit hit;
-  if (!CastExcept(*world, pivot, d, collisionRadius, len, &t, hit)) return wanted;
+  if (!CastExcept(*world, pivot, d, collisionRadius, len, &t, hit, wallLine_)) return wanted;
   return pivot + d * (std::max(0.0f, hit.distance - 0.05f) / len);
 }
 

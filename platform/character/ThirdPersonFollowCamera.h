@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "engine/physics/Casts.h"
 
 namespace ish {
 
@@ -43,6 +44,7 @@ class ThirdPersonFollowCamera : public Component {
   Vec3 KeepOutOfWalls(GameObject& t, Vec3 pivot, Vec3 wanted) const;
 
   Ref<GameObject> last_;
+  mutable CastLine wallLine_{.reach = 0};  // the still shapes between the followed and the camera
   float yaw_ = 0, pitch_ = 0;
   Vec3 smoothed_;
 };

@@ -232,7 +232,7 @@ float CityCar::LookAhead(float wanted, Vec3 pos, Vec3 fwd, float dt) {
   // The nearest solid shape ahead that is not the car's own: the cast leaves out the car and
   // triggers before any shape test, as most of what a ray crosses in the street is either.
   RaycastHit h;
-  if (!CastExcept(*physics, eye, fwd, look, gameObject(), h, line_)) {
+  if (!CastExcept(*physics, eye, fwd, 0, look, gameObject(), h, line_)) {
     clearAhead_ = look;
     clearFrom_ = eye;
     clearHeading_ = fwd;

@@ -6,18 +6,23 @@
 namespace ish::test {
 namespace {
 
-// A driver's look down a straight street, kept along its line from step to step, strikes what
-// the same look without the line strikes, to the bit, while the still shapes about the street
-// change under it: a block put down in the lane after the line was gathered, a kept one taken
-// away, one moved into the lane, a body that comes to rest there and sleeps, a trigger that
-// the look passes through.
-TEST_F(PhysicsTest, ALookKeptAlongItsLineStrikesWhatAFullLookStrikes) {
+// A driver's look down a straight street (a ray, or a sphere swept), kept along its line from
+// step to step, strikes what the same look without the line strikes, to the bit, while the
+// still shapes about the street change under it: a block put down in the lane after the line
+// was gathered, a kept one taken away, one moved into the lane, a body that comes to rest there
+// and sleeps, a trigger that the look passes through, and a post beside the lane that only the
+// sphere touches.
+class CastLineTest : public PhysicsTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(CastLineTest, ALookKeptAlongItsLineStrikesWhatAFullLookStrikes) {
+  const float radius = GetParam();
   GameObject* ground = Make("Ground", {50, -0.5f, 0});
   Shape<BoxCollider>(ground)->size = {200, 1, 20};
   for (float z : {-6.0f, 6.0f}) Shape<BoxCollider>(Make("Wall", {50, 2, z}))->size = {200, 4, 1};
   Shape<BoxCollider>(Make("Crossing", {9, 1.5f, 0}), true)->size = {1, 3, 4};
   GameObject* mover = Make("Mover", {30, 1, 3});
   Shape<BoxCollider>(mover)->size = {1, 2, 1};
+  Shape<BoxCollider>(Make("Post", {35, 1, 0.85f}))->size = {1, 1, 1};
   GameObject* sleeper = Make("Sleeper", {45, 0.5f, 0});
   Shape<BoxCollider>(sleeper)->size = {1, 1, 1};
   sleeper->AddComponent<Rigidbody>();
@@ -33,8 +38,8 @@ TEST_F(PhysicsTest, ALookKeptAlongItsLineStrikesWhatAFullLookStrikes) {
     if (step == 60) mover->transform().SetPosition({30, 1, 0});
     const Vec3 eye{0.2f * float(step), 1, 0}, fwd{1, 0, 0};
     RaycastHit full, along;
-    const bool got = CastExcept(world, eye, fwd, 0, 10, nullptr, full);
-    ASSERT_EQ(CastExcept(world, eye, fwd, 10, nullptr, along, line), got);
+    const bool got = CastExcept(world, eye, fwd, radius, 10, nullptr, full);
+    ASSERT_EQ(CastExcept(world, eye, fwd, radius, 10, nullptr, along, line), got);
     if (got) {
       EXPECT_EQ(along.collider, full.collider);
       EXPECT_EQ(along.distance, full.distance);
@@ -45,8 +50,49 @@ TEST_F(PhysicsTest, ALookKeptAlongItsLineStrikesWhatAFullLookStrikes) {
     }
     PhysicsStep();
   }
-  EXPECT_EQ(struck, (std::set<std::string>{"Late", "Mover", "Sleeper"}));
+  std::set<std::string> expected{"Late", "Mover", "Sleeper"};
+  if (radius > 0) expected.insert("Post");
+  EXPECT_EQ(struck, expected);
   EXPECT_TRUE(sleeper->GetComponent<Rigidbody>()->IsSleeping());
+}
+INSTANTIATE_TEST_SUITE_P(RayAndSphere, CastLineTest, ::testing::Values(0.0f, 0.4f));
+
+// An aim held still, its line kept only as far as it last struck, strikes what a full aim strikes
+// while the still shapes change in front of it: a block put down nearer, moved to a layer the
+// aim does not see and back, and the wall it struck taken away, so it must look farther.
+TEST_F(PhysicsTest, AnAimKeptAsFarAsItStruckStrikesWhatAFullAimStrikes) {
+  Shape<BoxCollider>(Make("Ground", {0, -0.5f, 0}))->size = {400, 1, 400};
+  GameObject* wall = Make("Wall", {30, 2, 0});
+  Shape<BoxCollider>(wall)->size = {1, 4, 10};
+  Shape<BoxCollider>(Make("Far", {80, 2, 0}))->size = {1, 4, 10};
+  Shape<BoxCollider>(Make("Gate", {10, 2, 0}), true)->size = {1, 4, 4};
+  world.queriesHitTriggers = false;  // the gate is passed through, as a trigger the walk looks at
+  PhysicsStep();
+  constexpr int kHidden = 5;
+  const int mask = ~(1 << kHidden);
+  CastLine line{.reach = -1};
+  GameObject* block = nullptr;
+  std::vector<std::string> struck;
+  for (int step = 0; step < 60; ++step) {
+    SCOPED_TRACE(step);
+    if (step == 5) Shape<BoxCollider>(block = Make("Block", {15, 2, 0.5f}))->size = {1, 4, 1};
+    if (step == 20) block->layer = kHidden;
+    if (step == 30) engine.Destroy(wall);
+    if (step == 40) block->layer = 0;
+    if (step == 50) engine.Destroy(block);
+    const Vec3 eye{0, 2.5f, 0.2f}, aim{1, -0.02f, 0.01f};
+    RaycastHit full, kept;
+    const bool got = world.Raycast(eye, aim, full, PhysicsWorld::kInfinity, mask);
+    ASSERT_EQ(world.Raycast(eye, aim, kept, PhysicsWorld::kInfinity, mask, line), got);
+    PhysicsStep();
+    if (!got) continue;
+    EXPECT_EQ(kept.collider, full.collider);
+    EXPECT_EQ(kept.distance, full.distance);
+    EXPECT_EQ(kept.point, full.point);
+    EXPECT_EQ(kept.normal, full.normal);
+    if (struck.empty() || struck.back() != full.gameObject()->name) struck.push_back(full.gameObject()->name);
+  }
+  EXPECT_EQ(struck, (std::vector<std::string>{"Wall", "Block", "Wall", "Far", "Block", "Far"}));
 }
 
 }  // namespace

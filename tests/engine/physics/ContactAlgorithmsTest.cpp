@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -17,6 +18,8 @@
 
 namespace ish::test {
 namespace {
+
+using Strings = std::vector<std::string>;
 
 struct Point {
   btScalar distance;
@@ -279,6 +282,49 @@ TEST(ContactAlgorithms, ATriggerMeetsWhatBulletSaysItMeets) {
   EXPECT_LT(met, tried * 4 / 5);
 }
 
+// A still trigger pair keeps its last answer only while nothing it was made of changes: a
+// shape's measures written from code, or a body's box moved on a body that stays, is met anew.
+// The shapes' boxes overlap throughout, so the pair stays and only its test decides.
+TEST_F(PhysicsTest, AStillTriggerPairIsAskedAgainWhenAShapeChangesInPlace) {
+  struct Case {
+    const char* what;
+    bool turns;  // a body free to turn holds its box in a compound
+    std::function<void(SphereCollider& sensor, BoxCollider& box, bool reach)> change;
+  };
+  const Case cases[] = {
+      {"the sensor grown", false, [](SphereCollider& s, BoxCollider&, bool reach) { s.radius = reach ? 1.25f : 1; }},
+      {"the box grown", false, [](SphereCollider&, BoxCollider& b, bool reach) { b.size = Vec3::One() * (reach ? 1.4f : 1); }},
+      {"the box moved on its body", true,
+       [](SphereCollider&, BoxCollider& b, bool reach) { b.center = reach ? Vec3{-0.3f, -0.3f, 0} : Vec3{0.1f, 0.1f, 0}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* zone = Make("Zone", {0, 0, 0});
+    auto* sensor = Shape<SphereCollider>(zone, true);
+    sensor->radius = 1;
+    auto* log = zone->AddComponent<ContactLog>();
+    GameObject* block = Make("Block", {1.3f, 1.3f, 0});  // its near corner 1.13 m from the sensor's centre
+    auto* box = Shape<BoxCollider>(block);
+    if (c.turns) box->center = {0.1f, 0.1f, 0};
+    auto* rb = block->AddComponent<Rigidbody>();
+    rb->isKinematic = !c.turns;
+    rb->useGravity = false;
+    for (int i = 0; i < 3; ++i) PhysicsStep();
+    EXPECT_EQ(log->Take(), Strings{});
+    c.change(*sensor, *box, true);
+    PhysicsStep();
+    PhysicsStep();
+    EXPECT_EQ(log->Take(), (Strings{"enter Block", "stay Block"}));
+    c.change(*sensor, *box, false);
+    PhysicsStep();
+    EXPECT_EQ(log->Take(), Strings{"exit Block"});
+    EXPECT_EQ(rb->position(), (Vec3{1.3f, 1.3f, 0}));
+    engine.Destroy(zone);
+    engine.Destroy(block);
+    PhysicsStep();
+  }
+}
+
 // A robot (a capsule above its feet, rotation frozen), a car (a box, rotation frozen) and a
 // crate free to tumble (a compound of one box) drop onto the ground, rest, are shoved towards
 // the ground's edge and fall off it. Built with our pair tests or Bullet's general ones.
@@ -401,7 +447,7 @@ TEST(ContactAlgorithms, RefreshedPointsAreBulletsToTheBit) {
   EXPECT_GT(kept, 50);
 }
 
-// A point added by our pair tests lands in the manifold as Bullet's result puts it there: new,
+// Points added by our pair tests land in the manifold as Bullet's result puts them there: new,
 // taking the place of one it is near, or, on a full manifold, of the one sorted out; either body
 // first in the manifold, parts and indices kept.
 TEST(ContactAlgorithms, AddedPointsAreBulletsToTheBit) {
@@ -433,12 +479,13 @@ TEST(ContactAlgorithms, AddedPointsAreBulletsToTheBit) {
       r->setShapeIdentifiersB(round % 2, round % 7);
     }
     const btVector3 centre = o1.getWorldTransform().getOrigin() + vec(1);
+    PointAdder adder(&ourResult);  // one for all the points of a round, as a test reports them
     for (int k = 0; k < 9; ++k) {
       const btVector3 normal = vec(1).normalized();
       const btVector3 at = centre + vec(k % 3 ? 0.6f : 0.01f);  // now and then one beside an earlier point
       const btScalar depth = u(-0.1f, 0.25f);                   // some beyond the breaking distance
       const int before = theirs.getNumContacts();
-      AddPoint(&ourResult, normal, at, depth);
+      adder.Add(normal, at, depth);
       theirResult.addContactPoint(normal, at, depth);
       ASSERT_EQ(ours.getNumContacts(), theirs.getNumContacts()) << round << "/" << k;
       replaced += depth <= breaking && theirs.getNumContacts() == before && before < 4;

@@ -177,7 +177,9 @@ struct Pile {
     manifold(mover, moving[5], 2, 0);
     manifold(ground, mover, 2, 0);  // nothing that moves: no rows
     manifold(moving[5], moving[1], 1, 0.3f);
-    manifold(moving[2], ground, 2, 0)->getContactPoint(0).m_combinedRollingFriction = 0.1f;  // Bullet's
+    btPersistentManifold* rolling = manifold(moving[2], ground, 2, 0);
+    // Bullet's, and its rows make the whole iteration Bullet's: half the piles go without.
+    if (seed % 2) rolling->getContactPoint(0).m_combinedRollingFriction = 0.1f;
     btPersistentManifold* soft = manifold(moving[4], ground, 2, 0);  // Bullet's: a point's own softness
     soft->getContactPoint(1).m_contactPointFlags |= BT_CONTACT_FLAG_HAS_CONTACT_CFM;
     soft->getContactPoint(1).m_contactCFM = 0.01f;
@@ -247,6 +249,7 @@ TEST(SolverRows, ContactRowsAreBulletsToTheBit) {
       info.m_globalCfm = mode.globalCfm;
       info.m_linearSlop = mode.linearSlop;
       info.m_sor = mode.sor;
+      if (seed % 3 == 0) info.m_leastSquaresResidualThreshold = 500;  // stops before the last iteration
       Pile ourPile(seed), theirPile(seed);
       if (seed % 4 == 0)  // Bullet's: friction scaled along the body's own axes
         for (Pile* pile : {&ourPile, &theirPile}) pile->bodies[2]->setAnisotropicFriction(btVector3(1, 0.5f, 1));
@@ -279,6 +282,8 @@ TEST(SolverRows, ContactRowsAreBulletsToTheBit) {
 
       ours.Solve(ourPile.bodies, ourPile.manifolds, info);
       theirs.Solve(theirPile.bodies, theirPile.manifolds, info);
+      EXPECT_EQ(ours.m_analyticsData.m_numIterationsUsed, theirs.m_analyticsData.m_numIterationsUsed);
+      EXPECT_EQ(ours.m_analyticsData.m_remainingLeastSquaresResidual, theirs.m_analyticsData.m_remainingLeastSquaresResidual);
       for (size_t i = 0; i < ourPile.bodies.size(); ++i) {
         const auto* x = btRigidBody::upcast(ourPile.bodies[i]);
         const auto* y = btRigidBody::upcast(theirPile.bodies[i]);

@@ -158,6 +158,48 @@ TEST_F(TriggerTest, AListenerAddedByAnEarlierCallbackHearsTheRestOfTheStep) {
   EXPECT_EQ(adds->added->Take(), Strings{"enter Gate"});
 }
 
+// When `trip` enters, switches `off` off and gives `target` a log, in one callback.
+class SwitchesOffAndAddsLog : public Component {
+ public:
+  GameObject* trip = nullptr;
+  GameObject* off = nullptr;
+  GameObject* target = nullptr;
+  ContactLog* added = nullptr;
+  void OnTriggerEnter(Collider& o) override {
+    if (o.gameObject() != trip || added) return;
+    off->SetActive(false);
+    added = target->AddComponent<ContactLog>();
+  }
+  static void Bind(TypeBuilder<SwitchesOffAndAddsLog>&) {}
+};
+ISH_COMPONENT(SwitchesOffAndAddsLog)
+
+// The overlap of a body switched off by a callback leaves the step's list before a listener is
+// added: the events still to come, heard or not before, keep their places and are all heard.
+TEST_F(TriggerTest, ACallbackThatSwitchesOffAndAddsAListenerMissesNoLaterEvent) {
+  auto inGate = [&](const char* name) {
+    GameObject* g = Make(name, {0, 0, 0});
+    Shape<SphereCollider>(g)->radius = 0.2f;
+    g->AddComponent<Rigidbody>()->isKinematic = true;
+    return g;
+  };
+  GameObject* off = inGate("Off");  // its overlap comes before the trip's, the quiet one's after
+  GameObject* trip = inGate("Trip");
+  GameObject* quiet = inGate("Quiet");
+  auto* actor = gate->AddComponent<SwitchesOffAndAddsLog>();
+  actor->trip = trip;
+  actor->off = off;
+  actor->target = quiet;
+  block->transform().SetPosition({0, 0, 0});
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), (Strings{"enter Block", "enter Off", "enter Trip", "enter Quiet"}));
+  EXPECT_EQ(blockLog->Take(), Strings{"enter Gate"});
+  ASSERT_NE(actor->added, nullptr);
+  EXPECT_EQ(actor->added->Take(), Strings{"enter Gate"});
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), (Strings{"stay Block", "stay Trip", "stay Quiet"}));
+}
+
 // An object nobody listened on starts hearing at the step a listener joins it.
 TEST_F(TriggerTest, AListenerJoiningAnObjectInsideATriggerHearsItsNextStay) {
   GameObject* quiet = Make("Quiet", {0, 0, 0});
@@ -331,37 +373,49 @@ TEST_F(PhysicsTest, AStillTriggerFollowsEveryWayItIsMoved) {
   GameObject* block = Make("Block", {10, 0, 0});
   Shape<BoxCollider>(block);
   block->AddComponent<Rigidbody>()->isKinematic = true;
+  // Two triggers share a holder (itself under a root): what moves the holder or the root moves
+  // both, what moves one moves only that one.
   struct Case {
     const char* what;
-    Vec3 local;  // of the trigger under its holder at the origin
+    Vec3 local;  // of the triggers under their holder at the origin
     std::function<void(GameObject* zone, GameObject* holder, GameObject* other)> move;
+    bool both;
   };
   const Case cases[] = {
-      {"holder moved", {0, 0, 0}, [](GameObject*, GameObject* h, GameObject*) { h->transform().localPosition = {10, 0, 0}; }},
+      {"holder moved", {0, 0, 0}, [](GameObject*, GameObject* h, GameObject*) { h->transform().localPosition = {10, 0, 0}; }, true},
       {"holder turned", {-10, 0, 0},
-       [](GameObject*, GameObject* h, GameObject*) { h->transform().localRotation = Quat::Euler({0, 180, 0}); }},
-      {"holder scaled", {5, 0, 0}, [](GameObject*, GameObject* h, GameObject*) { h->transform().localScale = {2, 2, 2}; }},
-      {"local written", {0, 0, 0}, [](GameObject* z, GameObject*, GameObject*) { z->transform().localPosition = {10, 0, 0}; }},
+       [](GameObject*, GameObject* h, GameObject*) { h->transform().localRotation = Quat::Euler({0, 180, 0}); }, true},
+      {"holder scaled", {5, 0, 0}, [](GameObject*, GameObject* h, GameObject*) { h->transform().localScale = {2, 2, 2}; }, true},
+      {"root moved", {0, 0, 0},
+       [](GameObject*, GameObject* h, GameObject*) { h->transform().parent()->localPosition = {10, 0, 0}; }, true},
+      {"local written", {0, 0, 0}, [](GameObject* z, GameObject*, GameObject*) { z->transform().localPosition = {10, 0, 0}; }, false},
       {"new parent", {0, 0, 0},
-       [](GameObject* z, GameObject*, GameObject* o) { z->transform().SetParent(&o->transform(), false); }},
+       [](GameObject* z, GameObject*, GameObject* o) { z->transform().SetParent(&o->transform(), false); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    GameObject* root = Make("Root", {0, 0, 0});
     GameObject* holder = Make("Holder", {0, 0, 0});
+    holder->transform().SetParent(&root->transform(), false);
     GameObject* other = Make("Other", {10, 0, 0});
-    GameObject* zone = Make("Zone", {0, 0, 0});
-    zone->transform().SetParent(&holder->transform(), false);
-    zone->transform().localPosition = c.local;
-    Shape<BoxCollider>(zone, true);
-    auto* log = zone->AddComponent<ContactLog>();
+    GameObject* zones[2];
+    ContactLog* logs[2];
+    for (int k = 0; k < 2; ++k) {
+      zones[k] = Make(k == 0 ? "Zone" : "Sibling", {0, 0, 0});
+      zones[k]->transform().SetParent(&holder->transform(), false);
+      zones[k]->transform().localPosition = c.local;
+      Shape<BoxCollider>(zones[k], true);
+      logs[k] = zones[k]->AddComponent<ContactLog>();
+    }
     PhysicsStep();
     PhysicsStep();
-    EXPECT_EQ(log->Take(), Strings{});
-    c.move(zone, holder, other);
+    EXPECT_EQ(logs[0]->Take(), Strings{});
+    c.move(zones[0], holder, other);
     PhysicsStep();
     PhysicsStep();
-    EXPECT_EQ(log->Take(), (Strings{"enter Block", "stay Block"}));
-    engine.Destroy(holder);
+    EXPECT_EQ(logs[0]->Take(), (Strings{"enter Block", "stay Block"}));
+    EXPECT_EQ(logs[1]->Take(), c.both ? (Strings{"enter Block", "stay Block"}) : Strings{});
+    engine.Destroy(root);
     engine.Destroy(other);
     PhysicsStep();
   }
