@@ -122,6 +122,16 @@ struct VisibleHits final : RayFilter {
 }  // namespace
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask) const {
+  return Cast(origin, direction, hit, maxDistance, layerMask, nullptr);
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                           CastLine& line) const {
+  return Cast(origin, direction, hit, maxDistance, layerMask, &line);
+}
+
+bool PhysicsWorld::Cast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                        CastLine* line) const {
   Vec3 dir = direction.Normalized();
   if (dir == Vec3{} || !(maxDistance > 0)) return false;
   float len = std::min(maxDistance, 100000.0f);
@@ -130,7 +140,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   filter.mask = LayerMask{layerMask};
   filter.triggers = queriesHitTriggers;
   RayHit found;
-  if (!impl_->NearestRay(Bt(origin), Bt(origin + dir * len), filter, found)) return false;
+  if (!impl_->NearestRay(Bt(origin), Bt(origin + dir * len), filter, found, line)) return false;
   Collider* c = impl_->Lookup(found.object, found.part);
   hit = RaycastHit{};
   hit.collider = c;

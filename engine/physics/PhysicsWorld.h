@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Module.h"
+#include "engine/physics/CastLine.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Ray.h"
 
@@ -41,6 +42,8 @@ class PhysicsWorld : public Module {
   // and inactive objects are never hit.
   bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                int layerMask = LayerMask::kEverything) const;
+  // The same with what `line` keeps of the still shapes along it (CastLine.h).
+  bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask, CastLine& line) const;
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
                int layerMask = LayerMask::kEverything) const {
     return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask);
@@ -76,6 +79,7 @@ class PhysicsWorld : public Module {
   Impl& impl() const { return *impl_; }
 
  private:
+  bool Cast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask, CastLine* line) const;
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
 };

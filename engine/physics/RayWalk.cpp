@@ -221,52 +221,86 @@ struct Walk {
     }
   }
 
-  // Metres a kept line's box reaches round the stretch it was gathered for, so the next rays of
-  // a car that drifts or bobs a little still lie within it; and the margin past that within
-  // which still boxes are kept, far beyond any rounding of a box test.
+  // Metres a kept line's box reaches round the stretch it was gathered for, so the next casts
+  // of a car that drifts or bobs a little still lie within it; and the margin past that (and a
+  // sphere's radius) within which still boxes are kept, far beyond any rounding of a box test.
   static constexpr btScalar kLineSlack = 0.25f, kLineMargin = 0.01f;
 
-  // The still set through what `line` keeps of it: true when that answers for the tree, false
-  // when the tree is walked. Every still box that meets the kept box (grown by a sphere's
-  // radius) is kept, and a ray within the kept box enters no other, so the walk would test no
-  // other. When the ray enters one kept box whose shape the walk would test (a trigger, say, it
-  // passes by), that shape is tested as the walk would test it; when more, the walk decides
-  // which comes first.
-  bool Along(const btDbvt& still, CastLine& line, uint64_t stamp) {
+  // Whether the cast up to `upTo` (of its length) lies within the line's box.
+  bool Within(const CastLine& line, btScalar upTo) const {
+    const btVector3 end = upTo < 1 ? from + dir * upTo : to;
     btVector3 lo = from, hi = from;
-    lo.setMin(to);
-    hi.setMax(to);
-    auto within = [&] {
-      return lo.x() >= line.lo[0] && lo.y() >= line.lo[1] && lo.z() >= line.lo[2] && hi.x() <= line.hi[0] &&
-             hi.y() <= line.hi[1] && hi.z() <= line.hi[2];
-    };
-    if (line.stamp != stamp || line.radius != radius || !within()) Gather(still, line, stamp);
-    if (line.count < 0 || !within()) return false;
-    const btCollisionObject* only = nullptr;
+    lo.setMin(end);
+    hi.setMax(end);
+    return lo.x() >= line.lo[0] && lo.y() >= line.lo[1] && lo.z() >= line.lo[2] && hi.x() <= line.hi[0] &&
+           hi.y() <= line.hi[1] && hi.z() <= line.hi[2];
+  }
+
+  // The still set's answer from the boxes `line` keeps: false (nothing changed) when it cannot
+  // be had from them alone. Every still box meeting the line's box (grown by a sphere's radius)
+  // is kept, so a cast lying within that box up to its answer could have met no other still
+  // shape before the answer: every other is entered farther on, by more than any rounding.
+  // The kept shapes the cast enters are tested one by one as the walk tests a shape; the
+  // nearest counting hit is the walk's answer too when it is the only one that near (the walk
+  // would take the first of equals in its own order) and lies inside its shape's box (the
+  // walk reaches a shape only through its box).
+  bool FromLine(const CastLine& line, uint64_t stamp) {
+    if (line.stamp != stamp || line.radius != radius || line.count < 0) return false;
+    const btScalar best0 = best;
+    const bool found0 = found;
+    const RayHit hit0 = hit;
+    btScalar nearest = best0, nearestEnter = 0;
+    RayHit nearestHit;
+    bool tie = false, got = false;
     for (int i = 0; i < line.count; ++i) {
       const auto* leaf = static_cast<const btDbvtNode*>(line.near[i]);
       btScalar enter;
-      if (!Enter(leaf->volume, enter) || enter > best) continue;
+      if (!Enter(leaf->volume, enter) || enter > best0) continue;
       // What the walk's leaf looks at (Leaf).
       const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
       const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       if (!obj || !(proxy->m_collisionFilterMask & group) || !filter.Wanted(*obj)) continue;
-      if (only) return false;
-      only = obj;
+      best = best0;
+      found = false;
+      Object(obj);
+      if (!found) continue;
+      if (best < nearest) {
+        nearest = best;
+        nearestEnter = enter;
+        nearestHit = hit;
+        got = true;
+        tie = false;
+      } else if (best == nearest) {
+        tie = true;
+      }
     }
-    if (only) Object(only);
+    best = best0;
+    found = found0;
+    hit = hit0;
+    if (tie || (got && nearest < nearestEnter) || !Within(line, nearest)) return false;
+    if (got) {
+      best = nearest;
+      found = true;
+      hit = nearestHit;
+    }
     return true;
   }
 
-  // The still boxes that meet the ray's line from its start to `line.reach` of its lengths past
-  // its end.
+  // The still boxes round the stretch of line the casts to come will want: from this cast's start
+  // to `line.reach` of its lengths past its end, or, with a reach below 0, as far as its answer.
   void Gather(const btDbvt& still, CastLine& line, uint64_t stamp) {
-    const btVector3 ahead = to + dir * btScalar(line.reach);
     btVector3 lo = from, hi = from;
-    lo.setMin(to);
-    hi.setMax(to);
-    lo.setMin(ahead);
-    hi.setMax(ahead);
+    if (line.reach >= 0) {
+      const btVector3 ahead = to + dir * btScalar(line.reach);
+      lo.setMin(to);
+      hi.setMax(to);
+      lo.setMin(ahead);
+      hi.setMax(ahead);
+    } else {
+      const btVector3 end = best < 1 ? from + dir * best : to;
+      lo.setMin(end);
+      hi.setMax(end);
+    }
     const btScalar grow = radius + kLineMargin;
     const btVector3 slack(kLineSlack, kLineSlack, kLineSlack), margin(grow, grow, grow);
     lo -= slack;
@@ -311,7 +345,8 @@ struct Walk {
   bool Everything(const btDbvtBroadphase& broadphase, CastLine* line = nullptr, uint64_t stamp = 0) {
     // Moving shapes first: they are fewer, and a near hit there cuts the walk of the still ones.
     for (const btDbvt& set : broadphase.m_sets) {
-      if (line && &set == &broadphase.m_sets[1] && Along(set, *line, stamp)) continue;
+      const bool still = line && &set == &broadphase.m_sets[1];
+      if (still && FromLine(*line, stamp)) continue;
       if (!Tree(set.m_root)) {
         // Too deep to walk here: Bullet's own walk of everything, with the same tests.
         // (Never seen in a level; kept so a query always answers.)
@@ -337,6 +372,9 @@ struct Walk {
         const_cast<btDbvtBroadphase&>(broadphase).rayTest(from, to, all, -grow, grow);
         break;
       }
+      // Gathered again only when what it keeps is of another still set or falls short of what
+      // this cast needed (not when too many boxes were there, or two shapes equally near).
+      if (still && (line->stamp != stamp || line->radius != radius || !Within(*line, best))) Gather(set, *line, stamp);
     }
     return found;
   }

@@ -87,8 +87,9 @@ enum Sides { kNeither = 0, kSideA = 1, kSideB = 2, kBoth = 3 };
 inline btScalar Along(const btSolverBody& s, const btVector3& linear, const btVector3& angular) {
   const V4 p = Load(linear) * Load(s.m_deltaLinearVelocity);
   const V4 q = Load(angular) * Load(s.m_deltaAngularVelocity);
-  const V4 sum = (__builtin_shufflevector(p, q, 0, 4, 0, 4) + __builtin_shufflevector(p, q, 1, 5, 1, 5)) +
-                 __builtin_shufflevector(p, q, 2, 6, 2, 6);
+  const V4 low = __builtin_shufflevector(p, q, 0, 4, 1, 5);  // p0 q0 p1 q1
+  const V4 high = __builtin_shufflevector(p, q, 2, 6, 3, 7);  // p2 q2 p3 q3
+  const V4 sum = (low + __builtin_shufflevector(low, low, 2, 3, 2, 3)) + high;
   return sum[0] + sum[1];
 }
 
@@ -258,20 +259,24 @@ inline V4 Cross(V4 u, V4 v) {
 }
 
 // One side of a manifold as the rows see it, gathered once per manifold.
+// Only what a side with a body uses is gathered for the fixed side (its velocities, zero).
 struct Side {
-  btSolverBody* solver = nullptr;
-  btRigidBody* body = nullptr;  // null for the fixed side
-  V4 inertia[3]{};              // the world inverse inertia's columns: row i . v is lane i of their sum
-  V4 angularFactor{}, invMassV{}, linearFactor{};
-  btScalar invMass = 0;
-  V4 origin{};
-  V4 push{}, turn{}, spin{};  // velocity with the step's outside impulse, turn with it, turn alone
-  V4 bodyLinear{}, bodyAngular{};
+  btSolverBody* solver;
+  btRigidBody* body;  // null for the fixed side
+  V4 inertia[3];      // the world inverse inertia's columns: row i . v is lane i of their sum
+  V4 angularFactor, invMassV, linearFactor;
+  btScalar invMass;
+  V4 origin;
+  V4 push, turn, spin;  // velocity with the step's outside impulse, turn with it, turn alone
+  V4 bodyLinear, bodyAngular;
 
   void Gather(btSolverBody& s, const btCollisionObject& object) {
     solver = &s;
     body = s.m_originalBody;
     origin = Load(object.getWorldTransform().getOrigin());
+    push = Load(s.m_linearVelocity) + Load(s.m_externalForceImpulse);
+    turn = Load(s.m_angularVelocity) + Load(s.m_externalTorqueImpulse);
+    spin = Load(s.m_angularVelocity);
     if (!body) return;
     const btMatrix3x3& m = body->getInvInertiaTensorWorld();
     for (int j = 0; j < 3; ++j) inertia[j] = V4{m[0][j], m[1][j], m[2][j], 0};
@@ -279,9 +284,6 @@ struct Side {
     invMass = body->getInvMass();
     invMassV = Load(s.m_invMass);
     linearFactor = Load(s.m_linearFactor);
-    push = Load(s.m_linearVelocity) + Load(s.m_externalForceImpulse);
-    turn = Load(s.m_angularVelocity) + Load(s.m_externalTorqueImpulse);
-    spin = Load(s.m_angularVelocity);
     bodyLinear = Load(body->getLinearVelocity());
     bodyAngular = Load(body->getAngularVelocity());
   }

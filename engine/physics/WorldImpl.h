@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/physics/ContactAlgorithms.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/PairDispatch.h"
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/SolverRows.h"
 #include "engine/physics/StampedBroadphase.h"
@@ -181,7 +182,7 @@ struct PhysicsWorld::Impl {
     return info;
   }
   btDefaultCollisionConfiguration config_{Pools()};
-  btCollisionDispatcher dispatcher_{&config_};
+  PairDispatcher dispatcher_{&config_};
   ContactAlgorithms contactAlgorithms_{dispatcher_, config_};
   StampedBroadphase broadphase_;
   PairFilter pairFilter_;

@@ -22,7 +22,8 @@ void ScreenPoint::Update() {
   Vec2 px = AimPixel(Screen::Width(engine()), Screen::Height(engine()));
   Ray ray = cam->ScreenPointToRay(Vec3{px.x, px.y, 0});
   RaycastHit hit;
-  if (physics->Raycast(ray, hit, PhysicsWorld::kInfinity, mask.value)) transform().LookAt(hit.point);
+  if (physics->Raycast(ray.origin, ray.direction, hit, PhysicsWorld::kInfinity, mask.value, line_))
+    transform().LookAt(hit.point);
 }
 
 }  // namespace ish

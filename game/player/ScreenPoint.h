@@ -2,6 +2,7 @@
 // Turns its object (a gun, say) toward whatever lies under the middle of the screen.
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "engine/physics/CastLine.h"
 #include "engine/physics/LayerMask.h"
 
 namespace ish {
@@ -16,6 +17,9 @@ class ScreenPoint : public Component {
   void Update() override;
 
   static void Bind(TypeBuilder<ScreenPoint>& b);
+
+ private:
+  CastLine line_{.reach = -1};  // the still shapes along the aim, as far as it last struck
 };
 
 }  // namespace ish

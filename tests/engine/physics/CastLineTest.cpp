@@ -57,5 +57,43 @@ TEST_P(CastLineTest, ALookKeptAlongItsLineStrikesWhatAFullLookStrikes) {
 }
 INSTANTIATE_TEST_SUITE_P(RayAndSphere, CastLineTest, ::testing::Values(0.0f, 0.4f));
 
+// An aim held still, its line kept only as far as it last struck, strikes what a full aim strikes
+// while the still shapes change in front of it: a block put down nearer, moved to a layer the
+// aim does not see and back, and the wall it struck taken away, so it must look farther.
+TEST_F(PhysicsTest, AnAimKeptAsFarAsItStruckStrikesWhatAFullAimStrikes) {
+  Shape<BoxCollider>(Make("Ground", {0, -0.5f, 0}))->size = {400, 1, 400};
+  GameObject* wall = Make("Wall", {30, 2, 0});
+  Shape<BoxCollider>(wall)->size = {1, 4, 10};
+  Shape<BoxCollider>(Make("Far", {80, 2, 0}))->size = {1, 4, 10};
+  Shape<BoxCollider>(Make("Gate", {10, 2, 0}), true)->size = {1, 4, 4};
+  world.queriesHitTriggers = false;  // the gate is passed through, as a trigger the walk looks at
+  PhysicsStep();
+  constexpr int kHidden = 5;
+  const int mask = ~(1 << kHidden);
+  CastLine line{.reach = -1};
+  GameObject* block = nullptr;
+  std::vector<std::string> struck;
+  for (int step = 0; step < 60; ++step) {
+    SCOPED_TRACE(step);
+    if (step == 5) Shape<BoxCollider>(block = Make("Block", {15, 2, 0.5f}))->size = {1, 4, 1};
+    if (step == 20) block->layer = kHidden;
+    if (step == 30) engine.Destroy(wall);
+    if (step == 40) block->layer = 0;
+    if (step == 50) engine.Destroy(block);
+    const Vec3 eye{0, 2.5f, 0.2f}, aim{1, -0.02f, 0.01f};
+    RaycastHit full, kept;
+    const bool got = world.Raycast(eye, aim, full, PhysicsWorld::kInfinity, mask);
+    ASSERT_EQ(world.Raycast(eye, aim, kept, PhysicsWorld::kInfinity, mask, line), got);
+    PhysicsStep();
+    if (!got) continue;
+    EXPECT_EQ(kept.collider, full.collider);
+    EXPECT_EQ(kept.distance, full.distance);
+    EXPECT_EQ(kept.point, full.point);
+    EXPECT_EQ(kept.normal, full.normal);
+    if (struck.empty() || struck.back() != full.gameObject()->name) struck.push_back(full.gameObject()->name);
+  }
+  EXPECT_EQ(struck, (std::vector<std::string>{"Wall", "Block", "Wall", "Far", "Block", "Far"}));
+}
+
 }  // namespace
 }  // namespace ish::test

@@ -447,7 +447,7 @@ TEST(ContactAlgorithms, RefreshedPointsAreBulletsToTheBit) {
   EXPECT_GT(kept, 50);
 }
 
-// A point added by our pair tests lands in the manifold as Bullet's result puts it there: new,
+// Points added by our pair tests land in the manifold as Bullet's result puts them there: new,
 // taking the place of one it is near, or, on a full manifold, of the one sorted out; either body
 // first in the manifold, parts and indices kept.
 TEST(ContactAlgorithms, AddedPointsAreBulletsToTheBit) {
@@ -479,12 +479,13 @@ TEST(ContactAlgorithms, AddedPointsAreBulletsToTheBit) {
       r->setShapeIdentifiersB(round % 2, round % 7);
     }
     const btVector3 centre = o1.getWorldTransform().getOrigin() + vec(1);
+    PointAdder adder(&ourResult);  // one for all the points of a round, as a test reports them
     for (int k = 0; k < 9; ++k) {
       const btVector3 normal = vec(1).normalized();
       const btVector3 at = centre + vec(k % 3 ? 0.6f : 0.01f);  // now and then one beside an earlier point
       const btScalar depth = u(-0.1f, 0.25f);                   // some beyond the breaking distance
       const int before = theirs.getNumContacts();
-      AddPoint(&ourResult, normal, at, depth);
+      adder.Add(normal, at, depth);
       theirResult.addContactPoint(normal, at, depth);
       ASSERT_EQ(ours.getNumContacts(), theirs.getNumContacts()) << round << "/" << k;
       replaced += depth <= breaking && theirs.getNumContacts() == before && before < 4;
