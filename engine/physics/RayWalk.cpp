@@ -270,6 +270,11 @@ struct Walk {
            hi.y() <= line.hi[1] && hi.z() <= line.hi[2];
   }
 
+  // Whether `line` holds another still set, or falls short of the cast up to `upTo`.
+  bool Stale(const CastLine& line, uint64_t stamp, btScalar upTo) const {
+    return line.stamp != stamp || line.radius != radius || !Within(line, upTo);
+  }
+
   // The still set's answer from the boxes `line` keeps: false (nothing changed) when it cannot
   // be had from them alone. Every still box meeting the line's box (grown by a sphere's radius)
   // is kept, so a cast lying within that box up to its answer could have met no other still
@@ -381,6 +386,11 @@ struct Walk {
     for (const btDbvt& set : broadphase.m_sets) {
       const bool still = line && &set == &broadphase.m_sets[1];
       if (still && FromLine(*line, stamp)) continue;
+      // A stretch reaching ahead is gathered for this cast as it stands, and answers it.
+      if (still && line->reach >= 0 && Stale(*line, stamp, 1)) {
+        Gather(set, *line, stamp);
+        if (FromLine(*line, stamp)) continue;
+      }
       if (!Tree(set.m_root)) {
         // Too deep to walk here: Bullet's own walk of everything, with the same tests.
         // (Never seen in a level; kept so a query always answers.)
@@ -406,9 +416,9 @@ struct Walk {
         const_cast<btDbvtBroadphase&>(broadphase).rayTest(from, to, all, -grow, grow);
         break;
       }
-      // Gathered again only when what it keeps is of another still set or falls short of what
-      // this cast needed (not when too many boxes were there, or two shapes equally near).
-      if (still && (line->stamp != stamp || line->radius != radius || !Within(*line, best))) Gather(set, *line, stamp);
+      // One reaching as far as the cast struck is gathered once the walk has found that; neither
+      // is gathered again when too many boxes were there, or two shapes equally near.
+      if (still && line->reach < 0 && Stale(*line, stamp, best)) Gather(set, *line, stamp);
     }
     return found;
   }
