@@ -183,9 +183,10 @@ class StepWorld : public StepPasses {
     if (!obj->isStaticObject() && !((hi - lo).length2() < btScalar(1e12))) return false;
     const btDbvtVolume& held = proxy->leaf->volume;
     const btVector3 &mi = held.Mins(), &mx = held.Maxs();
+    // Bullet asks that the boxes meet and that the held one contains the new; a box made here
+    // has lo <= hi (or a NaN, which fails the containing), so containing is meeting too.
     const bool inside = mi.x() <= lo.x() && mi.y() <= lo.y() && mi.z() <= lo.z() && mx.x() >= hi.x() &&
-                        mx.y() >= hi.y() && mx.z() >= hi.z() && mi.x() <= hi.x() && mi.y() <= hi.y() &&
-                        mi.z() <= hi.z() && mx.x() >= lo.x() && mx.y() >= lo.y() && mx.z() >= lo.z();
+                        mx.y() >= hi.y() && mx.z() >= hi.z();
     if (!inside) return false;
     ++bp.m_updates_call;
     Unlink(proxy, bp.m_stageRoots[proxy->stage]);
