@@ -54,14 +54,21 @@ void Animator::LoadController() {
     if (it == parameters.values.end()) parameters.values[p.name] = p;
     else it->second.type = p.type;
   }
-  conditionValues_.assign(static_cast<size_t>(ctrl_->conditionSlots), nullptr);
+  checks_.assign(static_cast<size_t>(ctrl_->conditionSlots), Check{});
+  checksInOrder_ = true;
   auto bind = [&](const std::vector<AnimatorTransition>& list) {
-    for (const AnimatorTransition& t : list)
-      for (const AnimatorCondition& c : t.conditions)
+    for (const AnimatorTransition& t : list) {
+      for (size_t k = 0; k < t.conditions.size(); ++k) {
+        const AnimatorCondition& c = t.conditions[k];
+        if (c.slot != t.conditions[0].slot + static_cast<int>(k)) checksInOrder_ = false;
         if (c.slot >= 0 && c.slot < ctrl_->conditionSlots) {
           auto it = parameters.values.find(c.parameter);
-          conditionValues_[static_cast<size_t>(c.slot)] = it == parameters.values.end() ? nullptr : &it->second;
+          checks_[static_cast<size_t>(c.slot)] = {it == parameters.values.end() ? nullptr : &it->second, c.mode, c.threshold};
+        } else {
+          checksInOrder_ = false;
         }
+      }
+    }
   };
   for (const AnimatorLayerDef& l : ctrl_->layers) {
     for (const AnimatorStateDef& st : l.states) bind(st.transitions);
@@ -275,7 +282,8 @@ void Animator::LateUpdate() {
   double dt = static_cast<double>(time().deltaTime) * speed;
   Ref<Animator> self(this);
   for (size_t l = 0; l < layers_.size(); ++l) {
-    if (!AdvanceLayer(static_cast<int>(l), dt) || !self || !isActiveAndEnabled()) return;
+    // Only an event can call out of here (and so switch this animator off or destroy it).
+    if (!Quiet(l, dt) && (!AdvanceLayer(static_cast<int>(l), dt) || !self || !isActiveAndEnabled())) return;
     TakeTransitions(static_cast<int>(l));
   }
   FollowWeights(dt);
@@ -341,6 +349,24 @@ void Animator::PoseParts() {
     }
   }
   pose_.Write();
+}
+
+// AdvanceLayer for a layer whose state has no events (or that does not move): moves it on and
+// says so; false leaves it for AdvanceLayer.
+inline bool Animator::Quiet(size_t layer, double dt) {
+  LayerRun& run = layers_[layer];
+  if (run.state < 0 || dt <= 0) return true;
+  const AnimatorStateDef* states = ctrl_->layers[layer].states.data();
+  const AnimatorStateDef& s = states[static_cast<size_t>(run.state)];
+  if (!s.events.empty()) return false;
+  if (run.from >= 0) {
+    const AnimatorStateDef& f = states[static_cast<size_t>(run.from)];
+    run.fromTime += dt * std::max(f.speed, 0.0f);
+    run.fade += static_cast<float>(dt);
+    if (run.fade >= run.fadeLength) run.from = -1;
+  }
+  run.time += dt * std::max(s.speed, 0.0f);
+  return true;
 }
 
 bool Animator::AdvanceLayer(int layer, double dt) {
@@ -409,24 +435,36 @@ bool Animator::FireEvents(int layer, double from, double to, bool withFrom) {
   return true;
 }
 
+inline bool Animator::Holds(const AnimatorParameter& p, ConditionMode mode, float threshold) {
+  if (mode == ConditionMode::If) return p.b;
+  if (mode == ConditionMode::IfNot) return !p.b;
+  const float v = p.type == AnimatorParameterType::Int ? static_cast<float>(p.i) : p.f;
+  switch (mode) {
+    case ConditionMode::Greater: return v > threshold;
+    case ConditionMode::Less: return v < threshold;
+    case ConditionMode::Equals: return v == threshold;
+    case ConditionMode::NotEqual: return v != threshold;
+    default: return false;
+  }
+}
+
 // Inline in its one caller: every layer of every animator asks it of several transitions a frame.
+// A transition's conditions lie side by side in checks_ (numbered so when the controller is
+// read); a controller put together otherwise is read condition by condition.
 [[gnu::always_inline]] inline bool Animator::Conditions(const AnimatorTransition& t) const {
+  const size_t n = t.conditions.size();
+  if (n == 0) return true;
+  if (checksInOrder_) {
+    const Check* k = checks_.data() + t.conditions[0].slot;
+    for (const Check* end = k + n; k != end; ++k)
+      if (!k->value || !Holds(*k->value, k->mode, k->threshold)) return false;
+    return true;
+  }
   for (const AnimatorCondition& c : t.conditions) {
-    const AnimatorParameter* p = c.slot >= 0 && c.slot < static_cast<int>(conditionValues_.size())
-                                     ? conditionValues_[static_cast<size_t>(c.slot)]
+    const AnimatorParameter* p = c.slot >= 0 && c.slot < static_cast<int>(checks_.size())
+                                     ? checks_[static_cast<size_t>(c.slot)].value
                                      : FindParam(c.parameter);
-    if (!p) return false;
-    float v = p->type == AnimatorParameterType::Int ? static_cast<float>(p->i) : p->f;
-    bool ok = false;
-    switch (c.mode) {
-      case ConditionMode::If: ok = p->b; break;
-      case ConditionMode::IfNot: ok = !p->b; break;
-      case ConditionMode::Greater: ok = v > c.threshold; break;
-      case ConditionMode::Less: ok = v < c.threshold; break;
-      case ConditionMode::Equals: ok = v == c.threshold; break;
-      case ConditionMode::NotEqual: ok = v != c.threshold; break;
-    }
-    if (!ok) return false;
+    if (!p || !Holds(*p, c.mode, c.threshold)) return false;
   }
   return true;
 }
@@ -437,13 +475,12 @@ void Animator::TakeTransitions(int layer) {
   const AnimatorLayerDef& def = ctrl_->layers[static_cast<size_t>(layer)];
   const AnimatorStateDef& s = def.states[static_cast<size_t>(run.state)];
   double norm = s.length > 0 ? run.time / s.length : 1.0;
-  auto ready = [&](const AnimatorTransition& t) { return (t.exitTime < 0 || norm >= t.exitTime) && Conditions(t); };
   const AnimatorTransition* take = nullptr;
   for (const AnimatorTransition& t : def.anyState)
-    if (t.toIndex != run.state && ready(t)) { take = &t; break; }
+    if (t.toIndex != run.state && (t.exitTime < 0 || norm >= t.exitTime) && Conditions(t)) { take = &t; break; }
   if (!take)
     for (const AnimatorTransition& t : s.transitions)
-      if (ready(t)) { take = &t; break; }
+      if ((t.exitTime < 0 || norm >= t.exitTime) && Conditions(t)) { take = &t; break; }
   if (!take) return;
   // The trigger that fired the transition is used up; unrelated triggers wait.
   for (const AnimatorCondition& c : take->conditions) {

@@ -151,8 +151,10 @@ class Animator : public Component {
   void Warn(const std::string& what) const;
   // Moves one layer on; false when this animator went away during an event.
   bool AdvanceLayer(int layer, double dt);
+  bool Quiet(size_t layer, double dt);
   bool FireEvents(int layer, double from, double to, bool withFrom);
   bool Conditions(const AnimatorTransition& t) const;
+  static bool Holds(const AnimatorParameter& p, ConditionMode mode, float threshold);
   void TakeTransitions(int layer);
   void Enter(int layer, int state, float fadeSeconds);
   void StartIn(const std::string& state, float fadeSeconds, int layer, const char* what);
@@ -163,7 +165,14 @@ class Animator : public Component {
   std::vector<LayerRun> layers_;
   AnimatorPose pose_;
   std::vector<Ref<Component>> receivers_;  // kept between frames so the IK pass does not allocate
-  std::vector<AnimatorParameter*> conditionValues_;  // by AnimatorCondition::slot
+  // A condition as the per-frame pass reads it: where its value is, and its test.
+  struct Check {
+    const AnimatorParameter* value = nullptr;  // null: not a parameter of this animator, never true
+    ConditionMode mode = ConditionMode::If;
+    float threshold = 0;
+  };
+  std::vector<Check> checks_;  // by AnimatorCondition::slot
+  bool checksInOrder_ = false;  // every transition's conditions hold consecutive slots
   IKGoal ik_[4];
   Vec3 lookAt_;
   float lookAtWeight_ = 0;

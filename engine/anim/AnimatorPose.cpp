@@ -46,7 +46,7 @@ void AnimatorPose::Resolve() {
   targets_.resize(parts_.size());
   for (size_t i = 0; i < parts_.size(); ++i) {
     GameObject* g = parts_[i].object.get();
-    targets_[i] = g ? &g->transform() : nullptr;
+    targets_[i] = {g ? &g->transform() : nullptr, parts_[i].mask};
   }
   resolvedAt_ = engine_->treeVersion();
 }
@@ -151,14 +151,15 @@ void AnimatorPose::Write() {
   constexpr uint8_t kPos = PropertyBit(ClipProperty::Position), kRot = PropertyBit(ClipProperty::Rotation),
                     kScale = PropertyBit(ClipProperty::Scale);
   if (engine_->treeVersion() != resolvedAt_) Resolve();
-  for (size_t i = 0; i < parts_.size(); ++i) {
-    Transform* to = targets_[i];
-    if (!to) continue;
-    Transform& t = *to;
-    uint8_t m = parts_[i].mask;
-    if (m & kPos) t.localPosition = pose_[i].position;
-    if (m & kRot) t.localRotation = pose_[i].rotation;
-    if (m & kScale) t.localScale = pose_[i].scale;
+  const Pose* pose = pose_.data();
+  for (const Target& target : targets_) {
+    const Pose& p = *pose++;
+    Transform* t = target.transform;
+    if (!t) continue;
+    const uint8_t m = target.mask;
+    if (m & kPos) t->localPosition = p.position;
+    if (m & kRot) t->localRotation = p.rotation;
+    if (m & kScale) t->localScale = p.scale;
   }
 }
 

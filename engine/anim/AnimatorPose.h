@@ -50,7 +50,11 @@ class AnimatorPose {
 
   bool bound_ = false;
   std::vector<Part> parts_;
-  std::vector<Transform*> targets_;  // by part; null where it is gone or was not found
+  struct Target {
+    Transform* transform = nullptr;  // null where the part is gone or was not found
+    uint8_t mask = 0;                // Part::mask
+  };
+  std::vector<Target> targets_;  // by part
   const Engine* engine_ = nullptr;
   uint64_t resolvedAt_ = 0;         // the engine's tree version targets_ were read at
   std::vector<Pose> rest_, pose_, from_, to_;

@@ -2,10 +2,12 @@
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <typeinfo>
@@ -16,44 +18,77 @@ namespace ish {
 
 namespace {
 // The pair's part and index numbers, which the result keeps to itself.
-struct ResultParts : btManifoldResult {
-  static constexpr int btManifoldResult::*kPart0 = &ResultParts::m_partId0;
-  static constexpr int btManifoldResult::*kPart1 = &ResultParts::m_partId1;
-  static constexpr int btManifoldResult::*kIndex0 = &ResultParts::m_index0;
-  static constexpr int btManifoldResult::*kIndex1 = &ResultParts::m_index1;
+struct Parts : btManifoldResult {
+  static constexpr int btManifoldResult::*kPart0 = &Parts::m_partId0;
+  static constexpr int btManifoldResult::*kPart1 = &Parts::m_partId1;
+  static constexpr int btManifoldResult::*kIndex0 = &Parts::m_index0;
+  static constexpr int btManifoldResult::*kIndex1 = &Parts::m_index1;
 };
 }  // namespace
 
-void AddPoint(btManifoldResult* out, const btVector3& normalOnBInWorld, const btVector3& pointInWorld, btScalar depth) {
-  const btCollisionObject* o0 = out->getBody0Internal();
-  const btCollisionObject* o1 = out->getBody1Internal();
+PointAdder::PointAdder(btManifoldResult* out)
+    : out_(out), o0_(out->getBody0Internal()), o1_(out->getBody1Internal()), manifold_(out->getPersistentManifold()) {
   constexpr int kOwnFlags = btCollisionObject::CF_HAS_CONTACT_STIFFNESS_DAMPING | btCollisionObject::CF_HAS_FRICTION_ANCHOR;
-  if (typeid(*out) != typeid(btManifoldResult) || gContactAddedCallback || gContactStartedCallback ||
-      ((o0->getCollisionFlags() | o1->getCollisionFlags()) & kOwnFlags))
-    return out->addContactPoint(normalOnBInWorld, pointInWorld, depth);
-  btPersistentManifold* manifold = out->getPersistentManifold();
-  if (depth > manifold->getContactBreakingThreshold()) return;
-  const bool isSwapped = manifold->getBody0() != o0;
+  plain_ = typeid(*out) == typeid(btManifoldResult) && !gContactAddedCallback && !gContactStartedCallback &&
+           !((o0_->getCollisionFlags() | o1_->getCollisionFlags()) & kOwnFlags) &&
+           gCalculateCombinedFrictionCallback == &btManifoldResult::calculateCombinedFriction &&
+           gCalculateCombinedRestitutionCallback == &btManifoldResult::calculateCombinedRestitution &&
+           gCalculateCombinedRollingFrictionCallback == &btManifoldResult::calculateCombinedRollingFriction &&
+           gCalculateCombinedSpinningFrictionCallback == &btManifoldResult::calculateCombinedSpinningFriction;
+  if (!plain_) return;
+  breaking_ = manifold_->getContactBreakingThreshold();
+  swapped_ = manifold_->getBody0() != o0_;
+}
+
+void PointAdder::Add(const btVector3& normalOnBInWorld, const btVector3& pointInWorld, btScalar depth) {
+  if (!plain_) return out_->addContactPoint(normalOnBInWorld, pointInWorld, depth);
+  if (depth > breaking_) return;
+  if (!combined_) Combine();
   const btVector3 pointA = pointInWorld + normalOnBInWorld * depth;
-  const btVector3 localA = (isSwapped ? o1 : o0)->getWorldTransform().invXform(pointA);
-  const btVector3 localB = (isSwapped ? o0 : o1)->getWorldTransform().invXform(pointInWorld);
+  const btVector3 localA = (swapped_ ? o1_ : o0_)->getWorldTransform().invXform(pointA);
+  const btVector3 localB = (swapped_ ? o0_ : o1_)->getWorldTransform().invXform(pointInWorld);
   btManifoldPoint newPt(localA, localB, normalOnBInWorld, depth);
   newPt.m_positionWorldOnA = pointA;
   newPt.m_positionWorldOnB = pointInWorld;
-  int insertIndex = manifold->getCacheEntry(newPt);
-  newPt.m_combinedFriction = gCalculateCombinedFrictionCallback(o0, o1);
-  newPt.m_combinedRestitution = gCalculateCombinedRestitutionCallback(o0, o1);
-  newPt.m_combinedRollingFriction = gCalculateCombinedRollingFrictionCallback(o0, o1);
-  newPt.m_combinedSpinningFriction = gCalculateCombinedSpinningFrictionCallback(o0, o1);
+  const int insertIndex = Nearest(localA);
+  newPt.m_combinedFriction = friction_;
+  newPt.m_combinedRestitution = restitution_;
+  newPt.m_combinedRollingFriction = rolling_;
+  newPt.m_combinedSpinningFriction = spinning_;
   btPlaneSpace1(newPt.m_normalWorldOnB, newPt.m_lateralFrictionDir1, newPt.m_lateralFrictionDir2);
-  newPt.m_partId0 = out->*(isSwapped ? ResultParts::kPart1 : ResultParts::kPart0);
-  newPt.m_partId1 = out->*(isSwapped ? ResultParts::kPart0 : ResultParts::kPart1);
-  newPt.m_index0 = out->*(isSwapped ? ResultParts::kIndex1 : ResultParts::kIndex0);
-  newPt.m_index1 = out->*(isSwapped ? ResultParts::kIndex0 : ResultParts::kIndex1);
+  newPt.m_partId0 = part0_;
+  newPt.m_partId1 = part1_;
+  newPt.m_index0 = index0_;
+  newPt.m_index1 = index1_;
   if (insertIndex >= 0)
-    manifold->replaceContactPoint(newPt, insertIndex);
+    manifold_->replaceContactPoint(newPt, insertIndex);
   else
-    manifold->addManifoldPoint(newPt);
+    manifold_->addManifoldPoint(newPt);
+}
+
+// Made at the first point kept, as Bullet makes them for each point (the same sums each time).
+void PointAdder::Combine() {
+  combined_ = true;
+  friction_ = btManifoldResult::calculateCombinedFriction(o0_, o1_);
+  restitution_ = btManifoldResult::calculateCombinedRestitution(o0_, o1_);
+  rolling_ = btManifoldResult::calculateCombinedRollingFriction(o0_, o1_);
+  spinning_ = btManifoldResult::calculateCombinedSpinningFriction(o0_, o1_);
+  part0_ = out_->*(swapped_ ? Parts::kPart1 : Parts::kPart0);
+  part1_ = out_->*(swapped_ ? Parts::kPart0 : Parts::kPart1);
+  index0_ = out_->*(swapped_ ? Parts::kIndex1 : Parts::kIndex0);
+  index1_ = out_->*(swapped_ ? Parts::kIndex0 : Parts::kIndex1);
+}
+
+// btPersistentManifold::getCacheEntry: the kept point nearest on A within the breaking distance.
+int PointAdder::Nearest(const btVector3& localA) const {
+  btScalar shortest = breaking_ * breaking_;
+  int nearest = -1;
+  for (int i = 0; i < manifold_->getNumContacts(); ++i) {
+    const btVector3 d = manifold_->getContactPoint(i).m_localPointA - localA;
+    const btScalar dist = d.dot(d);
+    if (dist < shortest) shortest = dist, nearest = i;
+  }
+  return nearest;
 }
 
 namespace {
@@ -74,9 +109,9 @@ struct Near {
 };
 
 // Reports a point the way Bullet's tests do. The manifold result's B is the second wrapper.
-void Report(btManifoldResult* out, bool boxIsB, const Near& p) {
-  if (boxIsB) AddPoint(out, p.normal, p.onBox, p.distance);
-  else AddPoint(out, -p.normal, p.onOther, p.distance);
+void Report(PointAdder& out, bool boxIsB, const Near& p) {
+  if (boxIsB) out.Add(p.normal, p.onBox, p.distance);
+  else out.Add(-p.normal, p.onOther, p.distance);
 }
 
 // Sphere against a box as GJK sees it: the box's inner block grown by its margin (round edges),
@@ -205,13 +240,43 @@ bool BoxOnFace(const btCollisionObjectWrapper* smallW, const btCollisionObjectWr
   n[k] = s;
   const btVector3 normal = tb.getBasis() * n;
   const btVector3 corners[4] = {mid + eg + el, mid - eg + el, mid - eg - el, mid + eg - el};
+  PointAdder add(out);
   for (const btVector3& p : corners) {
     const btScalar d = H[k] - s * p[k];
     if (d < 0) continue;
     const btVector3 at = tb * p;
-    Report(out, bigIsB, {-d, normal, at + normal * d, at});
+    Report(add, bigIsB, {-d, normal, at + normal * d, at});
   }
   return true;
+}
+
+// Bullet's box-box clipper where ours do not reach (two moving boxes, a box over an edge), run
+// as Bullet's box-box test runs it on a manifold it does not own, its points added by ours.
+void Clip(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, const btDispatcherInfo& info,
+          btManifoldResult* out) {
+  struct Through : btDiscreteCollisionDetectorInterface::Result {
+    btManifoldResult* out;
+    PointAdder add;
+    explicit Through(btManifoldResult* o) : out(o), add(o) {}
+    void setShapeIdentifiersA(int part, int index) override {
+      out->setShapeIdentifiersA(part, index);
+      add = PointAdder(out);
+    }
+    void setShapeIdentifiersB(int part, int index) override {
+      out->setShapeIdentifiersB(part, index);
+      add = PointAdder(out);
+    }
+    void addContactPoint(const btVector3& normal, const btVector3& point, btScalar depth) override {
+      add.Add(normal, point, depth);
+    }
+  } through(out);
+  btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+  input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
+  input.m_transformA = w0->getWorldTransform();
+  input.m_transformB = w1->getWorldTransform();
+  btBoxBoxDetector detector(static_cast<const btBoxShape*>(w0->getCollisionShape()),
+                            static_cast<const btBoxShape*>(w1->getCollisionShape()));
+  detector.getClosestPoints(input, through, info.m_debugDraw);
 }
 
 // A pair with a trigger on either side only asks whether the shapes meet: its manifold holds
@@ -324,8 +389,8 @@ class Kept {
  public:
   bool Holds(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, btScalar threshold,
              const btPersistentManifold& m) const {
-    return valid_ && threshold == threshold_ && m.getNumContacts() == contacts_ && side_[0].Holds(w0) &&
-           side_[1].Holds(w1);
+    return valid_ && threshold == threshold_ && m.getNumContacts() == contacts_ && side_[0].pose.Holds(w0->getWorldTransform()) &&
+           side_[1].pose.Holds(w1->getWorldTransform()) && side_[0].Holds(w0) && side_[1].Holds(w1);
   }
   // After a test of spheres, boxes and capsules, or a body of one box, alone.
   void Note(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, btScalar threshold,
@@ -351,7 +416,11 @@ class Kept {
     std::memcpy(&x, v, sizeof x);
     return x & I4{-1, -1, -1, 0};  // the fourth lane is nobody's
   }
-  static bool Zero(I4 d) { return !(d[0] | d[1] | d[2]); }
+  static bool Zero(I4 d) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &d, sizeof halves);
+    return !(halves[0] | halves[1]);
+  }
   struct Pose {
     unsigned char rows[4][sizeof(I4)];
     void Note(const btTransform& t) {
@@ -399,8 +468,8 @@ class Kept {
       }
       shape.Note(s);
     }
+    // The shape and a compound's child; the pose is asked apart, first.
     bool Holds(const btCollisionObjectWrapper* w) const {
-      if (!pose.Holds(w->getWorldTransform())) return false;
       const btCollisionShape* s = w->getCollisionShape();
       if (s->isCompound() != compound) return false;
       if (compound) {
@@ -460,11 +529,17 @@ class PairTest : public btActivatingCollisionAlgorithm {
         return;
       case Kind::SphereBox:
         near = SphereBox(other, box);
-        if (near.distance < threshold) Report(out, !firstIsBox, near);
+        if (near.distance < threshold) {
+          PointAdder add(out);
+          Report(add, !firstIsBox, near);
+        }
         break;
       case Kind::CapsuleBox:
         if (CapsuleBox(other, box, near)) {
-          if (near.distance < threshold) Report(out, !firstIsBox, near);
+          if (near.distance < threshold) {
+            PointAdder add(out);
+            Report(add, !firstIsBox, near);
+          }
         } else {
           Fallback(w0, w1)->processCollision(w0, w1, info, out);
         }
@@ -473,7 +548,7 @@ class PairTest : public btActivatingCollisionAlgorithm {
         if (!(w1->getCollisionObject()->isStaticObject()   ? BoxOnFace(w0, w1, true, out)
               : w0->getCollisionObject()->isStaticObject() ? BoxOnFace(w1, w0, false, out)
                                                            : false))
-          Fallback(w0, w1)->processCollision(w0, w1, info, out);
+          Clip(w0, w1, info, out);
         break;
     }
     Refresh(out);
@@ -584,13 +659,7 @@ class PairTest : public btActivatingCollisionAlgorithm {
     if (fallback_) return fallback_;
     btCollisionAlgorithmConstructionInfo ci(m_dispatcher, 0);
     ci.m_manifold = kind_ == Kind::SensedCompound ? nullptr : manifold_;
-    if (kind_ == Kind::BoxBox) {
-      // Its own maker would give it a manifold of its own.
-      void* mem = m_dispatcher->allocateCollisionAlgorithm(sizeof(btBoxBoxCollisionAlgorithm));
-      fallback_ = new (mem) btBoxBoxCollisionAlgorithm(manifold_, ci, w0, w1);
-    } else {
-      fallback_ = fallbackCreate_->CreateCollisionAlgorithm(ci, w0, w1);
-    }
+    fallback_ = fallbackCreate_->CreateCollisionAlgorithm(ci, w0, w1);
     return fallback_;
   }
 

@@ -10,10 +10,29 @@
 
 namespace ish {
 
-// Bullet's btManifoldResult::addContactPoint, step for step, without its calls between; a result
-// of another kind, a point's own softness or friction anchor, or a contact callback set, go to
-// Bullet's own.
-void AddPoint(btManifoldResult* out, const btVector3& normalOnBInWorld, const btVector3& pointInWorld, btScalar depth);
+// Bullet's btManifoldResult::addContactPoint for the points one test reports, step for step,
+// without its calls between: what is the same for all of them (which result, which callbacks,
+// the bodies' order, the combined friction and restitution, the breaking distance) is found
+// once, and the manifold's nearest-point search is written out. A result of another kind, a
+// point's own softness or friction anchor, a contact callback or combining rule of one's own
+// send every point to Bullet's own. Made on a result whose manifold is set.
+class PointAdder {
+ public:
+  explicit PointAdder(btManifoldResult* out);
+  void Add(const btVector3& normalOnBInWorld, const btVector3& pointInWorld, btScalar depth);
+
+ private:
+  void Combine();
+  int Nearest(const btVector3& localA) const;
+
+  btManifoldResult* out_;
+  const btCollisionObject* o0_;
+  const btCollisionObject* o1_;
+  btPersistentManifold* manifold_;
+  bool plain_ = false, swapped_ = false, combined_ = false;
+  btScalar breaking_ = 0, friction_ = 0, restitution_ = 0, rolling_ = 0, spinning_ = 0;
+  int part0_ = 0, part1_ = 0, index0_ = 0, index1_ = 0;
+};
 
 // Bullet's btPersistentManifold::refreshContactPoints, step for step, with its breaking
 // threshold read once rather than three times a point.

@@ -87,9 +87,16 @@ enum Sides { kNeither = 0, kSideA = 1, kSideB = 2, kBoth = 3 };
 inline btScalar Along(const btSolverBody& s, const btVector3& linear, const btVector3& angular) {
   const V4 p = Load(linear) * Load(s.m_deltaLinearVelocity);
   const V4 q = Load(angular) * Load(s.m_deltaAngularVelocity);
-  const V4 sum = (__builtin_shufflevector(p, q, 0, 4, 0, 4) + __builtin_shufflevector(p, q, 1, 5, 1, 5)) +
-                 __builtin_shufflevector(p, q, 2, 6, 2, 6);
+  const V4 low = __builtin_shufflevector(p, q, 0, 4, 1, 5);  // p0 q0 p1 q1
+  const V4 high = __builtin_shufflevector(p, q, 2, 6, 3, 7);  // p2 q2 p3 q3
+  const V4 sum = (low + __builtin_shufflevector(low, low, 2, 3, 2, 3)) + high;
   return sum[0] + sum[1];
+}
+
+// {s, s, s, +0}
+inline V4 XyzOf(btScalar s) {
+  constexpr M4 xyz{-1, -1, -1, 0};
+  return reinterpret_cast<V4>(reinterpret_cast<M4>(V4{s, s, s, s}) & xyz);
 }
 
 // Apply above for a side that moves, the impulse already in three lanes.
@@ -105,14 +112,14 @@ inline void Push(btSolverBody& body, const btVector3& normal, const btVector3& a
 // zero changes no velocity either: it adds +-0 to velocity changes that are never -0 (they
 // start at +0, and only -0 + -0 gives -0). Returns the impulse, not its residual.
 template <bool kUpperLimit, int kSides>
-[[gnu::always_inline]] inline btScalar Step(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+[[gnu::always_inline]] inline btScalar Step(btSolverBody* a, btSolverBody* b, const btSolverConstraint& c) {
   btScalar impulse;
   if constexpr (kSides == kBoth) {
-    impulse = Wanted(a, b, c);
+    impulse = Wanted(*a, *b, c);
   } else {
     impulse = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
-    if constexpr (kSides == kSideA) impulse -= Along(a, c.m_contactNormal1, c.m_relpos1CrossNormal) * c.m_jacDiagABInv;
-    if constexpr (kSides == kSideB) impulse -= Along(b, c.m_contactNormal2, c.m_relpos2CrossNormal) * c.m_jacDiagABInv;
+    if constexpr (kSides == kSideA) impulse -= Along(*a, c.m_contactNormal1, c.m_relpos1CrossNormal) * c.m_jacDiagABInv;
+    if constexpr (kSides == kSideB) impulse -= Along(*b, c.m_contactNormal2, c.m_relpos2CrossNormal) * c.m_jacDiagABInv;
   }
   const btScalar sum = btScalar(c.m_appliedImpulse) + impulse;
   if (sum < c.m_lowerLimit) {
@@ -125,21 +132,21 @@ template <bool kUpperLimit, int kSides>
     c.m_appliedImpulse = sum;
   }
   if ((kSides & kBoth) && impulse != btScalar(0)) {
-    const V4 i{impulse, impulse, impulse, 0};
-    if constexpr ((kSides & kSideA) != 0) Push(a, c.m_contactNormal1, c.m_angularComponentA, i);
-    if constexpr ((kSides & kSideB) != 0) Push(b, c.m_contactNormal2, c.m_angularComponentB, i);
+    const V4 i = XyzOf(impulse);
+    if constexpr ((kSides & kSideA) != 0) Push(*a, c.m_contactNormal1, c.m_angularComponentA, i);
+    if constexpr ((kSides & kSideB) != 0) Push(*b, c.m_contactNormal2, c.m_angularComponentB, i);
   }
   return impulse;
 }
 
 template <bool kUpperLimit>
-[[gnu::always_inline]] inline btScalar StepSides(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-  if (a.m_originalBody) {
-    if (b.m_originalBody) return Step<kUpperLimit, kBoth>(a, b, c);
-    return Step<kUpperLimit, kSideA>(a, b, c);
+[[gnu::always_inline]] inline btScalar StepSides(const RowSolver::RowBodies& sides, const btSolverConstraint& c) {
+  if (sides.a) {
+    if (sides.b) return Step<kUpperLimit, kBoth>(sides.a, sides.b, c);
+    return Step<kUpperLimit, kSideA>(sides.a, nullptr, c);
   }
-  if (b.m_originalBody) return Step<kUpperLimit, kSideB>(a, b, c);
-  return Step<kUpperLimit, kNeither>(a, b, c);
+  if (sides.b) return Step<kUpperLimit, kSideB>(nullptr, sides.b, c);
+  return Step<kUpperLimit, kNeither>(nullptr, nullptr, c);
 }
 
 // Bullet's residual: the largest squared impulse over scale of an iteration, kept as btMax
@@ -198,10 +205,9 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
   residual.exact = iteration + 1 >= btMax(m_maxOverrideNumSolverIterations, info.m_numIterations);
   residual.threshold = info.m_leastSquaresResidualThreshold;
   btSolverConstraint* rows = contacts ? &m_tmpSolverContactConstraintPool[0] : nullptr;
-  for (int j = 0; j < contacts; ++j) {
-    const btSolverConstraint& c = rows[j];
-    residual.Add(StepSides<false>(pool[c.m_solverBodyIdA], pool[c.m_solverBodyIdB], c), c);
-  }
+  const RowBodies* sides = rowBodies_.data();
+  for (int j = 0; j < contacts; ++j) residual.Add(StepSides<false>(sides[j], rows[j]), rows[j]);
+  sides += contacts;
   btSolverConstraint* frictionRows = frictions ? &m_tmpSolverContactFrictionConstraintPool[0] : nullptr;
   for (int j = 0; j < frictions; ++j) {
     btSolverConstraint& f = frictionRows[j];
@@ -209,7 +215,7 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
     if (!(total > btScalar(0))) continue;
     f.m_lowerLimit = -(f.m_friction * total);
     f.m_upperLimit = f.m_friction * total;
-    residual.Add(StepSides<true>(pool[f.m_solverBodyIdA], pool[f.m_solverBodyIdB], f), f);
+    residual.Add(StepSides<true>(sides[j], f), f);
   }
   return residual.value;
 }
@@ -258,20 +264,24 @@ inline V4 Cross(V4 u, V4 v) {
 }
 
 // One side of a manifold as the rows see it, gathered once per manifold.
+// Only what a side with a body uses is gathered for the fixed side (its velocities, zero).
 struct Side {
-  btSolverBody* solver = nullptr;
-  btRigidBody* body = nullptr;  // null for the fixed side
-  V4 inertia[3]{};              // the world inverse inertia's columns: row i . v is lane i of their sum
-  V4 angularFactor{}, invMassV{}, linearFactor{};
-  btScalar invMass = 0;
-  V4 origin{};
-  V4 push{}, turn{}, spin{};  // velocity with the step's outside impulse, turn with it, turn alone
-  V4 bodyLinear{}, bodyAngular{};
+  btSolverBody* solver;
+  btRigidBody* body;  // null for the fixed side
+  V4 inertia[3];      // the world inverse inertia's columns: row i . v is lane i of their sum
+  V4 angularFactor, invMassV, linearFactor;
+  btScalar invMass;
+  V4 origin;
+  V4 push, turn, spin;  // velocity with the step's outside impulse, turn with it, turn alone
+  V4 bodyLinear, bodyAngular;
 
   void Gather(btSolverBody& s, const btCollisionObject& object) {
     solver = &s;
     body = s.m_originalBody;
     origin = Load(object.getWorldTransform().getOrigin());
+    push = Load(s.m_linearVelocity) + Load(s.m_externalForceImpulse);
+    turn = Load(s.m_angularVelocity) + Load(s.m_externalTorqueImpulse);
+    spin = Load(s.m_angularVelocity);
     if (!body) return;
     const btMatrix3x3& m = body->getInvInertiaTensorWorld();
     for (int j = 0; j < 3; ++j) inertia[j] = V4{m[0][j], m[1][j], m[2][j], 0};
@@ -279,9 +289,6 @@ struct Side {
     invMass = body->getInvMass();
     invMassV = Load(s.m_invMass);
     linearFactor = Load(s.m_linearFactor);
-    push = Load(s.m_linearVelocity) + Load(s.m_externalForceImpulse);
-    turn = Load(s.m_angularVelocity) + Load(s.m_externalTorqueImpulse);
-    spin = Load(s.m_angularVelocity);
     bodyLinear = Load(body->getLinearVelocity());
     bodyAngular = Load(body->getAngularVelocity());
   }
@@ -488,6 +495,16 @@ void RowSolver::ConvertPlain(btPersistentManifold& manifold, const btContactSolv
     ConvertPoints<false, false>(manifold, info, setup, a, b, contacts, frictions);
 }
 
+void RowSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies,
+                                                                 btPersistentManifold** manifolds, int numManifolds,
+                                                                 btTypedConstraint** constraints, int numConstraints,
+                                                                 const btContactSolverInfo& info, btIDebugDraw* draw) {
+  // With no row to push apart, Bullet's pass is one iteration of zeros that changes nothing.
+  if (noPush_ && !numConstraints && !m_tmpSolverNonContactConstraintPool.size()) return;
+  btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySplitImpulseIterations(
+      bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, draw);
+}
+
 btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                                  btPersistentManifold** manifolds, int numManifolds,
                                                  btTypedConstraint** constraints, int numConstraints,
@@ -496,12 +513,21 @@ btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int
       bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, draw);
   setConstraintRowSolverLowerLimit(SolveRowLowerLimit);
   setConstraintRowSolverGeneric(SolveRowBounded);
-  scalesPositive_ = true;
-  for (const btConstraintArray* pool : {&m_tmpSolverContactConstraintPool, &m_tmpSolverContactFrictionConstraintPool})
-    for (int i = 0; i < pool->size(); ++i) {
-      const btScalar scale = (*pool)[i].m_jacDiagABInv;
-      if (!(scale > 0 && scale <= std::numeric_limits<btScalar>::max())) scalesPositive_ = false;
+  bool positive = true, pushes = false;
+  rowBodies_.resize(size_t(m_tmpSolverContactConstraintPool.size() + m_tmpSolverContactFrictionConstraintPool.size()));
+  RowBodies* sides = rowBodies_.data();
+  btSolverBody* pool = m_tmpSolverBodyPool.size() ? &m_tmpSolverBodyPool[0] : nullptr;
+  for (const btConstraintArray* rows : {&m_tmpSolverContactConstraintPool, &m_tmpSolverContactFrictionConstraintPool})
+    for (int i = 0; i < rows->size(); ++i) {
+      const btSolverConstraint& c = (*rows)[i];
+      positive = positive && c.m_jacDiagABInv > 0 && c.m_jacDiagABInv <= std::numeric_limits<btScalar>::max();
+      pushes = pushes || c.m_rhsPenetration != btScalar(0);  // zero in friction rows
+      btSolverBody& a = pool[c.m_solverBodyIdA];
+      btSolverBody& b = pool[c.m_solverBodyIdB];
+      *sides++ = RowBodies{a.m_originalBody ? &a : nullptr, b.m_originalBody ? &b : nullptr};
     }
+  scalesPositive_ = positive;
+  noPush_ = positive && !pushes;
   return r;
 }
 

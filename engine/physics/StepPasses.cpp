@@ -64,4 +64,25 @@ void StepPasses::saveKinematicState(btScalar timeStep) {
   }
 }
 
+void StepPasses::calculateSimulationIslands() {
+  ownIslands_ = !m_constraints.size() && !m_predictiveManifolds.size() && getSimulationIslandManager()->getSplitIslands() &&
+                !getDispatchInfo().m_deterministicOverlappingPairs;
+  if (!ownIslands_) {
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
+    return;
+  }
+  islands_.Find(*this);
+}
+
+void StepPasses::solveConstraints(btContactSolverInfo& info) {
+  if (!ownIslands_ || m_constraints.size()) {
+    btDiscreteDynamicsWorld::solveConstraints(info);
+    return;
+  }
+  m_sortedConstraints.resize(0);
+  m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+  islands_.Solve(*this, *m_constraintSolver, info, getDebugDrawer());
+  m_constraintSolver->allSolved(info, getDebugDrawer());
+}
+
 }  // namespace ish

@@ -3,6 +3,8 @@
 // bodies trimmed to the bodies they can change. Every answer is Bullet's own.
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/Islands.h"
+
 namespace ish {
 
 class StepPasses : public btDiscreteDynamicsWorld {
@@ -26,10 +28,16 @@ class StepPasses : public btDiscreteDynamicsWorld {
   // basis times its inverse, made a quaternion, and an arc cosine) is zero then but for
   // rounding, and is left out.
   void saveKinematicState(btScalar timeStep) override;
+  // Islands without joints or swept contacts are found and solved by Islands (same results,
+  // without Bullet's general sort of every moving body at each step); any other goes to Bullet.
+  void calculateSimulationIslands() override;
+  void solveConstraints(btContactSolverInfo& info) override;
 
  private:
   void Track(btRigidBody* body);
   btAlignedObjectArray<btRigidBody*> stillBodies_;
+  Islands islands_;
+  bool ownIslands_ = false;  // this step's islands were found by islands_
 };
 
 }  // namespace ish

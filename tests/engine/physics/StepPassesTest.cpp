@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/physics/StepPasses.h"
 
@@ -63,6 +64,84 @@ TEST(StepPasses, KinematicBodyLeftInPlaceIsStillAndAMovedOneGetsBulletsVelocitie
   EXPECT_TRUE(SameBits(moved.getAngularVelocity(), movedSpin));
   EXPECT_TRUE(SameBits(moved.getInterpolationAngularVelocity(), movedSpin));
   EXPECT_EQ(std::memcmp(&moved.getInterpolationWorldTransform(), &moved.getWorldTransform(), sizeof(btTransform)), 0);
+}
+
+// A small world stepped by our passes and by Bullet's own world the same way: boxes falling
+// on the ground and on each other, a pile that falls asleep as a whole, a kinematic box driven
+// into it later (which wakes it), and a body with no contact response. Every body's pose,
+// velocity and activation state is Bullet's at every step, islands solved in one batch or
+// one by one.
+TEST(StepPasses, StepsAWorldExactlyAsBulletsOwn) {
+  struct World {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    btBoxShape groundShape{btVector3(30, 1, 30)};
+    btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+    World(bool ours, int batch) {
+      if (ours)
+        world = std::make_unique<StepPasses>(&dispatcher, &broadphase, &solver, &config);
+      else
+        world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+      world->getSolverInfo().m_minimumSolverBatchSize = batch;
+      Add(0, &groundShape, btVector3(0, -1, 0), 0);
+      for (int i = 0; i < 3; ++i) Add(1, &box, btVector3(0.1f * i, 0.6f + 1.05f * i, 0), 0.2f * i);  // a pile
+      Add(2, &box, btVector3(6, 3, 0), 0.7f);                                                   // alone
+      Add(1, &box, btVector3(6.2f, 5, 0.3f), 0.1f)->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      btRigidBody* pusher = Add(0, &box, btVector3(-4, 0.5f, 0), 0);
+      pusher->setCollisionFlags(pusher->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      pusher->setActivationState(DISABLE_DEACTIVATION);
+      Add(3, &box, btVector3(-10, 2, 5), 0.4f)->setLinearVelocity(btVector3(2, 0, -1));
+    }
+    ~World() {
+      for (auto& body : bodies) world->removeRigidBody(body.get());
+    }
+    btRigidBody* Add(btScalar mass, btCollisionShape* shape, const btVector3& at, btScalar turn) {
+      btVector3 inertia(0, 0, 0);
+      if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+      btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+      info.m_startWorldTransform = btTransform(btQuaternion(btVector3(0, 1, 0), turn), at);
+      bodies.push_back(std::make_unique<btRigidBody>(info));
+      world->addRigidBody(bodies.back().get());
+      return bodies.back().get();
+    }
+  };
+  for (int batch : {128, 1}) {
+    SCOPED_TRACE(batch);
+    World ours(true, batch), theirs(false, batch);
+    const btScalar dt = btScalar(1) / 60;
+    int slept = 0, woke = 0;
+    for (int step = 0; step < 600; ++step) {
+      if (step >= 300)  // the kinematic box is driven into the pile once it sleeps
+        for (World* w : {&ours, &theirs}) {
+          btRigidBody& pusher = *w->bodies[6];
+          btTransform t = pusher.getWorldTransform();
+          t.getOrigin() += btVector3(0.02f, 0, 0);
+          pusher.setWorldTransform(t);
+        }
+      ours.world->stepSimulation(dt, 1, dt);
+      theirs.world->stepSimulation(dt, 1, dt);
+      for (size_t i = 0; i < ours.bodies.size(); ++i) {
+        const btRigidBody& x = *ours.bodies[i];
+        const btRigidBody& y = *theirs.bodies[i];
+        ASSERT_EQ(std::memcmp(&x.getWorldTransform(), &y.getWorldTransform(), sizeof(btTransform)), 0)
+            << "body " << i << " at step " << step;
+        ASSERT_TRUE(SameBits(x.getLinearVelocity(), y.getLinearVelocity()) &&
+                    SameBits(x.getAngularVelocity(), y.getAngularVelocity()))
+            << "body " << i << " at step " << step;
+        ASSERT_EQ(x.getActivationState(), y.getActivationState()) << "body " << i << " at step " << step;
+      }
+      const int pile = ours.bodies[1]->getActivationState();
+      slept += step < 300 && pile == ISLAND_SLEEPING;
+      woke += step >= 300 && slept && pile == ACTIVE_TAG;
+    }
+    EXPECT_GT(slept, 0);  // the pile fell asleep
+    EXPECT_GT(woke, 0);   // and the kinematic box woke it
+  }
 }
 
 }  // namespace
