@@ -40,10 +40,11 @@ struct ColliderBody {
   Bounds builtLocal;      // the shape's fields when built, to notice edits from code
   bool builtLocalPlain = true;  // builtLocal has no NaN: the same bits then compare equal
   // What builtLocal was made of (a box's centre and size, a sphere's or capsule's centre and
-  // measures): while these hold the same bits, so does the box, and no box need be made.
-  Vec3 builtCenter, builtSize;
-  float builtRadius = 0, builtHeight = 0;
-  int builtDirection = 0;
+  // measures): while these hold the same bits, so does the box, and no box need be made. They
+  // lie in a row in the collider, `fieldWords` 8-byte words from `fields` (none: not known here).
+  const unsigned char* fields = nullptr;
+  unsigned char fieldWords = 0;
+  uint64_t builtFields[3] = {};
   bool builtTrigger = false;
   Vec3 lastPos;
   Quat lastRot;
@@ -51,6 +52,9 @@ struct ColliderBody {
   enum class Kind : unsigned char { Other, Box, Sphere, Capsule } kind = Kind::Other;  // as last built
   bool isMesh = false;          // a mesh collider (its shape is not read from the fields)
   bool onBody = false;          // standalone under a body (a trigger or mesh following it)
+  // For a shape on a body: its collider's attachedRigidbody() as it was at tree version `ridesAt`.
+  mutable Rigidbody* ridesOn = nullptr;
+  mutable uint64_t ridesAt = ~uint64_t{0};
   bool wakeNext = false;        // new in the world: awake for its first step
   PoseTree::Source posedFrom;  // of lastPos, lastRot
   // The shape's tight box, made at step `boxedAt` (0: none); a still standalone shape keeps it

@@ -3,6 +3,8 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <exception>
 
 #include "engine/core/Engine.h"
@@ -17,6 +19,23 @@ namespace ish {
 namespace {
 Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 float MaxOf(Vec3 v) { return std::max(v.x, std::max(v.y, v.z)); }
+
+// A shape's own fields lie in a row after the collider's: a box's centre and size, a sphere's
+// centre and radius, a capsule's centre, radius, height and direction.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(BoxCollider, size) == offsetof(BoxCollider, center) + 12 && sizeof(Vec3) == 12);
+static_assert(offsetof(SphereCollider, radius) == offsetof(SphereCollider, center) + 12);
+static_assert(offsetof(CapsuleCollider, radius) == offsetof(CapsuleCollider, center) + 12 &&
+              offsetof(CapsuleCollider, height) == offsetof(CapsuleCollider, center) + 16 &&
+              offsetof(CapsuleCollider, direction) == offsetof(CapsuleCollider, center) + 20 && sizeof(int) == 4);
+#pragma GCC diagnostic pop
+// Keeps `words` 8-byte words of the shape's fields from `first` on, as they are now.
+void KeepFields(ColliderBody& cb, const Vec3* first, unsigned char words) {
+  cb.fields = reinterpret_cast<const unsigned char*>(first);
+  cb.fieldWords = words;
+  std::memcpy(cb.builtFields, cb.fields, words * size_t{8});
+}
 
 // The shape's kind is known from its last build: no cast chain per collider per step.
 Vec3 CenterOf(const ColliderBody& cb) {
@@ -119,14 +138,33 @@ void LinkFirst(btDbvtProxy* p, btDbvtProxy*& list) {
 class StepWorld : public StepPasses {
  public:
   using StepPasses::StepPasses;
+  void addCollisionObject(btCollisionObject* obj, int group, int mask) override {
+    StepPasses::addCollisionObject(obj, group, mask);
+    bodiesStale_ = true;
+  }
+  void removeCollisionObject(btCollisionObject* obj) override {
+    StepPasses::removeCollisionObject(obj);
+    bodiesStale_ = true;
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    StepPasses::removeRigidBody(body);
+    bodiesStale_ = true;
+  }
   void updateAabbs() override {
     auto& bp = *static_cast<btDbvtBroadphase*>(getBroadphase());
     const btScalar grow = gContactBreakingThreshold;
     const bool swept = getDispatchInfo().m_useContinuous;
-    // Kinematic bodies count as static in Bullet (no mass), so the list of all objects it is.
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-      btCollisionObject* obj = m_collisionObjects[i];
-      if (obj->getInternalType() != btCollisionObject::CO_RIGID_BODY || !obj->isActive()) continue;
+    // Kinematic bodies count as static in Bullet (no mass), so the bodies are picked out of the
+    // list of all objects, in its order (the order the tree is updated in), when it changes.
+    if (bodiesStale_) {
+      bodiesStale_ = false;
+      bodies_.clear();
+      for (int i = 0; i < m_collisionObjects.size(); ++i)
+        if (m_collisionObjects[i]->getInternalType() == btCollisionObject::CO_RIGID_BODY)
+          bodies_.push_back(m_collisionObjects[i]);
+    }
+    for (btCollisionObject* obj : bodies_) {
+      if (!obj->isActive()) continue;
       btVector3 lo, hi;
       TightBox(*obj->getCollisionShape(), obj->getWorldTransform(), lo, hi);
       lo -= btVector3(grow, grow, grow);
@@ -145,9 +183,10 @@ class StepWorld : public StepPasses {
     if (!obj->isStaticObject() && !((hi - lo).length2() < btScalar(1e12))) return false;
     const btDbvtVolume& held = proxy->leaf->volume;
     const btVector3 &mi = held.Mins(), &mx = held.Maxs();
+    // Bullet asks that the boxes meet and that the held one contains the new; a box made here
+    // has lo <= hi (or a NaN, which fails the containing), so containing is meeting too.
     const bool inside = mi.x() <= lo.x() && mi.y() <= lo.y() && mi.z() <= lo.z() && mx.x() >= hi.x() &&
-                        mx.y() >= hi.y() && mx.z() >= hi.z() && mi.x() <= hi.x() && mi.y() <= hi.y() &&
-                        mi.z() <= hi.z() && mx.x() >= lo.x() && mx.y() >= lo.y() && mx.z() >= lo.z();
+                        mx.y() >= hi.y() && mx.z() >= hi.z();
     if (!inside) return false;
     ++bp.m_updates_call;
     Unlink(proxy, bp.m_stageRoots[proxy->stage]);
@@ -157,6 +196,8 @@ class StepWorld : public StepPasses {
     LinkFirst(proxy, bp.m_stageRoots[bp.m_stageCurrent]);
     return true;
   }
+  std::vector<btCollisionObject*> bodies_;
+  bool bodiesStale_ = true;
 };
 }  // namespace
 
@@ -224,23 +265,19 @@ void PhysicsWorld::Impl::BuildShape(ColliderBody& cb) {
   cb.builtLocalPlain = cb.builtLocal.center == cb.builtLocal.center && cb.builtLocal.size == cb.builtLocal.size;
   cb.mesh.reset();
   cb.kind = ColliderBody::Kind::Other;
+  cb.fieldWords = 0;
   if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
     cb.kind = ColliderBody::Kind::Box;
-    cb.builtCenter = b->center;
-    cb.builtSize = b->size;
+    KeepFields(cb, &b->center, 3);
     Vec3 h = Abs(Scale(b->size, s)) * 0.5f;
     cb.shape = std::make_unique<btBoxShape>(Bt({std::max(h.x, 1e-3f), std::max(h.y, 1e-3f), std::max(h.z, 1e-3f)}));
   } else if (auto* sp = dynamic_cast<const SphereCollider*>(&c)) {
     cb.kind = ColliderBody::Kind::Sphere;
-    cb.builtCenter = sp->center;
-    cb.builtRadius = sp->radius;
+    KeepFields(cb, &sp->center, 2);
     cb.shape = std::make_unique<btSphereShape>(std::max(std::fabs(sp->radius) * MaxOf(s), 1e-3f));
   } else if (auto* k = dynamic_cast<const CapsuleCollider*>(&c)) {
     cb.kind = ColliderBody::Kind::Capsule;
-    cb.builtCenter = k->center;
-    cb.builtRadius = k->radius;
-    cb.builtHeight = k->height;
-    cb.builtDirection = k->direction;
+    KeepFields(cb, &k->center, 3);
     int axis = std::clamp(k->direction, 0, 2);
     float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
     float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
@@ -360,23 +397,15 @@ Bounds LocalOf(const ColliderBody& cb) {
 }
 // The fields the shape's box was built from hold the same bits (false for a kind not known here).
 bool FieldsHeld(const ColliderBody& cb) {
-  const Collider& c = *cb.collider;
-  switch (cb.kind) {
-    case ColliderBody::Kind::Box: {
-      const auto& b = static_cast<const BoxCollider&>(c);
-      return SameBits(b.center, cb.builtCenter) && SameBits(b.size, cb.builtSize);
-    }
-    case ColliderBody::Kind::Sphere: {
-      const auto& sp = static_cast<const SphereCollider&>(c);
-      return SameBits(sp.center, cb.builtCenter) && SameBits(sp.radius, cb.builtRadius);
-    }
-    case ColliderBody::Kind::Capsule: {
-      const auto& k = static_cast<const CapsuleCollider&>(c);
-      return SameBits(k.center, cb.builtCenter) && SameBits(k.radius, cb.builtRadius) &&
-             SameBits(k.height, cb.builtHeight) && k.direction == cb.builtDirection;
-    }
-    default: return false;
+  if (cb.fieldWords == 0) return false;
+  uint64_t now[3];
+  std::memcpy(now, cb.fields, 16);
+  uint64_t differ = (now[0] ^ cb.builtFields[0]) | (now[1] ^ cb.builtFields[1]);
+  if (cb.fieldWords == 3) {
+    std::memcpy(&now[2], cb.fields + 16, 8);
+    differ |= now[2] ^ cb.builtFields[2];
   }
+  return differ == 0;
 }
 // SameBounds(now, built), with the common answer (the same bits, no NaN) found by one compare.
 bool Unedited(const Bounds& now, const ColliderBody& cb) {
@@ -766,18 +795,33 @@ bool PhysicsWorld::Impl::NearestSphere(const btVector3& from, const btVector3& t
   return NearestSphereHit(broadphase_, from, to, radius, kQueryGroup, filter, hit, line, broadphase_.stillStamp());
 }
 
-Vec3 PhysicsWorld::Impl::VelocityOf(const Collider* c, Vec3 point) const {
-  Rigidbody* rb = BodyOf(c);
-  if (!rb || !rb->record()) return {};
-  const BodyRecord& rec = *rb->record();
-  // lastPos is where its object is: the step read or wrote it last, and nothing has moved it since.
-  return rec.stepVelocity + Cross(rb->angularVelocity, point - rec.lastPos);
-}
-
 Rigidbody* PhysicsWorld::Impl::BodyOf(const Collider* c) {
   const ColliderBody* cb = c->body();
   if (cb && cb->owner) return cb->owner->rb;
   return cb && !cb->onBody ? nullptr : c->attachedRigidbody();
+}
+
+namespace {
+// BodyOf, with a shape on a body keeping its body for the tree version (`tree`, the current one).
+inline Rigidbody* BodyNow(const Collider* c, uint64_t tree) {
+  const ColliderBody* cb = c->body();
+  if (!cb) return c->attachedRigidbody();
+  if (cb->owner) return cb->owner->rb;
+  if (!cb->onBody) return nullptr;
+  if (cb->ridesAt != tree) {
+    cb->ridesOn = c->attachedRigidbody();
+    cb->ridesAt = tree;
+  }
+  return cb->ridesOn;
+}
+}  // namespace
+
+inline Vec3 PhysicsWorld::Impl::VelocityOf(const Collider* c, Vec3 point, uint64_t tree) const {
+  Rigidbody* rb = BodyNow(c, tree);
+  if (!rb || !rb->record()) return {};
+  const BodyRecord& rec = *rb->record();
+  // lastPos is where its object is: the step read or wrote it last, and nothing has moved it since.
+  return rec.stepVelocity + Cross(rb->angularVelocity, point - rec.lastPos);
 }
 
 // Trigger overlaps and contacts both come from the pairs the step's collision pass made: a
@@ -866,6 +910,7 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
   overlaps.clear();
   points_.clear();
   runs_.clear();
+  const uint64_t tree = owner_.engine().treeVersion();
   int n = dispatcher_.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -886,8 +931,8 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
         Collider* b = cb1 ? cb1->collider : Lookup(o1, cp.m_index1);
         if (!a || !b || a == b) break;
         if (!a->isTrigger || (b->isTrigger && Before(b, a))) std::swap(a, b);  // the trigger first
-        Rigidbody* mine = BodyOf(a);
-        Rigidbody* theirs = BodyOf(b);
+        Rigidbody* mine = BodyNow(a, tree);
+        Rigidbody* theirs = BodyNow(b, tree);
         if (!mine && !theirs) break;  // two static shapes never report each other
         if (mine && mine == theirs) break;
         overlaps.push_back({SlotsOf(a, b), {a, b}});
@@ -949,13 +994,13 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
   for (size_t i = 0; i < runOrder_.size(); ++i) {
     const Run& r = runs_[runOrder_[i].seq];
     if (now.empty() || now.back().key != r.key)
-      now.push_back({r.key, r.slots, VelocityOf(r.key.second, r.at) - VelocityOf(r.key.first, r.at), i, 0});
+      now.push_back({r.key, r.slots, VelocityOf(r.key.second, r.at, tree) - VelocityOf(r.key.first, r.at, tree), i, 0});
     ++now.back().runs;
   }
 
   // Most sides of most overlaps hear nothing (no component of theirs has the hook): only the
   // sides that hear become events, and Deliver makes the rest should a callback change that.
-  pairsTree_ = owner_.engine().treeVersion();
+  pairsTree_ = tree;
   uint32_t seq = 0;
   TriggerEvents(overlaps, triggers_, [&](Event::Kind k, const Pair& p, uint32_t at) {
     const uint32_t hook = kHook[k];
