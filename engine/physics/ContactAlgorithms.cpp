@@ -2,10 +2,12 @@
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <typeinfo>
@@ -248,6 +250,35 @@ bool BoxOnFace(const btCollisionObjectWrapper* smallW, const btCollisionObjectWr
   return true;
 }
 
+// Bullet's box-box clipper where ours do not reach (two moving boxes, a box over an edge), run
+// as Bullet's box-box test runs it on a manifold it does not own, its points added by ours.
+void Clip(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, const btDispatcherInfo& info,
+          btManifoldResult* out) {
+  struct Through : btDiscreteCollisionDetectorInterface::Result {
+    btManifoldResult* out;
+    PointAdder add;
+    explicit Through(btManifoldResult* o) : out(o), add(o) {}
+    void setShapeIdentifiersA(int part, int index) override {
+      out->setShapeIdentifiersA(part, index);
+      add = PointAdder(out);
+    }
+    void setShapeIdentifiersB(int part, int index) override {
+      out->setShapeIdentifiersB(part, index);
+      add = PointAdder(out);
+    }
+    void addContactPoint(const btVector3& normal, const btVector3& point, btScalar depth) override {
+      add.Add(normal, point, depth);
+    }
+  } through(out);
+  btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+  input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
+  input.m_transformA = w0->getWorldTransform();
+  input.m_transformB = w1->getWorldTransform();
+  btBoxBoxDetector detector(static_cast<const btBoxShape*>(w0->getCollisionShape()),
+                            static_cast<const btBoxShape*>(w1->getCollisionShape()));
+  detector.getClosestPoints(input, through, info.m_debugDraw);
+}
+
 // A pair with a trigger on either side only asks whether the shapes meet: its manifold holds
 // the one point of this step (the contact pass reads its depth and which child it touches).
 void Only(btPersistentManifold* m, const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
@@ -358,8 +389,8 @@ class Kept {
  public:
   bool Holds(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, btScalar threshold,
              const btPersistentManifold& m) const {
-    return valid_ && threshold == threshold_ && m.getNumContacts() == contacts_ && side_[0].Holds(w0) &&
-           side_[1].Holds(w1);
+    return valid_ && threshold == threshold_ && m.getNumContacts() == contacts_ && side_[0].pose.Holds(w0->getWorldTransform()) &&
+           side_[1].pose.Holds(w1->getWorldTransform()) && side_[0].Holds(w0) && side_[1].Holds(w1);
   }
   // After a test of spheres, boxes and capsules, or a body of one box, alone.
   void Note(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, btScalar threshold,
@@ -385,7 +416,11 @@ class Kept {
     std::memcpy(&x, v, sizeof x);
     return x & I4{-1, -1, -1, 0};  // the fourth lane is nobody's
   }
-  static bool Zero(I4 d) { return !(d[0] | d[1] | d[2]); }
+  static bool Zero(I4 d) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &d, sizeof halves);
+    return !(halves[0] | halves[1]);
+  }
   struct Pose {
     unsigned char rows[4][sizeof(I4)];
     void Note(const btTransform& t) {
@@ -433,8 +468,8 @@ class Kept {
       }
       shape.Note(s);
     }
+    // The shape and a compound's child; the pose is asked apart, first.
     bool Holds(const btCollisionObjectWrapper* w) const {
-      if (!pose.Holds(w->getWorldTransform())) return false;
       const btCollisionShape* s = w->getCollisionShape();
       if (s->isCompound() != compound) return false;
       if (compound) {
@@ -513,7 +548,7 @@ class PairTest : public btActivatingCollisionAlgorithm {
         if (!(w1->getCollisionObject()->isStaticObject()   ? BoxOnFace(w0, w1, true, out)
               : w0->getCollisionObject()->isStaticObject() ? BoxOnFace(w1, w0, false, out)
                                                            : false))
-          Fallback(w0, w1)->processCollision(w0, w1, info, out);
+          Clip(w0, w1, info, out);
         break;
     }
     Refresh(out);
@@ -624,13 +659,7 @@ class PairTest : public btActivatingCollisionAlgorithm {
     if (fallback_) return fallback_;
     btCollisionAlgorithmConstructionInfo ci(m_dispatcher, 0);
     ci.m_manifold = kind_ == Kind::SensedCompound ? nullptr : manifold_;
-    if (kind_ == Kind::BoxBox) {
-      // Its own maker would give it a manifold of its own.
-      void* mem = m_dispatcher->allocateCollisionAlgorithm(sizeof(btBoxBoxCollisionAlgorithm));
-      fallback_ = new (mem) btBoxBoxCollisionAlgorithm(manifold_, ci, w0, w1);
-    } else {
-      fallback_ = fallbackCreate_->CreateCollisionAlgorithm(ci, w0, w1);
-    }
+    fallback_ = fallbackCreate_->CreateCollisionAlgorithm(ci, w0, w1);
     return fallback_;
   }
 

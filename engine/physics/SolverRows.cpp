@@ -93,6 +93,12 @@ inline btScalar Along(const btSolverBody& s, const btVector3& linear, const btVe
   return sum[0] + sum[1];
 }
 
+// {s, s, s, +0}
+inline V4 XyzOf(btScalar s) {
+  constexpr M4 xyz{-1, -1, -1, 0};
+  return reinterpret_cast<V4>(reinterpret_cast<M4>(V4{s, s, s, s}) & xyz);
+}
+
 // Apply above for a side that moves, the impulse already in three lanes.
 inline void Push(btSolverBody& body, const btVector3& normal, const btVector3& angular, V4 i) {
   const V4 dl = ((Load(normal) * Load(body.m_invMass)) * i) * Load(body.m_linearFactor);
@@ -106,14 +112,14 @@ inline void Push(btSolverBody& body, const btVector3& normal, const btVector3& a
 // zero changes no velocity either: it adds +-0 to velocity changes that are never -0 (they
 // start at +0, and only -0 + -0 gives -0). Returns the impulse, not its residual.
 template <bool kUpperLimit, int kSides>
-[[gnu::always_inline]] inline btScalar Step(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+[[gnu::always_inline]] inline btScalar Step(btSolverBody* a, btSolverBody* b, const btSolverConstraint& c) {
   btScalar impulse;
   if constexpr (kSides == kBoth) {
-    impulse = Wanted(a, b, c);
+    impulse = Wanted(*a, *b, c);
   } else {
     impulse = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
-    if constexpr (kSides == kSideA) impulse -= Along(a, c.m_contactNormal1, c.m_relpos1CrossNormal) * c.m_jacDiagABInv;
-    if constexpr (kSides == kSideB) impulse -= Along(b, c.m_contactNormal2, c.m_relpos2CrossNormal) * c.m_jacDiagABInv;
+    if constexpr (kSides == kSideA) impulse -= Along(*a, c.m_contactNormal1, c.m_relpos1CrossNormal) * c.m_jacDiagABInv;
+    if constexpr (kSides == kSideB) impulse -= Along(*b, c.m_contactNormal2, c.m_relpos2CrossNormal) * c.m_jacDiagABInv;
   }
   const btScalar sum = btScalar(c.m_appliedImpulse) + impulse;
   if (sum < c.m_lowerLimit) {
@@ -126,21 +132,21 @@ template <bool kUpperLimit, int kSides>
     c.m_appliedImpulse = sum;
   }
   if ((kSides & kBoth) && impulse != btScalar(0)) {
-    const V4 i{impulse, impulse, impulse, 0};
-    if constexpr ((kSides & kSideA) != 0) Push(a, c.m_contactNormal1, c.m_angularComponentA, i);
-    if constexpr ((kSides & kSideB) != 0) Push(b, c.m_contactNormal2, c.m_angularComponentB, i);
+    const V4 i = XyzOf(impulse);
+    if constexpr ((kSides & kSideA) != 0) Push(*a, c.m_contactNormal1, c.m_angularComponentA, i);
+    if constexpr ((kSides & kSideB) != 0) Push(*b, c.m_contactNormal2, c.m_angularComponentB, i);
   }
   return impulse;
 }
 
 template <bool kUpperLimit>
-[[gnu::always_inline]] inline btScalar StepSides(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-  if (a.m_originalBody) {
-    if (b.m_originalBody) return Step<kUpperLimit, kBoth>(a, b, c);
-    return Step<kUpperLimit, kSideA>(a, b, c);
+[[gnu::always_inline]] inline btScalar StepSides(const RowSolver::RowBodies& sides, const btSolverConstraint& c) {
+  if (sides.a) {
+    if (sides.b) return Step<kUpperLimit, kBoth>(sides.a, sides.b, c);
+    return Step<kUpperLimit, kSideA>(sides.a, nullptr, c);
   }
-  if (b.m_originalBody) return Step<kUpperLimit, kSideB>(a, b, c);
-  return Step<kUpperLimit, kNeither>(a, b, c);
+  if (sides.b) return Step<kUpperLimit, kSideB>(nullptr, sides.b, c);
+  return Step<kUpperLimit, kNeither>(nullptr, nullptr, c);
 }
 
 // Bullet's residual: the largest squared impulse over scale of an iteration, kept as btMax
@@ -199,10 +205,9 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
   residual.exact = iteration + 1 >= btMax(m_maxOverrideNumSolverIterations, info.m_numIterations);
   residual.threshold = info.m_leastSquaresResidualThreshold;
   btSolverConstraint* rows = contacts ? &m_tmpSolverContactConstraintPool[0] : nullptr;
-  for (int j = 0; j < contacts; ++j) {
-    const btSolverConstraint& c = rows[j];
-    residual.Add(StepSides<false>(pool[c.m_solverBodyIdA], pool[c.m_solverBodyIdB], c), c);
-  }
+  const RowBodies* sides = rowBodies_.data();
+  for (int j = 0; j < contacts; ++j) residual.Add(StepSides<false>(sides[j], rows[j]), rows[j]);
+  sides += contacts;
   btSolverConstraint* frictionRows = frictions ? &m_tmpSolverContactFrictionConstraintPool[0] : nullptr;
   for (int j = 0; j < frictions; ++j) {
     btSolverConstraint& f = frictionRows[j];
@@ -210,7 +215,7 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
     if (!(total > btScalar(0))) continue;
     f.m_lowerLimit = -(f.m_friction * total);
     f.m_upperLimit = f.m_friction * total;
-    residual.Add(StepSides<true>(pool[f.m_solverBodyIdA], pool[f.m_solverBodyIdB], f), f);
+    residual.Add(StepSides<true>(sides[j], f), f);
   }
   return residual.value;
 }
@@ -490,6 +495,16 @@ void RowSolver::ConvertPlain(btPersistentManifold& manifold, const btContactSolv
     ConvertPoints<false, false>(manifold, info, setup, a, b, contacts, frictions);
 }
 
+void RowSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies,
+                                                                 btPersistentManifold** manifolds, int numManifolds,
+                                                                 btTypedConstraint** constraints, int numConstraints,
+                                                                 const btContactSolverInfo& info, btIDebugDraw* draw) {
+  // With no row to push apart, Bullet's pass is one iteration of zeros that changes nothing.
+  if (noPush_ && !numConstraints && !m_tmpSolverNonContactConstraintPool.size()) return;
+  btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySplitImpulseIterations(
+      bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, draw);
+}
+
 btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                                  btPersistentManifold** manifolds, int numManifolds,
                                                  btTypedConstraint** constraints, int numConstraints,
@@ -498,12 +513,21 @@ btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int
       bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, draw);
   setConstraintRowSolverLowerLimit(SolveRowLowerLimit);
   setConstraintRowSolverGeneric(SolveRowBounded);
-  scalesPositive_ = true;
-  for (const btConstraintArray* pool : {&m_tmpSolverContactConstraintPool, &m_tmpSolverContactFrictionConstraintPool})
-    for (int i = 0; i < pool->size(); ++i) {
-      const btScalar scale = (*pool)[i].m_jacDiagABInv;
-      if (!(scale > 0 && scale <= std::numeric_limits<btScalar>::max())) scalesPositive_ = false;
+  bool positive = true, pushes = false;
+  rowBodies_.resize(size_t(m_tmpSolverContactConstraintPool.size() + m_tmpSolverContactFrictionConstraintPool.size()));
+  RowBodies* sides = rowBodies_.data();
+  btSolverBody* pool = m_tmpSolverBodyPool.size() ? &m_tmpSolverBodyPool[0] : nullptr;
+  for (const btConstraintArray* rows : {&m_tmpSolverContactConstraintPool, &m_tmpSolverContactFrictionConstraintPool})
+    for (int i = 0; i < rows->size(); ++i) {
+      const btSolverConstraint& c = (*rows)[i];
+      positive = positive && c.m_jacDiagABInv > 0 && c.m_jacDiagABInv <= std::numeric_limits<btScalar>::max();
+      pushes = pushes || c.m_rhsPenetration != btScalar(0);  // zero in friction rows
+      btSolverBody& a = pool[c.m_solverBodyIdA];
+      btSolverBody& b = pool[c.m_solverBodyIdB];
+      *sides++ = RowBodies{a.m_originalBody ? &a : nullptr, b.m_originalBody ? &b : nullptr};
     }
+  scalesPositive_ = positive;
+  noPush_ = positive && !pushes;
   return r;
 }
 

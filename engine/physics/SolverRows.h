@@ -4,6 +4,8 @@
 // velocity change made in one vector step per lane group rather than one float at a time.
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 namespace ish {
 
 btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c);
@@ -14,6 +16,13 @@ btScalar SolveRowBounded(btSolverBody& a, btSolverBody& b, const btSolverConstra
 // An iteration over contacts and their friction only (no joints, no rolling friction, rows in
 // their order) is walked here with the row steps put in place; any other goes to Bullet's.
 class RowSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  // A row's bodies that it can move (null for the fixed side), found once a step.
+  struct RowBodies {
+    btSolverBody* a;
+    btSolverBody* b;
+  };
+
  protected:
   btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                 int numManifolds, btTypedConstraint** constraints, int numConstraints,
@@ -26,12 +35,19 @@ class RowSolver : public btSequentialImpulseConstraintSolver {
   // for; anything else (rolling friction, a point's own stiffness or friction directions,
   // anisotropic friction, other friction modes) goes to Bullet's, manifold by manifold.
   void convertContacts(btPersistentManifold** manifolds, int numManifolds, const btContactSolverInfo& info) override;
+  void solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies,
+                                                      btPersistentManifold** manifolds, int numManifolds,
+                                                      btTypedConstraint** constraints, int numConstraints,
+                                                      const btContactSolverInfo& info, btIDebugDraw* draw) override;
 
  private:
   void ConvertPlain(btPersistentManifold& manifold, const btContactSolverInfo& info);
   // Every row's scale (its inverse effective mass) is a finite positive number: the iteration
   // may then leave out what cannot change a value (see SolverRows.cpp).
   bool scalesPositive_ = false;
+  bool noPush_ = false;  // and no contact row asks to be pushed apart (split impulse)
+  std::vector<RowBodies> rowBodies_;  // the contact rows', then the friction rows'
+
 };
 
 }  // namespace ish

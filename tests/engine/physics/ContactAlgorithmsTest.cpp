@@ -163,8 +163,40 @@ TEST(ContactAlgorithms, BoxOnAStillBoxMatchesBulletsClipper) {
       {"sunk deep (Bullet's own test)", car, At({3, 0.5f, 2}, {0, 0, 1}, 30), ground, At({0, 0, 0})},
   };
   for (const Case& c : cases) ExpectSameAsBullet(c);
-  // Two moving boxes are Bullet's, untouched.
-  ExpectSameAsBullet({"two cars", car, At({0, 0.75f, 0}), car, At({1.9f, 0.75f, 0.5f}, {0, 1, 0}, 10), false});
+}
+
+// Two moving boxes, and a box over a still box's edge, go through Bullet's box-box clipper with
+// our points added: the same points to the bit, in the same order.
+TEST(ContactAlgorithms, BoxesBeyondOurTestsAreBulletsClipperToTheBit) {
+  auto ground = Box({60, 0.5f, 60});
+  auto car = Box({1, 0.75f, 2.1f});
+  auto van = Box({1.1f, 1.2f, 2.6f});
+  const Case cases[] = {
+      {"side by side", car, At({0, 0.75f, 0}), car, At({1.97f, 0.75f, 0.5f}, {0, 1, 0}, 10), false},
+      {"nose to tail", car, At({0, 0.75f, 0}), van, At({0.3f, 1.2f, 4.65f}, {0, 1, 0}, -4), false},
+      {"one tipped onto the other", car, At({0, 0.75f, 0}), car, At({1.2f, 2.2f, 0.3f}, {0, 0, 1}, 25), false},
+      {"over the ground's rim", car, At({59.5f, 0.5f + 0.75f - 0.01f, 0}), ground, At({0, 0, 0})},
+  };
+  auto bits = [](const btVector3& p, const btVector3& q) { return std::memcmp(p.m_floats, q.m_floats, 12) == 0; };
+  for (const Case& c : cases)
+    for (bool flip : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (flip ? " (swapped)" : ""));
+      const btCollisionShape& sa = flip ? *c.b : *c.a;
+      const btCollisionShape& sb = flip ? *c.a : *c.b;
+      const btTransform& pa = flip ? c.poseB : c.poseA;
+      const btTransform& pb = flip ? c.poseA : c.poseB;
+      const bool stillA = flip && c.stillB, stillB = !flip && c.stillB;
+      const std::vector<Point> bullet = Contacts(false, sa, pa, stillA, sb, pb, stillB);
+      const std::vector<Point> ours = Contacts(true, sa, pa, stillA, sb, pb, stillB);
+      ASSERT_EQ(ours.size(), bullet.size());
+      EXPECT_FALSE(ours.empty());
+      for (size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(std::memcmp(&ours[i].distance, &bullet[i].distance, sizeof(btScalar)), 0) << i;
+        EXPECT_TRUE(bits(ours[i].normal, bullet[i].normal) && bits(ours[i].onA, bullet[i].onA) &&
+                    bits(ours[i].onB, bullet[i].onB))
+            << i;
+      }
+    }
 }
 
 // Whether a trigger pair touches as the contact pass asks it (a point no more than 5 mm apart).
