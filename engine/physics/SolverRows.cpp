@@ -93,6 +93,12 @@ inline btScalar Along(const btSolverBody& s, const btVector3& linear, const btVe
   return sum[0] + sum[1];
 }
 
+// {s, s, s, +0}
+inline V4 XyzOf(btScalar s) {
+  constexpr M4 xyz{-1, -1, -1, 0};
+  return reinterpret_cast<V4>(reinterpret_cast<M4>(V4{s, s, s, s}) & xyz);
+}
+
 // Apply above for a side that moves, the impulse already in three lanes.
 inline void Push(btSolverBody& body, const btVector3& normal, const btVector3& angular, V4 i) {
   const V4 dl = ((Load(normal) * Load(body.m_invMass)) * i) * Load(body.m_linearFactor);
@@ -126,7 +132,7 @@ template <bool kUpperLimit, int kSides>
     c.m_appliedImpulse = sum;
   }
   if ((kSides & kBoth) && impulse != btScalar(0)) {
-    const V4 i{impulse, impulse, impulse, 0};
+    const V4 i = XyzOf(impulse);
     if constexpr ((kSides & kSideA) != 0) Push(*a, c.m_contactNormal1, c.m_angularComponentA, i);
     if constexpr ((kSides & kSideB) != 0) Push(*b, c.m_contactNormal2, c.m_angularComponentB, i);
   }
@@ -489,6 +495,16 @@ void RowSolver::ConvertPlain(btPersistentManifold& manifold, const btContactSolv
     ConvertPoints<false, false>(manifold, info, setup, a, b, contacts, frictions);
 }
 
+void RowSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies,
+                                                                 btPersistentManifold** manifolds, int numManifolds,
+                                                                 btTypedConstraint** constraints, int numConstraints,
+                                                                 const btContactSolverInfo& info, btIDebugDraw* draw) {
+  // With no row to push apart, Bullet's pass is one iteration of zeros that changes nothing.
+  if (noPush_ && !numConstraints && !m_tmpSolverNonContactConstraintPool.size()) return;
+  btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySplitImpulseIterations(
+      bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, draw);
+}
+
 btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                                  btPersistentManifold** manifolds, int numManifolds,
                                                  btTypedConstraint** constraints, int numConstraints,
@@ -497,7 +513,7 @@ btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int
       bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, draw);
   setConstraintRowSolverLowerLimit(SolveRowLowerLimit);
   setConstraintRowSolverGeneric(SolveRowBounded);
-  bool positive = true;
+  bool positive = true, pushes = false;
   rowBodies_.resize(size_t(m_tmpSolverContactConstraintPool.size() + m_tmpSolverContactFrictionConstraintPool.size()));
   RowBodies* sides = rowBodies_.data();
   btSolverBody* pool = m_tmpSolverBodyPool.size() ? &m_tmpSolverBodyPool[0] : nullptr;
@@ -505,11 +521,13 @@ btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int
     for (int i = 0; i < rows->size(); ++i) {
       const btSolverConstraint& c = (*rows)[i];
       positive = positive && c.m_jacDiagABInv > 0 && c.m_jacDiagABInv <= std::numeric_limits<btScalar>::max();
+      pushes = pushes || c.m_rhsPenetration != btScalar(0);  // zero in friction rows
       btSolverBody& a = pool[c.m_solverBodyIdA];
       btSolverBody& b = pool[c.m_solverBodyIdB];
       *sides++ = RowBodies{a.m_originalBody ? &a : nullptr, b.m_originalBody ? &b : nullptr};
     }
   scalesPositive_ = positive;
+  noPush_ = positive && !pushes;
   return r;
 }
 

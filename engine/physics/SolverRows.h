@@ -35,12 +35,17 @@ class RowSolver : public btSequentialImpulseConstraintSolver {
   // for; anything else (rolling friction, a point's own stiffness or friction directions,
   // anisotropic friction, other friction modes) goes to Bullet's, manifold by manifold.
   void convertContacts(btPersistentManifold** manifolds, int numManifolds, const btContactSolverInfo& info) override;
+  void solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies,
+                                                      btPersistentManifold** manifolds, int numManifolds,
+                                                      btTypedConstraint** constraints, int numConstraints,
+                                                      const btContactSolverInfo& info, btIDebugDraw* draw) override;
 
  private:
   void ConvertPlain(btPersistentManifold& manifold, const btContactSolverInfo& info);
   // Every row's scale (its inverse effective mass) is a finite positive number: the iteration
   // may then leave out what cannot change a value (see SolverRows.cpp).
   bool scalesPositive_ = false;
+  bool noPush_ = false;  // and no contact row asks to be pushed apart (split impulse)
   std::vector<RowBodies> rowBodies_;  // the contact rows', then the friction rows'
 
 };
