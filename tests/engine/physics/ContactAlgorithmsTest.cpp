@@ -77,9 +77,8 @@ struct Case {
   bool stillB = true;
 };
 
-// Our answer and Bullet's general one agree: as many points, each at the same place (to GJK's
-// tolerance), with the same normal and depth, whichever side of the pair the shapes are on.
-void ExpectSameAsBullet(const Case& c) {
+// Our points and Bullet's for the case, whichever side of the pair each shape is on.
+void OnBothSides(const Case& c, const std::function<void(const std::vector<Point>& ours, const std::vector<Point>& bullet)>& check) {
   for (bool flip : {false, true}) {
     SCOPED_TRACE(c.name + (flip ? " (swapped)" : ""));
     const btCollisionShape& sa = flip ? *c.b : *c.a;
@@ -87,8 +86,14 @@ void ExpectSameAsBullet(const Case& c) {
     const btTransform& pa = flip ? c.poseB : c.poseA;
     const btTransform& pb = flip ? c.poseA : c.poseB;
     const bool stillA = flip && c.stillB, stillB = !flip && c.stillB;
-    const std::vector<Point> bullet = Contacts(false, sa, pa, stillA, sb, pb, stillB);
-    const std::vector<Point> ours = Contacts(true, sa, pa, stillA, sb, pb, stillB);
+    check(Contacts(true, sa, pa, stillA, sb, pb, stillB), Contacts(false, sa, pa, stillA, sb, pb, stillB));
+  }
+}
+
+// Our answer and Bullet's general one agree: as many points, each at the same place (to GJK's
+// tolerance), with the same normal and depth.
+void ExpectSameAsBullet(const Case& c) {
+  OnBothSides(c, [](const std::vector<Point>& ours, const std::vector<Point>& bullet) {
     ASSERT_EQ(ours.size(), bullet.size());
     for (const Point& p : ours) {
       const Point* near = nullptr;
@@ -99,7 +104,7 @@ void ExpectSameAsBullet(const Case& c) {
       EXPECT_LT((p.onB - near->onB).length(), 5e-3f);
       EXPECT_LT((p.onA - near->onA).length(), 5e-3f);
     }
-  }
+  });
 }
 
 std::shared_ptr<btCollisionShape> Box(btVector3 half) { return std::make_shared<btBoxShape>(half); }
@@ -179,15 +184,7 @@ TEST(ContactAlgorithms, BoxesBeyondOurTestsAreBulletsClipperToTheBit) {
   };
   auto bits = [](const btVector3& p, const btVector3& q) { return std::memcmp(p.m_floats, q.m_floats, 12) == 0; };
   for (const Case& c : cases)
-    for (bool flip : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (flip ? " (swapped)" : ""));
-      const btCollisionShape& sa = flip ? *c.b : *c.a;
-      const btCollisionShape& sb = flip ? *c.a : *c.b;
-      const btTransform& pa = flip ? c.poseB : c.poseA;
-      const btTransform& pb = flip ? c.poseA : c.poseB;
-      const bool stillA = flip && c.stillB, stillB = !flip && c.stillB;
-      const std::vector<Point> bullet = Contacts(false, sa, pa, stillA, sb, pb, stillB);
-      const std::vector<Point> ours = Contacts(true, sa, pa, stillA, sb, pb, stillB);
+    OnBothSides(c, [&](const std::vector<Point>& ours, const std::vector<Point>& bullet) {
       ASSERT_EQ(ours.size(), bullet.size());
       EXPECT_FALSE(ours.empty());
       for (size_t i = 0; i < ours.size(); ++i) {
@@ -196,7 +193,7 @@ TEST(ContactAlgorithms, BoxesBeyondOurTestsAreBulletsClipperToTheBit) {
                     bits(ours[i].onB, bullet[i].onB))
             << i;
       }
-    }
+    });
 }
 
 // Two spheres, a trigger's pair too, step after step: coming together, sinking in, holding still,
