@@ -115,17 +115,6 @@ Vec3 AxisFactor(int constraints, int xBit) {
   return {constraints & xBit ? 0.0f : 1.0f, constraints & (xBit << 1) ? 0.0f : 1.0f,
           constraints & (xBit << 2) ? 0.0f : 1.0f};
 }
-// The body's free axes (1) and frozen ones (0), moving and turning, made again only when its
-// constraints change; returns the moving ones.
-Vec3 LinearFactor(BodyRecord& rec) {
-  const int constraints = rec.rb->constraints;
-  if (constraints != rec.factorsOf) {
-    rec.linearFactor = AxisFactor(constraints, kFreezePositionX);
-    rec.angularFactor = AxisFactor(constraints, kFreezeRotationX);
-    rec.factorsOf = constraints;
-  }
-  return rec.linearFactor;
-}
 }  // namespace
 
 namespace {
@@ -681,7 +670,8 @@ void PhysicsWorld::Impl::PushBody(BodyRecord& rec) {
     }
     body.activate(true);
   }
-  const Vec3 lin = LinearFactor(rec), ang = rec.angularFactor;
+  Vec3 lin = AxisFactor(rb.constraints, kFreezePositionX);
+  Vec3 ang = AxisFactor(rb.constraints, kFreezeRotationX);
   Vec3 v = Scale(rb.velocity, lin) / (1 + std::max(rb.drag, 0.0f) * dt_);
   Vec3 w = Scale(rb.angularVelocity, ang) / (1 + std::max(rb.angularDrag, 0.0f) * dt_);
   body.setLinearFactor(Bt(lin));
@@ -720,7 +710,8 @@ void PhysicsWorld::Impl::ReadBack(BodyRecord& rec) {
   if (rb.constraints & kFreezePositionZ) p.z = before.z;
   t.SetPosition(p);
   if (turns) t.SetRotation(Q(rec.atShape ? (w * rec.offsetInverse).getRotation() : w.getRotation()));
-  const Vec3 lin = LinearFactor(rec), ang = rec.angularFactor;
+  Vec3 lin = AxisFactor(rb.constraints, kFreezePositionX);
+  Vec3 ang = AxisFactor(rb.constraints, kFreezeRotationX);
   rb.velocity = Scale(V(body.getLinearVelocity()), lin);
   rb.angularVelocity = Scale(V(body.getAngularVelocity()), ang);
   if (!body.isActive()) {
