@@ -52,6 +52,9 @@ struct ColliderBody {
   enum class Kind : unsigned char { Other, Box, Sphere, Capsule } kind = Kind::Other;  // as last built
   bool isMesh = false;          // a mesh collider (its shape is not read from the fields)
   bool onBody = false;          // standalone under a body (a trigger or mesh following it)
+  // For a shape on a body: its collider's attachedRigidbody() as it was at tree version `ridesAt`.
+  mutable Rigidbody* ridesOn = nullptr;
+  mutable uint64_t ridesAt = ~uint64_t{0};
   bool wakeNext = false;        // new in the world: awake for its first step
   PoseTree::Source posedFrom;  // of lastPos, lastRot
   // The shape's tight box, made at step `boxedAt` (0: none); a still standalone shape keeps it

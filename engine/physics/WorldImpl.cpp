@@ -183,9 +183,10 @@ class StepWorld : public StepPasses {
     if (!obj->isStaticObject() && !((hi - lo).length2() < btScalar(1e12))) return false;
     const btDbvtVolume& held = proxy->leaf->volume;
     const btVector3 &mi = held.Mins(), &mx = held.Maxs();
+    // Bullet asks that the boxes meet and that the held one contains the new; a box made here
+    // has lo <= hi (or a NaN, which fails the containing), so containing is meeting too.
     const bool inside = mi.x() <= lo.x() && mi.y() <= lo.y() && mi.z() <= lo.z() && mx.x() >= hi.x() &&
-                        mx.y() >= hi.y() && mx.z() >= hi.z() && mi.x() <= hi.x() && mi.y() <= hi.y() &&
-                        mi.z() <= hi.z() && mx.x() >= lo.x() && mx.y() >= lo.y() && mx.z() >= lo.z();
+                        mx.y() >= hi.y() && mx.z() >= hi.z();
     if (!inside) return false;
     ++bp.m_updates_call;
     Unlink(proxy, bp.m_stageRoots[proxy->stage]);
@@ -794,18 +795,33 @@ bool PhysicsWorld::Impl::NearestSphere(const btVector3& from, const btVector3& t
   return NearestSphereHit(broadphase_, from, to, radius, kQueryGroup, filter, hit, line, broadphase_.stillStamp());
 }
 
-Vec3 PhysicsWorld::Impl::VelocityOf(const Collider* c, Vec3 point) const {
-  Rigidbody* rb = BodyOf(c);
-  if (!rb || !rb->record()) return {};
-  const BodyRecord& rec = *rb->record();
-  // lastPos is where its object is: the step read or wrote it last, and nothing has moved it since.
-  return rec.stepVelocity + Cross(rb->angularVelocity, point - rec.lastPos);
-}
-
 Rigidbody* PhysicsWorld::Impl::BodyOf(const Collider* c) {
   const ColliderBody* cb = c->body();
   if (cb && cb->owner) return cb->owner->rb;
   return cb && !cb->onBody ? nullptr : c->attachedRigidbody();
+}
+
+namespace {
+// BodyOf, with a shape on a body keeping its body for the tree version (`tree`, the current one).
+inline Rigidbody* BodyNow(const Collider* c, uint64_t tree) {
+  const ColliderBody* cb = c->body();
+  if (!cb) return c->attachedRigidbody();
+  if (cb->owner) return cb->owner->rb;
+  if (!cb->onBody) return nullptr;
+  if (cb->ridesAt != tree) {
+    cb->ridesOn = c->attachedRigidbody();
+    cb->ridesAt = tree;
+  }
+  return cb->ridesOn;
+}
+}  // namespace
+
+inline Vec3 PhysicsWorld::Impl::VelocityOf(const Collider* c, Vec3 point, uint64_t tree) const {
+  Rigidbody* rb = BodyNow(c, tree);
+  if (!rb || !rb->record()) return {};
+  const BodyRecord& rec = *rb->record();
+  // lastPos is where its object is: the step read or wrote it last, and nothing has moved it since.
+  return rec.stepVelocity + Cross(rb->angularVelocity, point - rec.lastPos);
 }
 
 // Trigger overlaps and contacts both come from the pairs the step's collision pass made: a
@@ -894,6 +910,7 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
   overlaps.clear();
   points_.clear();
   runs_.clear();
+  const uint64_t tree = owner_.engine().treeVersion();
   int n = dispatcher_.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -914,8 +931,8 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
         Collider* b = cb1 ? cb1->collider : Lookup(o1, cp.m_index1);
         if (!a || !b || a == b) break;
         if (!a->isTrigger || (b->isTrigger && Before(b, a))) std::swap(a, b);  // the trigger first
-        Rigidbody* mine = BodyOf(a);
-        Rigidbody* theirs = BodyOf(b);
+        Rigidbody* mine = BodyNow(a, tree);
+        Rigidbody* theirs = BodyNow(b, tree);
         if (!mine && !theirs) break;  // two static shapes never report each other
         if (mine && mine == theirs) break;
         overlaps.push_back({SlotsOf(a, b), {a, b}});
@@ -977,13 +994,13 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
   for (size_t i = 0; i < runOrder_.size(); ++i) {
     const Run& r = runs_[runOrder_[i].seq];
     if (now.empty() || now.back().key != r.key)
-      now.push_back({r.key, r.slots, VelocityOf(r.key.second, r.at) - VelocityOf(r.key.first, r.at), i, 0});
+      now.push_back({r.key, r.slots, VelocityOf(r.key.second, r.at, tree) - VelocityOf(r.key.first, r.at, tree), i, 0});
     ++now.back().runs;
   }
 
   // Most sides of most overlaps hear nothing (no component of theirs has the hook): only the
   // sides that hear become events, and Deliver makes the rest should a callback change that.
-  pairsTree_ = owner_.engine().treeVersion();
+  pairsTree_ = tree;
   uint32_t seq = 0;
   TriggerEvents(overlaps, triggers_, [&](Event::Kind k, const Pair& p, uint32_t at) {
     const uint32_t hook = kHook[k];

@@ -168,7 +168,7 @@ struct PhysicsWorld::Impl {
   Ref<Collider> DeliveredRef(Collider* c) const;
   void NoteLeaving(Collider& c);
   void Rehome(Rigidbody& rb);
-  Vec3 VelocityOf(const Collider* c, Vec3 point) const;
+  Vec3 VelocityOf(const Collider* c, Vec3 point, uint64_t tree) const;
 
   PhysicsWorld& owner_;
   // Pools for contact manifolds and pair algorithms, filled in advance: Bullet's 4 096 of each
