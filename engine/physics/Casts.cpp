@@ -1,6 +1,7 @@
 #include "engine/physics/Casts.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -155,8 +156,65 @@ bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float ra
               LayerMask::kEverything, &line);
 }
 
-bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3 direction, float maxDistance,
-            RaycastHit& hit) {
+namespace {
+// A plain shape's test at `pose` (times `child`, a compound's child), answered from `keep` when
+// it holds the test of the same shape, pose and ray: the test reads nothing else.
+bool Primitive(const btCollisionShape& shape, const btTransform& pose, const btTransform* child, const btVector3& from,
+               const btVector3& to, btScalar& t, btVector3& n, bool& known, CastAtKeep* keep) {
+  float key[CastAtKeep::kKey];
+  int k = 0;
+  auto put = [&](const btVector3& v) {
+    key[k++] = v.x();
+    key[k++] = v.y();
+    key[k++] = v.z();
+  };
+  auto putPose = [&](const btTransform& p) {
+    for (int row = 0; row < 3; ++row) put(p.getBasis()[row]);
+    put(p.getOrigin());
+  };
+  if (keep) {
+    const int type = shape.getShapeType();
+    key[k++] = float(type);
+    if (type == BOX_SHAPE_PROXYTYPE) {
+      put(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+    } else if (type == SPHERE_SHAPE_PROXYTYPE) {
+      put(btVector3(static_cast<const btSphereShape&>(shape).getRadius(), 0, 0));
+    } else if (type == CAPSULE_SHAPE_PROXYTYPE) {
+      const auto& c = static_cast<const btCapsuleShape&>(shape);
+      put(btVector3(btScalar(c.getUpAxis()), c.getRadius(), c.getHalfHeight()));
+    } else {
+      keep = nullptr;  // not one of the plain tests
+    }
+  }
+  if (keep) {
+    putPose(pose);
+    if (child) putPose(*child);
+    else for (int i = 0; i < 12; ++i) key[k++] = 0;
+    put(from);
+    put(to);
+    if (keep->held && std::memcmp(key, keep->key, sizeof key) == 0) {
+      known = true;
+      t = keep->fraction;
+      n = btVector3(keep->normal[0], keep->normal[1], keep->normal[2]);
+      return keep->struck;
+    }
+  }
+  const bool struck = child ? RayPrimitive(shape, pose * *child, from, to, t, n, known)
+                            : RayPrimitive(shape, pose, from, to, t, n, known);
+  if (keep && known) {
+    keep->held = true;
+    std::memcpy(keep->key, key, sizeof key);
+    keep->struck = struck;
+    if (struck) {
+      keep->fraction = t;
+      for (int i = 0; i < 3; ++i) keep->normal[i] = n[i];
+    }
+  }
+  return struck;
+}
+
+bool At(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3 direction, float maxDistance,
+        RaycastHit& hit, CastAtKeep* keep) {
   const Vec3 dir = direction.Normalized();
   const ColliderBody* cb = target.body();
   if (!cb || dir == Vec3{} || !(maxDistance > 0) || !PhysicsWorld::Impl::Visible(&target, LayerMask{}, false))
@@ -173,7 +231,7 @@ bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3
     btScalar t;
     btVector3 n;
     bool known;
-    const bool struck = RayPrimitive(*obj->getCollisionShape(), obj->getWorldTransform(), from, to, t, n, known);
+    const bool struck = Primitive(*obj->getCollisionShape(), obj->getWorldTransform(), nullptr, from, to, t, n, known, keep);
     if (known) {
       if (!struck || !(t < 1)) return false;
       hit = HitOf(world.impl(), RayHit{obj, -1, t, n, btVector3(0, 0, 0)}, from, to, len);
@@ -199,8 +257,8 @@ bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3
         btScalar t;
         btVector3 n;
         bool known;
-        if (RayPrimitive(*c.getChildShape(i), obj->getWorldTransform() * c.getChildTransform(i), from, to, t, n,
-                         known) &&
+        if (Primitive(*c.getChildShape(i), obj->getWorldTransform(), &c.getChildTransform(i), from, to, t, n, known,
+                      keep) &&
             t < best) {
           best = t;
           got = true;
@@ -218,6 +276,18 @@ bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3
   if (!RayHitOn(*obj, from, to, PhysicsWorld::Impl::kQueryGroup, filter, found)) return false;
   hit = HitOf(world.impl(), found, from, to, len);
   return true;
+}
+
+}  // namespace
+
+bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3 direction, float maxDistance,
+            RaycastHit& hit) {
+  return At(world, target, origin, direction, maxDistance, hit, nullptr);
+}
+
+bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3 direction, float maxDistance,
+            RaycastHit& hit, CastAtKeep& keep) {
+  return At(world, target, origin, direction, maxDistance, hit, &keep);
 }
 
 bool CastCapsuleExcept(const PhysicsWorld& world, Vec3 centre, float halfSpan, float radius, Vec3 direction,

@@ -23,6 +23,22 @@ bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float ra
 bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3 direction, float maxDistance,
             RaycastHit& hit);
 
+// Kept by a caller that casts at the same collider along the same ray step after step (a car
+// waiting for what holds it up): the last test of its shape and what it was made of (the
+// shape's kind and measures, where it stood, the ray), so a test of the same, to the bit, is
+// answered from it. Plain data, copied with its owner; what it holds is the physics module's own.
+struct CastAtKeep {
+  static constexpr int kKey = 34;
+  bool held = false;
+  float key[kKey]{};
+  bool struck = false;
+  float fraction = 0, normal[3]{};
+};
+
+// `CastAt` with the test `keep` holds.
+bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3 direction, float maxDistance,
+            RaycastHit& hit, CastAtKeep& keep);
+
 // The same with an upright capsule whose two cap centres are `centre` -/+ halfSpan vertically.
 bool CastCapsuleExcept(const PhysicsWorld& world, Vec3 centre, float halfSpan, float radius, Vec3 direction,
                        float maxDistance, const GameObject* except, RaycastHit& hit,

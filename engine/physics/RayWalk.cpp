@@ -87,7 +87,9 @@ struct Walk {
   // Where the segment enters the box (grown by a swept sphere's radius), if before the best hit.
   // An axis the ray does not move on gives infinities, or 0 * infinity (not a number) on a face,
   // which the comparisons leave out: max and min keep their second operand then.
-  bool Enter(const btDbvtVolume& v, btScalar& enter) const {
+  // Per axis, where the segment enters the box's slab (not before its start) and where it
+  // leaves it (not past the best hit); neither is ever a number that is not one.
+  void Slab(const btDbvtVolume& v, V4& t0, V4& t1) const {
     V4 lo = lanes::Load(v.Mins()), hi = lanes::Load(v.Maxs());
     if constexpr (kSphere) {
       lo -= grow4;
@@ -96,8 +98,13 @@ struct Walk {
     const M4 h = reinterpret_cast<M4>(hi), l = reinterpret_cast<M4>(lo);
     const V4 a = (reinterpret_cast<V4>((h & upper4) | (l & ~upper4)) - origin4) * inv4;
     const V4 b = (reinterpret_cast<V4>((l & upper4) | (h & ~upper4)) - origin4) * inv4;
-    const V4 t0 = Max(a, V4{0, 0, 0, 0});
-    const V4 t1 = Min(b, V4{best, best, best, best});
+    t0 = Max(a, V4{0, 0, 0, 0});
+    t1 = Min(b, V4{best, best, best, best});
+  }
+
+  bool Enter(const btDbvtVolume& v, btScalar& enter) const {
+    V4 t0, t1;
+    Slab(v, t0, t1);
     // Over x, y and z only: the fourth lane holds whatever the box stored there.
     float near = t0[0] > t0[1] ? t0[0] : t0[1];
     near = near > t0[2] ? near : t0[2];
@@ -106,6 +113,32 @@ struct Walk {
     if (near > far) return false;
     enter = near;
     return true;
+  }
+
+  // Enter for two boxes at once. The four sums over the axes (each box's entry, and its exit
+  // negated so that it too is a largest) are made side by side from the slabs turned on their
+  // side; the largest of numbers is the same in any order, so each entry and each answer is
+  // Enter's to the bit.
+  void EnterBoth(const btDbvtVolume& va, const btDbvtVolume& vb, bool& inA, btScalar& ta, bool& inB,
+                 btScalar& tb) const {
+    V4 a0, a1, b0, b1;
+    Slab(va, a0, a1);
+    Slab(vb, b0, b1);
+    const V4 negate{-0.0f, -0.0f, -0.0f, -0.0f};
+    a1 = reinterpret_cast<V4>(reinterpret_cast<M4>(a1) ^ reinterpret_cast<M4>(negate));
+    b1 = reinterpret_cast<V4>(reinterpret_cast<M4>(b1) ^ reinterpret_cast<M4>(negate));
+    const V4 in01 = __builtin_shufflevector(a0, b0, 0, 4, 1, 5);   // entries: x x y y
+    const V4 in2 = __builtin_shufflevector(a0, b0, 2, 6, 3, 7);    // z z
+    const V4 out01 = __builtin_shufflevector(a1, b1, 0, 4, 1, 5);  // exits negated
+    const V4 out2 = __builtin_shufflevector(a1, b1, 2, 6, 3, 7);
+    const V4 x = __builtin_shufflevector(in01, out01, 0, 1, 4, 5);
+    const V4 y = __builtin_shufflevector(in01, out01, 2, 3, 6, 7);
+    const V4 z = __builtin_shufflevector(in2, out2, 0, 1, 4, 5);
+    const V4 m = Max(x, Max(y, z));  // entry a, entry b, -exit a, -exit b
+    ta = m[0];
+    tb = m[1];
+    inA = !(m[0] > -m[2]);
+    inB = !(m[1] > -m[3]);
   }
 
   void Found(const btCollisionObject* obj, int part, btScalar t, const btVector3& n, const btVector3& at) {
@@ -198,7 +231,8 @@ struct Walk {
           const btDbvtNode* a = e.node->childs[0];
           const btDbvtNode* b = e.node->childs[1];
           btScalar ta, tb;
-          const bool inA = Enter(a->volume, ta), inB = Enter(b->volume, tb);
+          bool inA, inB;
+          EnterBoth(a->volume, b->volume, inA, ta, inB, tb);
           if (inA && inB) {
             if (n + 1 > kStack) return false;  // a tree this deep is not walked here
             if (tb > ta) {
@@ -234,6 +268,11 @@ struct Walk {
     hi.setMax(end);
     return lo.x() >= line.lo[0] && lo.y() >= line.lo[1] && lo.z() >= line.lo[2] && hi.x() <= line.hi[0] &&
            hi.y() <= line.hi[1] && hi.z() <= line.hi[2];
+  }
+
+  // Whether `line` holds another still set, or falls short of the cast up to `upTo`.
+  bool Stale(const CastLine& line, uint64_t stamp, btScalar upTo) const {
+    return line.stamp != stamp || line.radius != radius || !Within(line, upTo);
   }
 
   // The still set's answer from the boxes `line` keeps: false (nothing changed) when it cannot
@@ -347,6 +386,11 @@ struct Walk {
     for (const btDbvt& set : broadphase.m_sets) {
       const bool still = line && &set == &broadphase.m_sets[1];
       if (still && FromLine(*line, stamp)) continue;
+      // A stretch reaching ahead is gathered for this cast as it stands, and answers it.
+      if (still && line->reach >= 0 && Stale(*line, stamp, 1)) {
+        Gather(set, *line, stamp);
+        if (FromLine(*line, stamp)) continue;
+      }
       if (!Tree(set.m_root)) {
         // Too deep to walk here: Bullet's own walk of everything, with the same tests.
         // (Never seen in a level; kept so a query always answers.)
@@ -372,9 +416,9 @@ struct Walk {
         const_cast<btDbvtBroadphase&>(broadphase).rayTest(from, to, all, -grow, grow);
         break;
       }
-      // Gathered again only when what it keeps is of another still set or falls short of what
-      // this cast needed (not when too many boxes were there, or two shapes equally near).
-      if (still && (line->stamp != stamp || line->radius != radius || !Within(*line, best))) Gather(set, *line, stamp);
+      // One reaching as far as the cast struck is gathered once the walk has found that; neither
+      // is gathered again when too many boxes were there, or two shapes equally near.
+      if (still && line->reach < 0 && Stale(*line, stamp, best)) Gather(set, *line, stamp);
     }
     return found;
   }

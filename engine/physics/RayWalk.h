@@ -8,7 +8,7 @@
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PrimitiveTests.h"
 
-class btDbvtBroadphase;
+struct btDbvtBroadphase;
 
 namespace ish {
 

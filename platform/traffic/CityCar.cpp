@@ -204,7 +204,7 @@ float CityCar::LookAhead(float wanted, Vec3 pos, Vec3 fwd, float dt) {
   // else is ahead is nearer still and holds it up the same, so that alone is looked at.
   if (Collider* c = waitFor_.get()) {
     RaycastHit h;
-    if (CastAt(*physics, *c, eye, fwd, look, h) && h.distance <= gap) {
+    if (CastAt(*physics, *c, eye, fwd, look, h, waitLook_) && h.distance <= gap) {
       behind_ = nullptr;
       obstacle_ = DamageTarget(*c);
       state_ = waitForCar_ ? State::Following : State::Blocked;

@@ -91,6 +91,7 @@ class CityCar : public Component {
   float behindDistance_ = 0;
   CastLine line_;                    // the still shapes along the road ahead, as the last look found them
   Ref<Collider> waitFor_;            // what the last full look found within the gap
+  CastAtKeep waitLook_;              // the last look at it
   bool waitForCar_ = false;          // and whether that is a car
   std::vector<Ref<Collider>> touching_;  // bodies in contact now (the ground is not one)
   bool turnKept_ = false;            // `turnOf_` holds the turn the three below were made from

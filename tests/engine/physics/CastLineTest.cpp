@@ -95,5 +95,62 @@ TEST_F(PhysicsTest, AnAimKeptAsFarAsItStruckStrikesWhatAFullAimStrikes) {
   EXPECT_EQ(struck, (std::vector<std::string>{"Wall", "Block", "Wall", "Far", "Block", "Far"}));
 }
 
+// A look at one collider kept from step to step answers as a fresh look does, to the bit, for a
+// lone box, a ball and a box that is part of a body free to turn, while each stands still, moves
+// (the part within its body too), changes size, and while the look itself moves.
+TEST_F(PhysicsTest, ALookAtOneColliderKeptFromStepToStepAnswersAsAFreshOne) {
+  GameObject* box = Make("Box", {0, 1, 6});
+  auto* boxShape = Shape<BoxCollider>(box);
+  GameObject* ball = Make("Ball", {3, 1, 6});
+  auto* ballShape = Shape<SphereCollider>(ball);
+  GameObject* body = Make("Body", {-3, 1, 6});
+  body->AddComponent<Rigidbody>()->useGravity = false;
+  GameObject* part = Make("Part", {0, 0, 0});
+  part->transform().SetParent(&body->transform());
+  part->transform().localPosition = {0.4f, 0, 0};
+  auto* partShape = Shape<BoxCollider>(part);
+  Shape<BoxCollider>(Make("Other", {0, 0, 0}))->transform().SetParent(&body->transform());
+  PhysicsStep();
+  struct Look {
+    const Collider* target;
+    float x;
+    CastAtKeep keep;
+  } looks[] = {{boxShape, 0, {}}, {ballShape, 3, {}}, {partShape, -2.6f, {}}};
+  int struck = 0;
+  for (int step = 0; step < 40; ++step) {
+    SCOPED_TRACE(step);
+    if (step == 10) {
+      box->transform().SetPosition({0, 1, 5});
+      body->transform().SetPosition({-3, 1, 5});
+      ball->transform().SetPosition({3, 1, 5});
+    }
+    if (step == 15) {  // within its body
+      part->transform().localPosition = {0.4f, 0, -0.3f};
+      partShape->ShapeChanged();
+    }
+    if (step == 20) {
+      boxShape->size = {1, 1, 2};
+      partShape->size = {1, 1, 3};
+      ballShape->radius = 0.8f;
+    }
+    if (step == 25) body->transform().SetRotation(Quat::Euler(0, 30, 0));
+    const float along = step < 30 ? 0 : 0.1f * float(step - 29);
+    for (Look& l : looks) {
+      const Vec3 eye{l.x + along * 0.1f, 1, along}, fwd{0, 0, 1};
+      RaycastHit fresh, kept;
+      const bool got = CastAt(world, *l.target, eye, fwd, 10, fresh);
+      ASSERT_EQ(CastAt(world, *l.target, eye, fwd, 10, kept, l.keep), got) << l.target->gameObject()->name;
+      if (!got) continue;
+      ++struck;
+      EXPECT_EQ(kept.collider, fresh.collider);
+      EXPECT_EQ(kept.distance, fresh.distance);
+      EXPECT_EQ(kept.point, fresh.point);
+      EXPECT_EQ(kept.normal, fresh.normal);
+    }
+    PhysicsStep();
+  }
+  EXPECT_EQ(struck, 3 * 40);
+}
+
 }  // namespace
 }  // namespace ish::test
