@@ -13,6 +13,12 @@ void Component::SetEnabled(bool on) {
   if (owner_) engine().RefreshComponent(*this);
 }
 
+void Component::SetUpdating(bool on) {
+  if (updateOff_ != on) return;
+  updateOff_ = !on;
+  if (owner_) engine().MarkRunnable(*this);
+}
+
 const Time& Component::time() const { return owner_->engine().time(); }
 
 const std::string& Component::typeName() const {

@@ -71,6 +71,11 @@ class Component : public Object {
   void SetEnabled(bool on);
   // enabled && activeInHierarchy
   bool isActiveAndEnabled() const;
+  // Whether the engine calls Update each frame (default yes). A component whose Update has
+  // nothing to do until something else happens switches it off, and back on when it has:
+  // nothing else changes (it stays enabled; its other hooks run as before).
+  void SetUpdating(bool on);
+  bool updating() const { return !updateOff_; }
   // Destroy was asked for it or its object: it still answers reads until it is gone, but the
   // engine calls none of its hooks, delayed calls, routines or contacts any more.
   bool destroyAsked() const;
@@ -122,6 +127,7 @@ class Component : public Object {
   bool notifiedEnabled_ = false;  // last state reported through OnEnable/OnDisable
   bool destroying_ = false;
   bool doomed_ = false;           // Destroy(this component) was asked
+  bool updateOff_ = false;        // SetUpdating(false): left out of the Update pass
   int64_t bornFrame_ = 0;         // Start waits for a frame after this one
   uint32_t phaseMask_ = 0;        // which of FixedUpdate / Update / LateUpdate it overrides, and kHears* bits
   uint32_t phaseIndex_[3] = {0, 0, 0};

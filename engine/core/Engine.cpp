@@ -217,7 +217,7 @@ void Engine::RegisterComponent(Component& c) {
 void Engine::MarkRunnable(const Component& c) {
   const bool on = c.started_ && c.notifiedEnabled_ && !c.doomed_ && !c.owner_->doomed_;
   for (int p = 0; p < 3; ++p)
-    if (c.phaseMask_ & (1u << p)) SetBit(phaseRunnable_[p], c.phaseIndex_[p], on);
+    if (c.phaseMask_ & (1u << p)) SetBit(phaseRunnable_[p], c.phaseIndex_[p], on && !(p == 1 && c.updateOff_));
 }
 
 void Engine::RefreshComponent(Component& c) {

@@ -210,6 +210,7 @@ class Engine {
   template <class F>
   void RunPhase(int phase, F&& call);
   void CompactPhase(int phase);
+  friend class Component;  // SetUpdating
   void MarkRunnable(const Component& c);
   void RunDestructions();
   void RunSceneSwitch();
@@ -255,8 +256,9 @@ class Engine {
 
   // Per-phase lists: 0 FixedUpdate, 1 Update, 2 LateUpdate.
   std::vector<Component*> phase_[3];
-  // A bit beside each listed component (64 to a word): started, enabled and not doomed, so the
-  // pass skips the others without reaching into them. Kept by MarkRunnable at every change of any.
+  // A bit beside each listed component (64 to a word): started, enabled and not doomed (and for
+  // Update, updating), so the pass skips the others without reaching into them. Kept by
+  // MarkRunnable at every change of any.
   std::vector<uint64_t> phaseRunnable_[3];
   bool phaseDirty_[3] = {false, false, false};
   std::vector<Ref<Component>> pendingStart_;

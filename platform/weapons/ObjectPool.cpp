@@ -15,7 +15,11 @@ void ObjectPool::Bind(TypeBuilder<ObjectPool>& b) {
 ISH_COMPONENT(ObjectPool)
 
 void ObjectPool::Update() {
-  if (inUse_ && returnAt_ > 0 && time().time >= returnAt_) Release();
+  if (!inUse_ || returnAt_ <= 0) {
+    SetUpdating(false);  // nothing due until a pool hands it out with a time (PoolManager)
+    return;
+  }
+  if (time().time >= returnAt_) Release();
 }
 
 void ObjectPool::Release() {

@@ -39,7 +39,10 @@ GameObject* PoolManager::SpawnTimed(Engine& engine, GameObject* prefab, Vec3 pos
   if (!g) return nullptr;
   auto* op = g->GetComponent<ObjectPool>();
   if (op && op->pooled()) {
-    if (op->returnAt_ == 0) op->returnAt_ = engine.time().time + seconds;
+    if (op->returnAt_ == 0) {
+      op->returnAt_ = engine.time().time + seconds;
+      op->SetUpdating(true);
+    }
   } else {
     engine.Destroy(g, seconds);
   }
@@ -123,6 +126,7 @@ GameObject* PoolManager::Take(GameObject* prefab, Vec3 position, Quat rotation) 
   auto* op = g->GetComponent<ObjectPool>();
   op->inUse_ = true;
   op->returnAt_ = op->returnAfter > 0 ? time().time + op->returnAfter : 0;
+  if (op->returnAt_ > 0) op->SetUpdating(true);
   g->SetActive(true);
   return g;
 }

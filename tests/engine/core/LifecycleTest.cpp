@@ -139,6 +139,42 @@ TEST_F(Lifecycle, HandlesReadNullAfterDestructionAndDelayCountsGameTime) {
   EXPECT_EQ(rp.get(), nullptr);
 }
 
+// A component out of the Update pass keeps its other hooks; switched back on by one earlier in
+// the pass, it runs in that same pass; being switched off and on again leaves it out.
+TEST_F(Lifecycle, AComponentLeftOutOfUpdatesKeepsItsOtherHooks) {
+  class Waker : public Component {
+   public:
+    Ref<Component> sleeper;
+    void Update() override {
+      if (Component* c = sleeper.get()) c->SetUpdating(true);
+    }
+  };
+  engine.time().fixedDeltaTime = 0.02f;
+  auto* waker = engine.CreateObject("W")->AddComponent<Waker>();
+  Probe* p = AddProbe(engine.CreateObject("P"), "p", true);
+  p->SetUpdating(false);
+  EXPECT_FALSE(p->updating());
+  EXPECT_TRUE(p->isActiveAndEnabled());
+  Take();
+  engine.Frame(0.02f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"p.Start", "p.LateUpdate"}));
+  engine.Frame(0.02f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"p.FixedUpdate", "p.LateUpdate"}));
+  waker->sleeper = p;
+  engine.Frame(0.02f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"p.FixedUpdate", "p.Update", "p.LateUpdate"}));
+
+  Probe* fresh = AddProbe(engine.CreateObject("Q"), "q", true);
+  fresh->SetUpdating(false);
+  Take();
+  fresh->SetEnabled(false);
+  fresh->SetEnabled(true);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"q.OnDisable", "q.OnEnable"}));
+  engine.Frame(0.02f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"p.FixedUpdate", "q.Start", "p.Update", "p.LateUpdate", "q.LateUpdate"}))
+      << "switched off and on again, it is still left out of the Update pass";
+}
+
 TEST_F(Lifecycle, DestroyedObjectStillAnswersDuringTheFrame) {
   class Killer : public Component {
    public:

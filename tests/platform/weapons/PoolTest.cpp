@@ -73,6 +73,16 @@ TEST_F(PoolTest, PreloadAndTimedSpawnsFillAndEmptyThemselves) {
   Seconds(0.6);
   EXPECT_FALSE(s->activeSelf());
   EXPECT_EQ(pool->Report()[0].inUse, 0);
+
+  // Out for good first (nothing due, so it stops looking at the clock), then out with a time.
+  GameObject* held = PoolManager::Spawn(engine, fx, {}, {});
+  Seconds(0.6);
+  EXPECT_TRUE(held->activeSelf());
+  PoolManager::Despawn(held);
+  GameObject* again = PoolManager::SpawnTimed(engine, fx, {}, {}, 0.5);
+  ASSERT_EQ(again, held) << "the same copy, handed out again";
+  Seconds(0.6);
+  EXPECT_FALSE(again->activeSelf()) << "its time brings it back";
 }
 
 TEST_F(PoolTest, ReceiverAtZeroGoesBackToItsPoolOrSwitchesOffAndIsWholeWhenReused) {
