@@ -93,7 +93,7 @@ int PointAdder::Nearest(const btVector3& localA) const {
 
 namespace {
 
-enum class Kind { SphereBox, CapsuleBox, BoxBox, SensedCompound, SensedSphereCapsule };
+enum class Kind { SphereBox, CapsuleBox, BoxBox, SensedCompound, SensedSphereCapsule, SphereSphere };
 
 const btCapsuleShape* CapsuleOf(const btCollisionObjectWrapper* w) {
   return static_cast<const btCapsuleShape*>(w->getCollisionShape());
@@ -248,6 +248,21 @@ bool BoxOnFace(const btCollisionObjectWrapper* smallW, const btCollisionObjectWr
     Report(add, bigIsB, {-d, normal, at + normal * d, at});
   }
   return true;
+}
+
+// Bullet's sphere-sphere test, step for step, its point added by ours: the manifold holds this
+// step's one point, or none, and is not refreshed.
+void Spheres(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, btManifoldResult* out,
+             btPersistentManifold& manifold) {
+  const btVector3 diff = w0->getWorldTransform().getOrigin() - w1->getWorldTransform().getOrigin();
+  const btScalar len = diff.length();
+  const btScalar r0 = static_cast<const btSphereShape*>(w0->getCollisionShape())->getRadius();
+  const btScalar r1 = static_cast<const btSphereShape*>(w1->getCollisionShape())->getRadius();
+  manifold.clearManifold();
+  if (len > (r0 + r1 + out->m_closestPointDistanceThreshold)) return;
+  btVector3 normalOnB(1, 0, 0);
+  if (len > SIMD_EPSILON) normalOnB = diff / len;
+  PointAdder(out).Add(normalOnB, w1->getWorldTransform().getOrigin() + r1 * normalOnB, len - (r0 + r1));
 }
 
 // Bullet's box-box clipper where ours do not reach (two moving boxes, a box over an edge), run
@@ -527,6 +542,8 @@ class PairTest : public btActivatingCollisionAlgorithm {
         break;
       case Kind::SensedCompound:  // always sensed above
         return;
+      case Kind::SphereSphere:  // a point of this step alone, and no refresh
+        return Spheres(w0, w1, out, *manifold_);
       case Kind::SphereBox:
         near = SphereBox(other, box);
         if (near.distance < threshold) {
@@ -623,6 +640,9 @@ class PairTest : public btActivatingCollisionAlgorithm {
           Refresh(out);
           return false;
         }
+        return true;
+      case Kind::SphereSphere:
+        Spheres(w0, w1, out, *manifold_);
         return true;
       case Kind::BoxBox: {
         btScalar depth;
@@ -739,6 +759,8 @@ struct ContactAlgorithms::Create : btCollisionAlgorithmCreateFunc {
     if (kind == Kind::SensedSphereCapsule && w0->getCollisionObject()->hasContactResponse() &&
         w1->getCollisionObject()->hasContactResponse())
       return fallback->CreateCollisionAlgorithm(ci, w0, w1);
+    // Bullet's sphere test makes a manifold of its own even where one is handed to it.
+    if (kind == Kind::SphereSphere && ci.m_manifold) return fallback->CreateCollisionAlgorithm(ci, w0, w1);
     void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(PairTest));
     return new (mem) PairTest(kind, fallback, ci, w0, w1);
   }
@@ -758,7 +780,9 @@ ContactAlgorithms::ContactAlgorithms(btCollisionDispatcher& dispatcher, btCollis
       compoundSecond_(new Create(Kind::SensedCompound,
                                  config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE))),
       sphereCapsule_(new Create(Kind::SensedSphereCapsule,
-                                config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE))) {
+                                config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE))),
+      spheres_(new Create(Kind::SphereSphere,
+                          config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE))) {
   Use(true);
 }
 
@@ -773,6 +797,7 @@ void ContactAlgorithms::Use(bool on) {
   put(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxBox_);
   put(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, sphereCapsule_);
   put(CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, sphereCapsule_);
+  put(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, spheres_);
   for (int other : {SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
     put(COMPOUND_SHAPE_PROXYTYPE, other, compoundFirst_);
     put(other, COMPOUND_SHAPE_PROXYTYPE, compoundSecond_);
@@ -786,6 +811,7 @@ ContactAlgorithms::~ContactAlgorithms() {
   delete compoundFirst_;
   delete compoundSecond_;
   delete sphereCapsule_;
+  delete spheres_;
 }
 
 int ContactAlgorithms::MaxSize() { return int(std::max(sizeof(PairTest), sizeof(btBoxBoxCollisionAlgorithm))); }

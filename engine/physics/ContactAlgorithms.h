@@ -4,6 +4,7 @@
 //   sphere - box     closest points on the box as Bullet rounds it (its margin), in closed form;
 //   capsule - box    the capsule's lower end on a face it stands over;
 //   box - still box  a box over a face of a still box: its corners under the face;
+//   sphere - sphere  Bullet's own steps, its point added by ours;
 //   a trigger        whether it meets a box, a sphere or a capsule, or a body of one box.
 // Outside the cases each handles, the pair goes to Bullet's own test on the same manifold.
 #include <btBulletCollisionCommon.h>
@@ -61,6 +62,7 @@ class ContactAlgorithms {
   Create* compoundFirst_;
   Create* compoundSecond_;
   Create* sphereCapsule_;
+  Create* spheres_;
 };
 
 }  // namespace ish

@@ -199,6 +199,76 @@ TEST(ContactAlgorithms, BoxesBeyondOurTestsAreBulletsClipperToTheBit) {
     }
 }
 
+// Two spheres, a trigger's pair too, step after step: coming together, sinking in, holding still,
+// sliding round each other and parting, the manifold holds what Bullet's own test leaves in it,
+// to the bit.
+TEST(ContactAlgorithms, SpheresAreBulletsOwnTestToTheBit) {
+  btSphereShape big(1.5f), small(0.4f);
+  for (bool trigger : {false, true})
+    for (bool flip : {false, true}) {
+      SCOPED_TRACE(std::string(trigger ? "trigger" : "solid") + (flip ? ", swapped" : ""));
+      struct Side {
+        btDefaultCollisionConfiguration config;
+        btCollisionDispatcher dispatcher{&config};
+        std::optional<ContactAlgorithms> mine;
+        btCollisionObject a, b;
+        btCollisionAlgorithm* algo = nullptr;
+      } sides[2];
+      for (int k = 0; k < 2; ++k) {
+        Side& sd = sides[k];
+        if (k) sd.mine.emplace(sd.dispatcher, sd.config);
+        sd.a.setCollisionShape(flip ? &small : &big);
+        sd.b.setCollisionShape(flip ? &big : &small);
+        if (trigger) sd.a.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        btCollisionObjectWrapper wa(nullptr, sd.a.getCollisionShape(), &sd.a, sd.a.getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper wb(nullptr, sd.b.getCollisionShape(), &sd.b, sd.b.getWorldTransform(), -1, -1);
+        sd.algo = sd.dispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+      }
+      int met = 0;
+      for (int step = 0; step < 60; ++step) {
+        const int pose = step >= 20 && step < 25 ? 20 : step;  // held still for a few steps
+        const float t = pose * 0.1f;
+        const btVector3 at = pose < 45 ? btVector3(std::cos(t) * (2.2f - 0.01f * pose), 0.3f * std::sin(2 * t), std::sin(t) * 1.8f)
+                                       : btVector3(2 + 0.3f * (pose - 45), 0, 0);
+        const btTransform pa(btQuaternion(btVector3(0, 1, 0), 0.05f * pose), btVector3(0.1f, 0, 0));
+        const btTransform pb(btQuaternion(btVector3(1, 0, 0), 0.1f * pose), at);
+        std::vector<btManifoldPoint> points[2];
+        for (int k = 0; k < 2; ++k) {
+          Side& sd = sides[k];
+          sd.a.setWorldTransform(flip ? pb : pa);
+          sd.b.setWorldTransform(flip ? pa : pb);
+          btCollisionObjectWrapper wa(nullptr, sd.a.getCollisionShape(), &sd.a, sd.a.getWorldTransform(), -1, -1);
+          btCollisionObjectWrapper wb(nullptr, sd.b.getCollisionShape(), &sd.b, sd.b.getWorldTransform(), -1, -1);
+          btManifoldResult result(&wa, &wb);
+          sd.algo->processCollision(&wa, &wb, btDispatcherInfo(), &result);
+          btManifoldArray manifolds;
+          sd.algo->getAllContactManifolds(manifolds);
+          ASSERT_EQ(manifolds.size(), 1);
+          for (int i = 0; i < manifolds[0]->getNumContacts(); ++i) points[k].push_back(manifolds[0]->getContactPoint(i));
+        }
+        ASSERT_EQ(points[1].size(), points[0].size()) << step;
+        met += !points[0].empty();
+        for (size_t i = 0; i < points[0].size(); ++i) {
+          const btManifoldPoint &x = points[1][i], &y = points[0][i];
+          auto same = [](const btVector3& p, const btVector3& q) { return std::memcmp(p.m_floats, q.m_floats, 12) == 0; };
+          EXPECT_TRUE(same(x.m_localPointA, y.m_localPointA) && same(x.m_localPointB, y.m_localPointB) &&
+                      same(x.m_positionWorldOnA, y.m_positionWorldOnA) && same(x.m_positionWorldOnB, y.m_positionWorldOnB) &&
+                      same(x.m_normalWorldOnB, y.m_normalWorldOnB) && same(x.m_lateralFrictionDir1, y.m_lateralFrictionDir1))
+              << step << "/" << i;
+          EXPECT_TRUE(std::memcmp(&x.m_distance1, &y.m_distance1, sizeof x.m_distance1) == 0 &&
+                      x.m_lifeTime == y.m_lifeTime && x.m_combinedFriction == y.m_combinedFriction)
+              << step << "/" << i;
+        }
+      }
+      EXPECT_GT(met, 10);  // they met, and parted
+      EXPECT_LT(met, 55);
+      for (Side& sd : sides) {
+        sd.algo->~btCollisionAlgorithm();
+        sd.dispatcher.freeCollisionAlgorithm(sd.algo);
+      }
+    }
+}
+
 // Whether a trigger pair touches as the contact pass asks it (a point no more than 5 mm apart).
 bool Touches(const std::vector<Point>& points) {
   for (const Point& p : points)
