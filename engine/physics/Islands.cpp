@@ -18,21 +18,34 @@ void Islands::Find(btCollisionWorld& world) {
   // Bullet numbers the moving objects, unites them, then writes each one's root and marks the
   // rest as in no island; the rest's marks are written at once here (nothing reads them in
   // between).
-  members_.clear();
-  for (int i = 0; i < objects.size(); ++i) {
+  const int all = objects.size();
+  if (members_.size() < size_t(all)) members_.resize(size_t(all));
+  Member* members = members_.data();
+  int n = 0;
+  for (int i = 0; i < all; ++i) {
     btCollisionObject* o = objects[i];
     if (!o->isStaticOrKinematicObject()) {
-      o->setIslandTag(int(members_.size()));
+      o->setIslandTag(n);
       o->setCompanionId(-1);
-      members_.push_back(Member{o, 0});
+      members[n] = Member{o, n};
+      ++n;
     } else {
       o->setIslandTag(-1);
       o->setCompanionId(-2);
     }
     o->setHitFraction(btScalar(1.));
   }
-  const int n = int(members_.size());
-  sets_.reset(n);
+  count_ = n;
+  // Bullet's union-find (btUnionFind, with its path compression), `island` the link: the
+  // same unions in the same order give the same roots.
+  auto root = [members](int x) {
+    while (x != members[x].island) {
+      const int up = members[members[x].island].island;
+      members[x].island = up;
+      x = up;
+    }
+    return x;
+  };
   btOverlappingPairCache* cache = world.getPairCache();
   const int pairs = cache->getNumOverlappingPairs();
   if (pairs) {
@@ -40,27 +53,30 @@ void Islands::Find(btCollisionWorld& world) {
     for (int i = 0; i < pairs; ++i) {
       const auto* o0 = static_cast<const btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
       const auto* o1 = static_cast<const btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
-      if (o0 && o0->mergesSimulationIslands() && o1 && o1->mergesSimulationIslands())
-        sets_.unite(o0->getIslandTag(), o1->getIslandTag());
+      if (o0 && o0->mergesSimulationIslands() && o1 && o1->mergesSimulationIslands()) {
+        const int p = root(o0->getIslandTag()), q = root(o1->getIslandTag());
+        if (p != q) members[p].island = q;
+      }
     }
   }
   for (int k = 0; k < n; ++k) {
-    Member& m = members_[size_t(k)];
-    m.island = sets_.find(k);
-    m.object->setIslandTag(m.island);
+    const int r = root(k);
+    members[k].island = r;
+    members[k].object->setIslandTag(r);
   }
 }
 
 void Islands::Solve(btCollisionWorld& world, btConstraintSolver& solver, btContactSolverInfo& info, btIDebugDraw* draw) {
   btDispatcher& dispatcher = *world.getDispatcher();
-  const int n = int(members_.size());
+  const int n = count_;
+  const Member* members = members_.data();
 
   // The elements by island, islands by their root: a root is an element's own number.
-  count_.assign(size_t(n) + 1, 0);
-  for (const Member& m : members_) ++count_[size_t(m.island) + 1];
-  for (int r = 0; r < n; ++r) count_[size_t(r) + 1] += count_[size_t(r)];
+  starts_.assign(size_t(n) + 1, 0);
+  for (int k = 0; k < n; ++k) ++starts_[size_t(members[k].island) + 1];
+  for (int r = 0; r < n; ++r) starts_[size_t(r) + 1] += starts_[size_t(r)];
   sorted_.resize(size_t(n));
-  for (const Member& m : members_) sorted_[size_t(count_[size_t(m.island)]++)] = m;
+  for (int k = 0; k < n; ++k) sorted_[size_t(starts_[size_t(members[k].island)]++)] = members[k];
   auto object = [&](int idx) { return sorted_[size_t(idx)].object; };
   auto islandAt = [&](int idx) { return sorted_[size_t(idx)].island; };
 
@@ -115,25 +131,22 @@ void Islands::Solve(btCollisionWorld& world, btConstraintSolver& solver, btConta
   for (int start = 0, end; start < n; start = end) {
     const int island = islandAt(start);
     bool sleeping = true;
+    for (end = start; end < n && islandAt(end) == island; ++end)
+      if (object(end)->isActive()) sleeping = false;
     const int before = batchBodies_.size();
-    for (end = start; end < n && islandAt(end) == island; ++end) {
-      btCollisionObject* o = object(end);
-      batchBodies_.push_back(o);
-      if (o->isActive()) sleeping = false;
-    }
+    if (!sleeping)
+      for (int idx = start; idx < end; ++idx) batchBodies_.push_back(object(idx));
     // Bullet's walk: the next manifolds in the sorted list are this island's if the first is.
     int count = 0;
     if (firstManifold < manifolds && IslandOf(manifolds_[firstManifold]) == island) {
       count = 1;
       while (firstManifold + count < manifolds && IslandOf(manifolds_[firstManifold + count]) == island) ++count;
     }
-    if (sleeping) {
-      batchBodies_.resize(before);
-    } else if (info.m_minimumSolverBatchSize <= 1) {
+    if (!sleeping && info.m_minimumSolverBatchSize <= 1) {
       solver.solveGroup(&batchBodies_[before], batchBodies_.size() - before, count ? &manifolds_[firstManifold] : nullptr,
                         count, nullptr, 0, info, draw, &dispatcher);
       batchBodies_.resize(before);
-    } else {
+    } else if (!sleeping) {
       for (int j = 0; j < count; ++j) batchManifolds_.push_back(manifolds_[firstManifold + j]);
       if (batchManifolds_.size() > info.m_minimumSolverBatchSize) flush();
     }

@@ -5,7 +5,6 @@
 // general sort at every step; here they are counted into place, islands in the same order.
 // The order of bodies inside an island is not Bullet's: the solver treats each body alone, so
 // it changes nothing. The order of contacts, which does, is Bullet's own sort.
-#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <vector>
@@ -23,12 +22,12 @@ class Islands {
  private:
   struct Member {
     btCollisionObject* object;
-    int island;  // its root
+    int island;  // its root (while uniting, its link)
   };
-  btUnionFind sets_;
   std::vector<Member> members_;  // the union-find's elements: the moving objects in world order
+  int count_ = 0;                // of them in members_
   std::vector<Member> sorted_;   // by island, islands by their root
-  std::vector<int> count_;
+  std::vector<int> starts_;
   btAlignedObjectArray<btPersistentManifold*> manifolds_;
   btAlignedObjectArray<btCollisionObject*> batchBodies_;
   btAlignedObjectArray<btPersistentManifold*> batchManifolds_;

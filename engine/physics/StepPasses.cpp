@@ -1,5 +1,7 @@
 #include "engine/physics/StepPasses.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <cstring>
 
 namespace ish {
