@@ -883,23 +883,38 @@ inline uint32_t PhysicsWorld::Impl::HooksOf(const Collider* c, uint64_t tree) {
   return cb && cb->hooksAt == tree ? cb->hooks : FindHooks(c, tree);
 }
 
+namespace {
+// How many entries two lists sorted by slots begin with alike.
+template <class T>
+size_t SamePrefix(const std::vector<T>& a, const std::vector<T>& b) {
+  const size_t n = std::min(a.size(), b.size());
+  size_t k = 0;
+  while (k < n && a[k].slots == b[k].slots) ++k;
+  return k;
+}
+}  // namespace
+
 template <class Emit>
 void PhysicsWorld::Impl::TriggerEvents(const std::vector<Overlap>& now, const std::vector<Overlap>& before,
                                        Emit&& emit) {
-  // Both lists are sorted: one walk of the old list alongside the new finds what stays.
+  // Both lists are sorted: one walk of the old list alongside the new finds what stays. Most
+  // steps keep every overlap of the last: the pairs both lists begin with stay, and the walks
+  // start after them.
   uint32_t seq = 0;
-  auto was = before.begin();
-  for (const Overlap& p : now) {
-    while (was != before.end() && was->slots < p.slots) ++was;
-    bool stays = was != before.end() && was->slots == p.slots;
-    emit(stays ? Event::TriggerStay : Event::TriggerEnter, p.key, seq);
+  const size_t same = SamePrefix(now, before);
+  for (size_t k = 0; k < same; ++k, seq += 2) emit(Event::TriggerStay, now[k].key, seq);
+  auto was = before.begin() + same;
+  for (auto p = now.begin() + same; p != now.end(); ++p) {
+    while (was != before.end() && was->slots < p->slots) ++was;
+    bool stays = was != before.end() && was->slots == p->slots;
+    emit(stays ? Event::TriggerStay : Event::TriggerEnter, p->key, seq);
     seq += 2;
   }
-  auto is = now.begin();
-  for (const Overlap& p : before) {
-    while (is != now.end() && is->slots < p.slots) ++is;
-    if (is == now.end() || is->slots != p.slots) {
-      emit(Event::TriggerExit, p.key, seq);
+  auto is = now.begin() + same;
+  for (auto p = before.begin() + same; p != before.end(); ++p) {
+    while (is != now.end() && is->slots < p->slots) ++is;
+    if (is == now.end() || is->slots != p->slots) {
+      emit(Event::TriggerExit, p->key, seq);
       seq += 2;
     }
   }
@@ -1039,15 +1054,19 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
     }
     return at;
   };
-  auto before = contacts_.begin();
-  for (const Touch& t : now) {
+  // As for the overlaps: the touches both lists begin with go on, and the walks start after them.
+  const size_t same = SamePrefix(now, contacts_);
+  auto before = contacts_.begin() + same;
+  for (auto it = now.begin() + same; it != now.end(); ++it) {
+    const Touch& t = *it;
     while (before != contacts_.end() && before->slots < t.slots) ++before;
     if (before != contacts_.end() && before->slots == t.slots) continue;
     events.push_back({Event::CollisionEnter, make(t.key.second, t.relA, &t, false), t.key.first, t.key.second, seq++});
     events.push_back({Event::CollisionEnter, make(t.key.first, t.relA, &t, true), t.key.second, t.key.first, seq++});
   }
-  auto after = now.begin();
-  for (const Touch& t : contacts_) {
+  auto after = now.begin() + same;
+  for (auto it = contacts_.begin() + same; it != contacts_.end(); ++it) {
+    const Touch& t = *it;
     while (after != now.end() && after->slots < t.slots) ++after;
     if (after != now.end() && after->slots == t.slots) continue;
     events.push_back({Event::CollisionExit, make(t.key.second, t.relA, nullptr, false), t.key.first, t.key.second, seq++});

@@ -200,6 +200,28 @@ TEST_F(TriggerTest, ACallbackThatSwitchesOffAndAddsAListenerMissesNoLaterEvent) 
   EXPECT_EQ(gateLog->Take(), (Strings{"stay Block", "stay Trip", "stay Quiet"}));
 }
 
+// In one step one body stays in the gate, one leaves it and one comes in: each is heard for what
+// it did, the enters and stays in the order of the pairs, then the exits.
+TEST_F(TriggerTest, AStayAnEnterAndAnExitInOneStep) {
+  auto body = [&](const char* name, Vec3 at) {
+    GameObject* g = Make(name, at);
+    Shape<SphereCollider>(g)->radius = 0.2f;
+    g->AddComponent<Rigidbody>()->isKinematic = true;
+    return g;
+  };
+  body("Stayer", {0, 0, 0});
+  GameObject* leaver = body("Leaver", {0.5f, 0, 0});
+  GameObject* newcomer = body("Newcomer", {5, 0, 0});
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), (Strings{"enter Stayer", "enter Leaver"}));
+  leaver->transform().SetPosition({-5, 0, 0});
+  newcomer->transform().SetPosition({-0.5f, 0, 0});
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), (Strings{"stay Stayer", "enter Newcomer", "exit Leaver"}));
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), (Strings{"stay Stayer", "stay Newcomer"}));
+}
+
 // An object nobody listened on starts hearing at the step a listener joins it.
 TEST_F(TriggerTest, AListenerJoiningAnObjectInsideATriggerHearsItsNextStay) {
   GameObject* quiet = Make("Quiet", {0, 0, 0});
