@@ -12,9 +12,6 @@ using M4 = lanes::I4;
 using lanes::Load;
 using lanes::Store;
 
-// Same sums, in the same order, as btVector3::dot.
-inline btScalar Dot(const btVector3& u, const btVector3& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
-
 // body.internalApplyImpulse(normal * invMass, angular, impulse): per lane, ((n * m) * i) * f and
 // a * (i * g), as there; the fourth lane is zero on both sides.
 inline void Apply(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
