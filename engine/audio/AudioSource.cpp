@@ -75,6 +75,7 @@ void AudioSource::Play() {
   position_ = 0;
   paused_ = false;
   playing_ = loop || (known && LengthOf(clip) > 0);
+  if (playing_) SetUpdating(true);
 }
 
 void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
@@ -82,6 +83,7 @@ void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
   if (c.empty() || !isActiveAndEnabled()) return;
   if (!Known(*this, c) || LengthOf(c) <= 0) return;
   voices_.push_back({c, volumeScale, 0});
+  SetUpdating(true);
 }
 
 void AudioSource::Stop() {
@@ -140,9 +142,14 @@ void AudioSource::OnEnable() {
 // A source switched off falls silent, one-shots included.
 void AudioSource::OnDisable() { Stop(); }
 
-// A silent source has nothing to bring up to the clock; whatever starts it catches up first.
+// A silent source has nothing to bring up to the clock; whatever starts it catches up first,
+// and puts it back in the frame's pass (Play, PlayOneShot).
 void AudioSource::Update() {
-  if (!silent()) Advance();
+  if (silent()) {
+    SetUpdating(false);
+    return;
+  }
+  Advance();
 }
 
 }  // namespace ish

@@ -110,8 +110,10 @@ struct Near {
 
 // Reports a point the way Bullet's tests do. The manifold result's B is the second wrapper.
 void Report(PointAdder& out, bool boxIsB, const Near& p) {
-  if (boxIsB) out.Add(p.normal, p.onBox, p.distance);
-  else out.Add(-p.normal, p.onOther, p.distance);
+  if (boxIsB)
+    out.Add(p.normal, p.onBox, p.distance);
+  else
+    out.Add(-p.normal, p.onOther, p.distance);
 }
 
 // Sphere against a box as GJK sees it: the box's inner block grown by its margin (round edges),
@@ -404,8 +406,9 @@ class Kept {
  public:
   bool Holds(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, btScalar threshold,
              const btPersistentManifold& m) const {
-    return valid_ && threshold == threshold_ && m.getNumContacts() == contacts_ && side_[0].pose.Holds(w0->getWorldTransform()) &&
-           side_[1].pose.Holds(w1->getWorldTransform()) && side_[0].Holds(w0) && side_[1].Holds(w1);
+    return valid_ && threshold == threshold_ && m.getNumContacts() == contacts_ &&
+           side_[0].pose.Holds(w0->getWorldTransform()) && side_[1].pose.Holds(w1->getWorldTransform()) &&
+           side_[0].Holds(w0) && side_[1].Holds(w1);
   }
   // After a test of spheres, boxes and capsules, or a body of one box, alone.
   void Note(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, btScalar threshold,
@@ -464,8 +467,8 @@ class Kept {
       if (&typeid(*s) != kind) return false;
       const auto* c = static_cast<const btConvexInternalShape*>(s);
       const btScalar m = c->getMarginNV();
-      return std::memcmp(&margin, &m, sizeof m) == 0 &&
-             Zero((Bits(&c->getImplicitShapeDimensions()) ^ Bits(dims)) | (Bits(&c->getLocalScalingNV()) ^ Bits(scale)));
+      return std::memcmp(&margin, &m, sizeof m) == 0 && Zero((Bits(&c->getImplicitShapeDimensions()) ^ Bits(dims)) |
+                                                             (Bits(&c->getLocalScalingNV()) ^ Bits(scale)));
     }
   };
   struct Side {
@@ -527,8 +530,10 @@ class PairTest : public btActivatingCollisionAlgorithm {
       // Whether two shapes meet depends on nothing but them and their poses: a pair where none
       // of it changed since the last step holds the point (or none) it was left with.
       if (kept_.Holds(w0, w1, threshold, *manifold_)) return;
-      if (Sense(w0, w1, info, out, threshold)) kept_.Note(w0, w1, threshold, *manifold_);
-      else kept_.Forget();
+      if (Sense(w0, w1, info, out, threshold))
+        kept_.Note(w0, w1, threshold, *manifold_);
+      else
+        kept_.Forget();
       return;
     }
     kept_.Forget();
@@ -772,15 +777,15 @@ ContactAlgorithms::ContactAlgorithms(btCollisionDispatcher& dispatcher, btCollis
     : dispatcher_(dispatcher),
       config_(config),
       sphereBox_(new Create(Kind::SphereBox, nullptr)),
-      capsuleBox_(new Create(Kind::CapsuleBox, config.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE,
-                                                                                      BOX_SHAPE_PROXYTYPE))),
+      capsuleBox_(new Create(Kind::CapsuleBox,
+                             config.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE))),
       boxBox_(new Create(Kind::BoxBox, nullptr)),
-      compoundFirst_(new Create(Kind::SensedCompound,
-                                config.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE))),
-      compoundSecond_(new Create(Kind::SensedCompound,
-                                 config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE))),
-      sphereCapsule_(new Create(Kind::SensedSphereCapsule,
-                                config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE))),
+      compoundFirst_(new Create(Kind::SensedCompound, config.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE,
+                                                                                             SPHERE_SHAPE_PROXYTYPE))),
+      compoundSecond_(new Create(Kind::SensedCompound, config.getCollisionAlgorithmCreateFunc(
+                                                           SPHERE_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE))),
+      sphereCapsule_(new Create(Kind::SensedSphereCapsule, config.getCollisionAlgorithmCreateFunc(
+                                                               SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE))),
       spheres_(new Create(Kind::SphereSphere,
                           config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE))) {
   Use(true);

@@ -1,6 +1,7 @@
 #include "platform/character/ThirdPersonFollowCamera.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -67,7 +68,12 @@ Vec3 ThirdPersonFollowCamera::OffsetFor(const GameObject& t) const {
 Vec3 ThirdPersonFollowCamera::Desired(GameObject& t) const {
   const Vec3 pivot = t.transform().position() + Vec3::Up() * lookHeight;
   const Vec3 local = OffsetFor(t) - Vec3::Up() * lookHeight;
-  return pivot + Quat::Euler(pitch_, yaw_, 0) * local;
+  if (std::memcmp(&pitch_, &turnPitch_, sizeof pitch_) != 0 || std::memcmp(&yaw_, &turnYaw_, sizeof yaw_) != 0) {
+    turnPitch_ = pitch_;
+    turnYaw_ = yaw_;
+    turn_ = Quat::Euler(pitch_, yaw_, 0);
+  }
+  return pivot + turn_ * local;
 }
 
 Vec3 ThirdPersonFollowCamera::KeepOutOfWalls(GameObject& t, Vec3 pivot, Vec3 wanted) const {

@@ -8,6 +8,7 @@
 // `offset` is where it rests in the target's frame (`targetOffsets` gives one per entry of
 // `targets`: a train is longer than a car); `followRate` swings it back behind the target's
 // heading (vehicles), 0 leaves the heading to the pad (the robot).
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -45,6 +46,10 @@ class ThirdPersonFollowCamera : public Component {
 
   Ref<GameObject> last_;
   mutable CastLine wallLine_{.reach = 0};  // the still shapes between the followed and the camera
+  // The turn of the view for `turnPitch_` and `turnYaw_` (made again only when either changed;
+  // not numbers at first, so the first view makes it).
+  mutable float turnPitch_ = NAN, turnYaw_ = NAN;
+  mutable Quat turn_;
   float yaw_ = 0, pitch_ = 0;
   Vec3 smoothed_;
 };

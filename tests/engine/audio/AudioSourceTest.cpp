@@ -76,6 +76,31 @@ TEST_F(Sound, PlaysWhenCreatedLoopsAndFallsSilentWhenSwitchedOff) {
   EXPECT_EQ(music->time(), 0);
 }
 
+// A silent source leaves the frame's pass (nothing to bring up to the clock) and whatever
+// starts it, its clip or a one-shot, puts it back.
+TEST_F(Sound, ASilentSourceLeavesTheFramesPassUntilStartedAgain) {
+  AudioSource* sfx = Src("/Sfx");
+  EXPECT_TRUE(sfx->updating());
+  engine.Frame();
+  EXPECT_FALSE(sfx->updating()) << "never started";
+  for (bool oneShot : {false, true}) {
+    SCOPED_TRACE(oneShot ? "a one-shot" : "the clip");
+    oneShot ? sfx->PlayOneShot(AudioClip{"Boom"}) : sfx->Play();
+    EXPECT_TRUE(sfx->updating());
+    engine.AdvanceGameSeconds(0.5);
+    EXPECT_TRUE(sfx->updating()) << "sounding";
+    engine.AdvanceGameSeconds(0.6);
+    EXPECT_FALSE(sfx->isPlaying());
+    EXPECT_FALSE(sfx->updating()) << "its 1 s is over";
+  }
+  Src("/Music")->Stop();
+  engine.Frame();
+  EXPECT_FALSE(Src("/Music")->updating()) << "stopped";
+  engine.FindPath("/Music")->SetActive(false);
+  engine.FindPath("/Music")->SetActive(true);
+  EXPECT_TRUE(Src("/Music")->updating()) << "started again with its object";
+}
+
 TEST_F(Sound, OneShotsPlayOverTheClipAndStopWithIt) {
   AudioSource* sfx = Src("/Sfx");
   sfx->PlayOneShot(AudioClip{"Coin"}, 0.5f);
