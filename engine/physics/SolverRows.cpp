@@ -310,14 +310,18 @@ void ConvertPoints(btPersistentManifold& manifold, const btContactSolverInfo& in
                    const Side& b, btConstraintArray& contacts, btConstraintArray& frictions) {
   const auto [relaxation, invTimeStep, cfm, erp, warm, idA, idB] = setup;
   const int count = manifold.getNumContacts();
+  // Room for every point's two rows at once; what is not used is given back at the end.
+  int nextContact = contacts.size(), nextFriction = frictions.size();
+  contacts.resizeNoInitialize(nextContact + count);
+  frictions.resizeNoInitialize(nextFriction + count);
   for (int j = 0; j < count; ++j) {
     btManifoldPoint& cp = manifold.getContactPoint(j);
     if (!(cp.getDistance() <= manifold.getContactProcessingThreshold())) continue;
     const V4 n = Load(cp.m_normalWorldOnB);
     const V4 minusN = Xyz(-n);
 
-    const int frictionIndex = contacts.size();
-    btSolverConstraint& c = contacts.expandNonInitializing();
+    const int frictionIndex = nextContact;
+    btSolverConstraint& c = contacts[nextContact++];
     c.m_solverBodyIdA = idA;
     c.m_solverBodyIdB = idB;
     c.m_originalContactPoint = &cp;
@@ -393,7 +397,7 @@ void ConvertPoints(btPersistentManifold& manifold, const btContactSolverInfo& in
       c.m_lowerLimit = 0;
       c.m_upperLimit = 1e10f;
     }
-    c.m_frictionIndex = frictions.size();
+    c.m_frictionIndex = nextFriction;
 
     // Its one friction row, along the sliding, or any direction across the normal when still.
     V4 axis = Xyz(vel - n * Splat(relVel));
@@ -406,7 +410,7 @@ void ConvertPoints(btPersistentManifold& manifold, const btContactSolverInfo& in
       btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
       axis = Load(cp.m_lateralFrictionDir1);
     }
-    btSolverConstraint& f = frictions.expandNonInitializing();
+    btSolverConstraint& f = frictions[nextFriction++];
     f.m_frictionIndex = frictionIndex;
     f.m_solverBodyIdA = idA;
     f.m_solverBodyIdB = idB;
@@ -452,6 +456,8 @@ void ConvertPoints(btPersistentManifold& manifold, const btContactSolverInfo& in
     // Bullet starts friction from nothing, warm starting or not.
     f.m_appliedImpulse = 0.f;
   }
+  contacts.resizeNoInitialize(nextContact);
+  frictions.resizeNoInitialize(nextFriction);
 }
 }  // namespace
 
