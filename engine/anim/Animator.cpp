@@ -74,24 +74,6 @@ void Animator::LoadController() {
     for (const AnimatorStateDef& st : l.states) bind(st.transitions);
     bind(l.anyState);
   }
-  edges_.clear();
-  anyEdges_.clear();
-  stateEdges_.clear();
-  stateBase_.clear();
-  auto list = [&](const std::vector<AnimatorTransition>& ts) {
-    Span span{static_cast<uint32_t>(edges_.size()), 0};
-    for (const AnimatorTransition& t : ts) {
-      const uint32_t first = t.conditions.empty() ? 0 : static_cast<uint32_t>(std::max(t.conditions[0].slot, 0));
-      edges_.push_back({t.toIndex, t.exitTime, first, static_cast<uint32_t>(t.conditions.size()), &t});
-    }
-    span.end = static_cast<uint32_t>(edges_.size());
-    return span;
-  };
-  for (const AnimatorLayerDef& l : ctrl_->layers) {
-    anyEdges_.push_back(list(l.anyState));
-    stateBase_.push_back(static_cast<uint32_t>(stateEdges_.size()));
-    for (const AnimatorStateDef& st : l.states) stateEdges_.push_back(list(st.transitions));
-  }
   for (size_t i = layerWeights.size(); i < ctrl_->layers.size(); ++i)
     layerWeights.push_back(i == 0 ? 1.0f : ctrl_->layers[i].weight);
   layers_.assign(ctrl_->layers.size(), LayerRun{});
@@ -466,8 +448,18 @@ inline bool Animator::Holds(const AnimatorParameter& p, ConditionMode mode, floa
   }
 }
 
-// A controller put together with its conditions numbered out of order: condition by condition.
-bool Animator::Conditions(const AnimatorTransition& t) const {
+// Inline in its one caller: every layer of every animator asks it of several transitions a frame.
+// A transition's conditions lie side by side in checks_ (numbered so when the controller is
+// read); a controller put together otherwise is read condition by condition.
+[[gnu::always_inline]] inline bool Animator::Conditions(const AnimatorTransition& t) const {
+  const size_t n = t.conditions.size();
+  if (n == 0) return true;
+  if (checksInOrder_) {
+    const Check* k = checks_.data() + t.conditions[0].slot;
+    for (const Check* end = k + n; k != end; ++k)
+      if (!k->value || !Holds(*k->value, k->mode, k->threshold)) return false;
+    return true;
+  }
   for (const AnimatorCondition& c : t.conditions) {
     const AnimatorParameter* p = c.slot >= 0 && c.slot < static_cast<int>(checks_.size())
                                      ? checks_[static_cast<size_t>(c.slot)].value
@@ -477,42 +469,18 @@ bool Animator::Conditions(const AnimatorTransition& t) const {
   return true;
 }
 
-// Inline in its one caller: every layer of every animator asks it of several transitions a
-// frame. A transition's conditions lie side by side in checks_ (numbered so when the
-// controller is read).
-[[gnu::always_inline]] inline bool Animator::Passes(const Edge& e) const {
-  if (!checksInOrder_) return Conditions(*e.def);
-  const Check* k = checks_.data() + e.first;
-  for (const Check* end = k + e.count; k != end; ++k)
-    if (!k->value || !Holds(*k->value, k->mode, k->threshold)) return false;
-  return true;
-}
-
 void Animator::TakeTransitions(int layer) {
   LayerRun& run = layers_[static_cast<size_t>(layer)];
   if (run.state < 0) return;
-  const AnimatorStateDef& s = ctrl_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(run.state)];
+  const AnimatorLayerDef& def = ctrl_->layers[static_cast<size_t>(layer)];
+  const AnimatorStateDef& s = def.states[static_cast<size_t>(run.state)];
   double norm = s.length > 0 ? run.time / s.length : 1.0;
-  const Edge* edges = edges_.data();
   const AnimatorTransition* take = nullptr;
-  const Span any = anyEdges_[static_cast<size_t>(layer)];
-  for (uint32_t i = any.begin; i != any.end; ++i) {
-    const Edge& e = edges[i];
-    if (e.to != run.state && (e.exitTime < 0 || norm >= e.exitTime) && Passes(e)) {
-      take = e.def;
-      break;
-    }
-  }
-  if (!take) {
-    const Span own = stateEdges_[stateBase_[static_cast<size_t>(layer)] + static_cast<size_t>(run.state)];
-    for (uint32_t i = own.begin; i != own.end; ++i) {
-      const Edge& e = edges[i];
-      if ((e.exitTime < 0 || norm >= e.exitTime) && Passes(e)) {
-        take = e.def;
-        break;
-      }
-    }
-  }
+  for (const AnimatorTransition& t : def.anyState)
+    if (t.toIndex != run.state && (t.exitTime < 0 || norm >= t.exitTime) && Conditions(t)) { take = &t; break; }
+  if (!take)
+    for (const AnimatorTransition& t : s.transitions)
+      if ((t.exitTime < 0 || norm >= t.exitTime) && Conditions(t)) { take = &t; break; }
   if (!take) return;
   // The trigger that fired the transition is used up; unrelated triggers wait.
   for (const AnimatorCondition& c : take->conditions) {

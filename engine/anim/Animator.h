@@ -173,21 +173,6 @@ class Animator : public Component {
   };
   std::vector<Check> checks_;  // by AnimatorCondition::slot
   bool checksInOrder_ = false;  // every transition's conditions hold consecutive slots
-  // A transition as the per-frame pass reads it, its conditions at checks_[first, first + count).
-  struct Edge {
-    int to = -1;
-    float exitTime = -1;
-    uint32_t first = 0, count = 0;
-    const AnimatorTransition* def = nullptr;
-  };
-  struct Span {
-    uint32_t begin = 0, end = 0;
-  };
-  std::vector<Edge> edges_;
-  std::vector<Span> anyEdges_;    // by layer
-  std::vector<Span> stateEdges_;  // by stateBase_[layer] + state
-  std::vector<uint32_t> stateBase_;
-  bool Passes(const Edge& e) const;
   IKGoal ik_[4];
   Vec3 lookAt_;
   float lookAtWeight_ = 0;
