@@ -50,7 +50,8 @@ void PointAdder::Add(const btVector3& normalOnBInWorld, const btVector3& pointIn
   if (!plain_) return out_->addContactPoint(normalOnBInWorld, pointInWorld, depth);
   if (depth > breaking_) return;
   if (!combined_) Combine();
-  const btVector3 pointA = pointInWorld + normalOnBInWorld * depth;
+  const btVector3 pointA =
+      lanes::Vector(lanes::Load(pointInWorld) + lanes::Load(normalOnBInWorld) * lanes::Splat(depth));
   const btVector3 localA = InvXform((swapped_ ? o1_ : o0_)->getWorldTransform(), pointA);
   const btVector3 localB = InvXform((swapped_ ? o0_ : o1_)->getWorldTransform(), pointInWorld);
   btManifoldPoint newPt(localA, localB, normalOnBInWorld, depth);
@@ -89,9 +90,10 @@ void PointAdder::Combine() {
 int PointAdder::Nearest(const btVector3& localA) const {
   btScalar shortest = breaking_ * breaking_;
   int nearest = -1;
-  for (int i = 0; i < manifold_->getNumContacts(); ++i) {
-    const btVector3 d = manifold_->getContactPoint(i).m_localPointA - localA;
-    const btScalar dist = d.dot(d);
+  const F4 at = lanes::Load(localA);
+  for (int i = 0, n = manifold_->getNumContacts(); i < n; ++i) {
+    const F4 d = lanes::Load(manifold_->getContactPoint(i).m_localPointA) - at;
+    const btScalar dist = lanes::Dot3(d, d);
     if (dist < shortest) shortest = dist, nearest = i;
   }
   return nearest;
