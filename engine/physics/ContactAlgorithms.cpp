@@ -12,9 +12,15 @@
 #include <new>
 #include <typeinfo>
 
-#include "engine/physics/Lanes.h"
+#include "engine/physics/LaneTransforms.h"
 
 namespace ish {
+
+namespace {
+using lanes::F4;
+using lanes::InvXform;
+using lanes::Place;
+}  // namespace
 
 namespace {
 // The pair's part and index numbers, which the result keeps to itself.
@@ -44,9 +50,10 @@ void PointAdder::Add(const btVector3& normalOnBInWorld, const btVector3& pointIn
   if (!plain_) return out_->addContactPoint(normalOnBInWorld, pointInWorld, depth);
   if (depth > breaking_) return;
   if (!combined_) Combine();
-  const btVector3 pointA = pointInWorld + normalOnBInWorld * depth;
-  const btVector3 localA = (swapped_ ? o1_ : o0_)->getWorldTransform().invXform(pointA);
-  const btVector3 localB = (swapped_ ? o0_ : o1_)->getWorldTransform().invXform(pointInWorld);
+  const btVector3 pointA =
+      lanes::Vector(lanes::Load(pointInWorld) + lanes::Load(normalOnBInWorld) * lanes::Splat(depth));
+  const btVector3 localA = InvXform((swapped_ ? o1_ : o0_)->getWorldTransform(), pointA);
+  const btVector3 localB = InvXform((swapped_ ? o0_ : o1_)->getWorldTransform(), pointInWorld);
   btManifoldPoint newPt(localA, localB, normalOnBInWorld, depth);
   newPt.m_positionWorldOnA = pointA;
   newPt.m_positionWorldOnB = pointInWorld;
@@ -83,9 +90,10 @@ void PointAdder::Combine() {
 int PointAdder::Nearest(const btVector3& localA) const {
   btScalar shortest = breaking_ * breaking_;
   int nearest = -1;
-  for (int i = 0; i < manifold_->getNumContacts(); ++i) {
-    const btVector3 d = manifold_->getContactPoint(i).m_localPointA - localA;
-    const btScalar dist = d.dot(d);
+  const F4 at = lanes::Load(localA);
+  for (int i = 0, n = manifold_->getNumContacts(); i < n; ++i) {
+    const F4 d = lanes::Load(manifold_->getContactPoint(i).m_localPointA) - at;
+    const btScalar dist = lanes::Dot3(d, d);
     if (dist < shortest) shortest = dist, nearest = i;
   }
   return nearest;
@@ -110,8 +118,10 @@ struct Near {
 
 // Reports a point the way Bullet's tests do. The manifold result's B is the second wrapper.
 void Report(PointAdder& out, bool boxIsB, const Near& p) {
-  if (boxIsB) out.Add(p.normal, p.onBox, p.distance);
-  else out.Add(-p.normal, p.onOther, p.distance);
+  if (boxIsB)
+    out.Add(p.normal, p.onBox, p.distance);
+  else
+    out.Add(-p.normal, p.onOther, p.distance);
 }
 
 // Sphere against a box as GJK sees it: the box's inner block grown by its margin (round edges),
@@ -121,7 +131,7 @@ Near SphereBox(const btCollisionObjectWrapper* sphereW, const btCollisionObjectW
   const auto* box = static_cast<const btBoxShape*>(boxW->getCollisionShape());
   const btTransform& tb = boxW->getWorldTransform();
   const btVector3 centre = sphereW->getWorldTransform().getOrigin();
-  const btVector3 c = tb.invXform(centre);
+  const btVector3 c = InvXform(tb, centre);
   const btVector3& h = box->getHalfExtentsWithoutMargin();
   const btScalar grow = box->getMargin() + sphere->getRadius();
   btVector3 q(std::clamp(c.x(), -h.x(), h.x()), std::clamp(c.y(), -h.y(), h.y()), std::clamp(c.z(), -h.z(), h.z()));
@@ -144,8 +154,9 @@ Near SphereBox(const btCollisionObjectWrapper* sphereW, const btCollisionObjectW
     q[k] = n[k] * h[k];
     distance = -best - grow;
   }
-  const btVector3 normal = tb.getBasis() * n;
-  return {distance, normal, tb * (q + n * box->getMargin()), centre - normal * sphere->getRadius()};
+  const Place place(tb);
+  const btVector3 normal = lanes::Vector(place.Turn(n));
+  return {distance, normal, lanes::Vector(place(q + n * box->getMargin())), centre - normal * sphere->getRadius()};
 }
 
 // Sphere against a capsule: the sphere's centre against the capsule's core segment. The
@@ -188,7 +199,7 @@ bool CapsuleBox(const btCollisionObjectWrapper* capW, const btCollisionObjectWra
   btVector3 along(0, 0, 0);
   along[cap->getUpAxis()] = cap->getHalfHeight();
   const btVector3 ends[2] = {tc * along, tc * -along};
-  const btVector3 p[2] = {tb.invXform(ends[0]), tb.invXform(ends[1])};
+  const btVector3 p[2] = {InvXform(tb, ends[0]), InvXform(tb, ends[1])};
   const btVector3& h = box->getHalfExtentsWithoutMargin();
   btScalar s;
   const int k = FarthestFace((p[0] + p[1]) * btScalar(0.5), h, s);
@@ -213,7 +224,7 @@ bool BoxOnFace(const btCollisionObjectWrapper* smallW, const btCollisionObjectWr
   const auto* small = static_cast<const btBoxShape*>(smallW->getCollisionShape());
   const auto* big = static_cast<const btBoxShape*>(bigW->getCollisionShape());
   const btTransform& tb = bigW->getWorldTransform();
-  const btTransform rel = tb.inverseTimes(smallW->getWorldTransform());
+  const btTransform rel = lanes::InverseTimes(tb, smallW->getWorldTransform());
   const btMatrix3x3& r = rel.getBasis();  // columns: the small box's axes in the big one's frame
   const btVector3& c = rel.getOrigin();
   const btVector3 a = small->getHalfExtentsWithMargin();
@@ -238,13 +249,14 @@ bool BoxOnFace(const btCollisionObjectWrapper* smallW, const btCollisionObjectWr
   const btVector3 eg = r.getColumn(g) * a[g], el = r.getColumn(l) * a[l];
   btVector3 n(0, 0, 0);
   n[k] = s;
-  const btVector3 normal = tb.getBasis() * n;
+  const Place place(tb);
+  const btVector3 normal = lanes::Vector(place.Turn(n));
   const btVector3 corners[4] = {mid + eg + el, mid - eg + el, mid - eg - el, mid + eg - el};
   PointAdder add(out);
   for (const btVector3& p : corners) {
     const btScalar d = H[k] - s * p[k];
     if (d < 0) continue;
-    const btVector3 at = tb * p;
+    const btVector3 at = lanes::Vector(place(p));
     Report(add, bigIsB, {-d, normal, at + normal * d, at});
   }
   return true;
@@ -312,8 +324,8 @@ void Only(btPersistentManifold* m, const btCollisionObjectWrapper* w0, const btC
   }
   // Written over the last step's point: nothing else of it is read.
   btManifoldPoint& pt = m->getContactPoint(0);
-  pt.m_localPointA = wa->getCollisionObject()->getWorldTransform().invXform(onA);
-  pt.m_localPointB = wb->getCollisionObject()->getWorldTransform().invXform(onB);
+  pt.m_localPointA = InvXform(wa->getCollisionObject()->getWorldTransform(), onA);
+  pt.m_localPointB = InvXform(wb->getCollisionObject()->getWorldTransform(), onB);
   pt.m_positionWorldOnA = onA;
   pt.m_positionWorldOnB = onB;
   pt.m_normalWorldOnB = boxOnB ? p.normal : -p.normal;
@@ -329,7 +341,7 @@ void Only(btPersistentManifold* m, const btCollisionObjectWrapper* w0, const btC
 bool BoxesOverlap(const btCollisionObjectWrapper* wa, const btCollisionObjectWrapper* wb, btScalar& depth) {
   const btVector3 a = static_cast<const btBoxShape*>(wa->getCollisionShape())->getHalfExtentsWithMargin();
   const btVector3 b = static_cast<const btBoxShape*>(wb->getCollisionShape())->getHalfExtentsWithMargin();
-  const btTransform rel = wa->getWorldTransform().inverseTimes(wb->getWorldTransform());
+  const btTransform rel = lanes::InverseTimes(wa->getWorldTransform(), wb->getWorldTransform());
   const btMatrix3x3& r = rel.getBasis();  // b's axes in a's frame, as columns
   const btVector3& t = rel.getOrigin();
   btScalar ar[3][3];
@@ -365,7 +377,7 @@ bool CoreInBox(const btCollisionObjectWrapper* capW, const btCollisionObjectWrap
   const btVector3& h = static_cast<const btBoxShape*>(boxW->getCollisionShape())->getHalfExtentsWithoutMargin();
   btVector3 along(0, 0, 0);
   along[cap->getUpAxis()] = cap->getHalfHeight();
-  const btTransform rel = boxW->getWorldTransform().inverseTimes(capW->getWorldTransform());
+  const btTransform rel = lanes::InverseTimes(boxW->getWorldTransform(), capW->getWorldTransform());
   const btVector3 p = rel * -along, d = rel * along - p;
   btScalar lo = 0, hi = 1;
   for (int i = 0; i < 3; ++i) {
@@ -404,8 +416,9 @@ class Kept {
  public:
   bool Holds(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, btScalar threshold,
              const btPersistentManifold& m) const {
-    return valid_ && threshold == threshold_ && m.getNumContacts() == contacts_ && side_[0].pose.Holds(w0->getWorldTransform()) &&
-           side_[1].pose.Holds(w1->getWorldTransform()) && side_[0].Holds(w0) && side_[1].Holds(w1);
+    return valid_ && threshold == threshold_ && m.getNumContacts() == contacts_ &&
+           side_[0].pose.Holds(w0->getWorldTransform()) && side_[1].pose.Holds(w1->getWorldTransform()) &&
+           side_[0].Holds(w0) && side_[1].Holds(w1);
   }
   // After a test of spheres, boxes and capsules, or a body of one box, alone.
   void Note(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, btScalar threshold,
@@ -464,8 +477,8 @@ class Kept {
       if (&typeid(*s) != kind) return false;
       const auto* c = static_cast<const btConvexInternalShape*>(s);
       const btScalar m = c->getMarginNV();
-      return std::memcmp(&margin, &m, sizeof m) == 0 &&
-             Zero((Bits(&c->getImplicitShapeDimensions()) ^ Bits(dims)) | (Bits(&c->getLocalScalingNV()) ^ Bits(scale)));
+      return std::memcmp(&margin, &m, sizeof m) == 0 && Zero((Bits(&c->getImplicitShapeDimensions()) ^ Bits(dims)) |
+                                                             (Bits(&c->getLocalScalingNV()) ^ Bits(scale)));
     }
   };
   struct Side {
@@ -527,8 +540,10 @@ class PairTest : public btActivatingCollisionAlgorithm {
       // Whether two shapes meet depends on nothing but them and their poses: a pair where none
       // of it changed since the last step holds the point (or none) it was left with.
       if (kept_.Holds(w0, w1, threshold, *manifold_)) return;
-      if (Sense(w0, w1, info, out, threshold)) kept_.Note(w0, w1, threshold, *manifold_);
-      else kept_.Forget();
+      if (Sense(w0, w1, info, out, threshold))
+        kept_.Note(w0, w1, threshold, *manifold_);
+      else
+        kept_.Forget();
       return;
     }
     kept_.Forget();
@@ -693,42 +708,15 @@ class PairTest : public btActivatingCollisionAlgorithm {
 
 }  // namespace
 
-namespace {
-// Four-wide lanes, each given btTransform's and btVector3's own scalar products and sums in
-// their order; a result's fourth lane is zero, as Bullet makes it.
-using lanes::F4;
-using lanes::I4;
-inline F4 Lanes(const btVector3& v) { return lanes::Load(v); }
-inline void Put(btVector3& v, F4 x) { lanes::Store(v, reinterpret_cast<F4>(reinterpret_cast<I4>(x) & I4{-1, -1, -1, 0})); }
-inline F4 Splat(btScalar s) { return F4{s, s, s, s}; }  // not 0 + s, which loses a -0
-inline btScalar Dot3(F4 u, F4 v) {
-  const F4 p = u * v;
-  return p[0] + p[1] + p[2];
-}
-// t(x): row i of the basis dotted with x is lane i of the columns' sum, then the origin.
-struct Place {
-  F4 c0, c1, c2, origin;
-  explicit Place(const btTransform& t) {
-    const btMatrix3x3& m = t.getBasis();
-    c0 = F4{m[0][0], m[1][0], m[2][0], 0};
-    c1 = F4{m[0][1], m[1][1], m[2][1], 0};
-    c2 = F4{m[0][2], m[1][2], m[2][2], 0};
-    origin = Lanes(t.getOrigin());
-  }
-  F4 operator()(const btVector3& x) const {
-    return ((Splat(x[0]) * c0 + Splat(x[1]) * c1) + Splat(x[2]) * c2) + origin;
-  }
-};
-}  // namespace
 
 void RefreshPoints(btPersistentManifold& manifold, const btTransform& trA, const btTransform& trB) {
   const Place placeA(trA), placeB(trB);
   for (int i = manifold.getNumContacts() - 1; i >= 0; i--) {
     btManifoldPoint& p = manifold.getContactPoint(i);
     const F4 onA = placeA(p.m_localPointA), onB = placeB(p.m_localPointB);
-    Put(p.m_positionWorldOnA, onA);
-    Put(p.m_positionWorldOnB, onB);
-    p.m_distance1 = Dot3(onA - onB, Lanes(p.m_normalWorldOnB));
+    lanes::Store(p.m_positionWorldOnA, lanes::Xyz(onA));
+    lanes::Store(p.m_positionWorldOnB, lanes::Xyz(onB));
+    p.m_distance1 = lanes::Dot3(onA - onB, lanes::Load(p.m_normalWorldOnB));
     p.m_lifeTime++;
   }
   const btScalar breaking = manifold.getContactBreakingThreshold();
@@ -739,9 +727,10 @@ void RefreshPoints(btPersistentManifold& manifold, const btTransform& trA, const
       continue;
     }
     // Also gone when the two sides have slid apart along the surface.
-    const F4 projectedPoint = Lanes(p.m_positionWorldOnA) - Lanes(p.m_normalWorldOnB) * Splat(p.m_distance1);
-    const F4 projectedDifference = Lanes(p.m_positionWorldOnB) - projectedPoint;
-    const btScalar distance2d = Dot3(projectedDifference, projectedDifference);
+    const F4 projectedPoint =
+        lanes::Load(p.m_positionWorldOnA) - lanes::Load(p.m_normalWorldOnB) * lanes::Splat(p.m_distance1);
+    const F4 projectedDifference = lanes::Load(p.m_positionWorldOnB) - projectedPoint;
+    const btScalar distance2d = lanes::Dot3(projectedDifference, projectedDifference);
     if (distance2d > breaking * breaking)
       manifold.removeContactPoint(i);
     else if (gContactProcessedCallback)
@@ -772,15 +761,15 @@ ContactAlgorithms::ContactAlgorithms(btCollisionDispatcher& dispatcher, btCollis
     : dispatcher_(dispatcher),
       config_(config),
       sphereBox_(new Create(Kind::SphereBox, nullptr)),
-      capsuleBox_(new Create(Kind::CapsuleBox, config.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE,
-                                                                                      BOX_SHAPE_PROXYTYPE))),
+      capsuleBox_(new Create(Kind::CapsuleBox,
+                             config.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE))),
       boxBox_(new Create(Kind::BoxBox, nullptr)),
-      compoundFirst_(new Create(Kind::SensedCompound,
-                                config.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE))),
-      compoundSecond_(new Create(Kind::SensedCompound,
-                                 config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE))),
-      sphereCapsule_(new Create(Kind::SensedSphereCapsule,
-                                config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE))),
+      compoundFirst_(new Create(Kind::SensedCompound, config.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE,
+                                                                                             SPHERE_SHAPE_PROXYTYPE))),
+      compoundSecond_(new Create(Kind::SensedCompound, config.getCollisionAlgorithmCreateFunc(
+                                                           SPHERE_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE))),
+      sphereCapsule_(new Create(Kind::SensedSphereCapsule, config.getCollisionAlgorithmCreateFunc(
+                                                               SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE))),
       spheres_(new Create(Kind::SphereSphere,
                           config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE))) {
   Use(true);

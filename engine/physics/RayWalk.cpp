@@ -84,11 +84,10 @@ struct Walk {
   static V4 Max(V4 x, V4 y) { return x > y ? x : y; }
   static V4 Min(V4 x, V4 y) { return x < y ? x : y; }
 
-  // Where the segment enters the box (grown by a swept sphere's radius), if before the best hit.
-  // An axis the ray does not move on gives infinities, or 0 * infinity (not a number) on a face,
-  // which the comparisons leave out: max and min keep their second operand then.
-  // Per axis, where the segment enters the box's slab (not before its start) and where it
-  // leaves it (not past the best hit); neither is ever a number that is not one.
+  // Per axis, where the segment enters the box's slab (grown by a swept sphere's radius; not
+  // before its start) and where it leaves it (not past the best hit). An axis the ray does not
+  // move on gives infinities, or 0 * infinity (not a number) on a face, which the comparisons
+  // leave out: max and min keep their second operand then, so neither is ever not a number.
   void Slab(const btDbvtVolume& v, V4& t0, V4& t1) const {
     V4 lo = lanes::Load(v.Mins()), hi = lanes::Load(v.Maxs());
     if constexpr (kSphere) {
@@ -102,6 +101,7 @@ struct Walk {
     t1 = Min(b, V4{best, best, best, best});
   }
 
+  // Where the segment enters the box, if before the best hit.
   bool Enter(const btDbvtVolume& v, btScalar& enter) const {
     V4 t0, t1;
     Slab(v, t0, t1);
@@ -292,6 +292,8 @@ struct Walk {
     RayHit nearestHit;
     bool tie = false, got = false;
     for (int i = 0; i < line.count; ++i) {
+      // Each kept shape as the walk could meet it first: entered before the moving set's hit.
+      best = best0;
       const auto* leaf = static_cast<const btDbvtNode*>(line.near[i]);
       btScalar enter;
       if (!Enter(leaf->volume, enter) || enter > best0) continue;
@@ -299,7 +301,6 @@ struct Walk {
       const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
       const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       if (!obj || !(proxy->m_collisionFilterMask & group) || !filter.Wanted(*obj)) continue;
-      best = best0;
       found = false;
       Object(obj);
       if (!found) continue;

@@ -12,9 +12,6 @@ using M4 = lanes::I4;
 using lanes::Load;
 using lanes::Store;
 
-// Same sums, in the same order, as btVector3::dot.
-inline btScalar Dot(const btVector3& u, const btVector3& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
-
 // body.internalApplyImpulse(normal * invMass, angular, impulse): per lane, ((n * m) * i) * f and
 // a * (i * g), as there; the fourth lane is zero on both sides.
 inline void Apply(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
@@ -47,11 +44,10 @@ inline btScalar Wanted(const btSolverBody& a, const btSolverBody& b, const btSol
   return impulse;
 }
 
-// The row steps, put in place in the iteration below and behind the two calls Bullet is given:
-// a contact row is only held above its lower limit, a friction row between both.
+// The row's total held within its limits: a contact row's only above its lower one, a friction
+// row's between both. Returns the impulse that is then applied.
 template <bool kUpperLimit>
-[[gnu::always_inline]] inline btScalar Row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-  btScalar impulse = Wanted(a, b, c);
+[[gnu::always_inline]] inline btScalar Limit(btScalar impulse, const btSolverConstraint& c) {
   const btScalar sum = btScalar(c.m_appliedImpulse) + impulse;
   if (sum < c.m_lowerLimit) {
     impulse = c.m_lowerLimit - c.m_appliedImpulse;
@@ -62,6 +58,13 @@ template <bool kUpperLimit>
   } else {
     c.m_appliedImpulse = sum;
   }
+  return impulse;
+}
+
+// The row steps, put in place in the iteration below and behind the two calls Bullet is given.
+template <bool kUpperLimit>
+[[gnu::always_inline]] inline btScalar Row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+  const btScalar impulse = Limit<kUpperLimit>(Wanted(a, b, c), c);
   Apply(a, c.m_contactNormal1, c.m_angularComponentA, impulse);
   Apply(b, c.m_contactNormal2, c.m_angularComponentB, impulse);
   return btScalar(impulse * (1. / c.m_jacDiagABInv));
@@ -121,16 +124,7 @@ template <bool kUpperLimit, int kSides>
     if constexpr (kSides == kSideA) impulse -= Along(*a, c.m_contactNormal1, c.m_relpos1CrossNormal) * c.m_jacDiagABInv;
     if constexpr (kSides == kSideB) impulse -= Along(*b, c.m_contactNormal2, c.m_relpos2CrossNormal) * c.m_jacDiagABInv;
   }
-  const btScalar sum = btScalar(c.m_appliedImpulse) + impulse;
-  if (sum < c.m_lowerLimit) {
-    impulse = c.m_lowerLimit - c.m_appliedImpulse;
-    c.m_appliedImpulse = c.m_lowerLimit;
-  } else if (kUpperLimit && sum > c.m_upperLimit) {
-    impulse = c.m_upperLimit - c.m_appliedImpulse;
-    c.m_appliedImpulse = c.m_upperLimit;
-  } else {
-    c.m_appliedImpulse = sum;
-  }
+  impulse = Limit<kUpperLimit>(impulse, c);
   if ((kSides & kBoth) && impulse != btScalar(0)) {
     const V4 i = XyzOf(impulse);
     if constexpr ((kSides & kSideA) != 0) Push(*a, c.m_contactNormal1, c.m_angularComponentA, i);
@@ -316,14 +310,18 @@ void ConvertPoints(btPersistentManifold& manifold, const btContactSolverInfo& in
                    const Side& b, btConstraintArray& contacts, btConstraintArray& frictions) {
   const auto [relaxation, invTimeStep, cfm, erp, warm, idA, idB] = setup;
   const int count = manifold.getNumContacts();
+  // Room for every point's two rows at once; what is not used is given back at the end.
+  int nextContact = contacts.size(), nextFriction = frictions.size();
+  contacts.resizeNoInitialize(nextContact + count);
+  frictions.resizeNoInitialize(nextFriction + count);
   for (int j = 0; j < count; ++j) {
     btManifoldPoint& cp = manifold.getContactPoint(j);
     if (!(cp.getDistance() <= manifold.getContactProcessingThreshold())) continue;
     const V4 n = Load(cp.m_normalWorldOnB);
     const V4 minusN = Xyz(-n);
 
-    const int frictionIndex = contacts.size();
-    btSolverConstraint& c = contacts.expandNonInitializing();
+    const int frictionIndex = nextContact;
+    btSolverConstraint& c = contacts[nextContact++];
     c.m_solverBodyIdA = idA;
     c.m_solverBodyIdB = idB;
     c.m_originalContactPoint = &cp;
@@ -399,7 +397,7 @@ void ConvertPoints(btPersistentManifold& manifold, const btContactSolverInfo& in
       c.m_lowerLimit = 0;
       c.m_upperLimit = 1e10f;
     }
-    c.m_frictionIndex = frictions.size();
+    c.m_frictionIndex = nextFriction;
 
     // Its one friction row, along the sliding, or any direction across the normal when still.
     V4 axis = Xyz(vel - n * Splat(relVel));
@@ -412,7 +410,7 @@ void ConvertPoints(btPersistentManifold& manifold, const btContactSolverInfo& in
       btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
       axis = Load(cp.m_lateralFrictionDir1);
     }
-    btSolverConstraint& f = frictions.expandNonInitializing();
+    btSolverConstraint& f = frictions[nextFriction++];
     f.m_frictionIndex = frictionIndex;
     f.m_solverBodyIdA = idA;
     f.m_solverBodyIdB = idB;
@@ -458,6 +456,8 @@ void ConvertPoints(btPersistentManifold& manifold, const btContactSolverInfo& in
     // Bullet starts friction from nothing, warm starting or not.
     f.m_appliedImpulse = 0.f;
   }
+  contacts.resizeNoInitialize(nextContact);
+  frictions.resizeNoInitialize(nextFriction);
 }
 }  // namespace
 

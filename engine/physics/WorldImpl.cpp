@@ -221,6 +221,7 @@ PhysicsWorld::Impl::~Impl() { Clear(); }
 void PhysicsWorld::Impl::Clear() {
   for (auto& [c, cb] : colliders) NoteLeaving(*c);
   triggers_.clear();
+  overlapsForgotten_ = true;
   contacts_.clear();
   for (auto& [c, cb] : colliders)
     if (cb->object) world->removeCollisionObject(cb->object.get());
@@ -884,6 +885,19 @@ inline uint32_t PhysicsWorld::Impl::HooksOf(const Collider* c, uint64_t tree) {
 }
 
 namespace {
+// The entries of `list` have the slots of `slots`, in that order.
+template <class T>
+bool SameSlots(const std::vector<T>& list, const std::vector<uint64_t>& slots) {
+  if (list.size() != slots.size()) return false;
+  for (size_t k = 0; k < slots.size(); ++k)
+    if (list[k].slots != slots[k]) return false;
+  return true;
+}
+template <class T>
+void KeepSlots(const std::vector<T>& list, std::vector<uint64_t>& slots) {
+  slots.clear();
+  for (const T& e : list) slots.push_back(e.slots);
+}
 // How many entries two lists sorted by slots begin with alike.
 template <class T>
 size_t SamePrefix(const std::vector<T>& a, const std::vector<T>& b) {
@@ -992,18 +1006,30 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
       points_.push_back({at, swap ? -nA : nA});
     }
   }
-  std::sort(overlaps.begin(), overlaps.end(), [](const Overlap& x, const Overlap& y) { return x.slots < y.slots; });
-  overlaps.erase(std::unique(overlaps.begin(), overlaps.end(),
-                             [](const Overlap& x, const Overlap& y) { return x.slots == y.slots; }),
-                 overlaps.end());
+  // The manifolds keep their order from step to step: pairs found in the same order as in the
+  // last step (none of whose overlaps has been forgotten since) sort to the last step's list.
+  if (SameSlots(overlaps, overlapSlots_) && !overlapsForgotten_) {
+    overlaps.assign(triggers_.begin(), triggers_.end());
+  } else {
+    KeepSlots(overlaps, overlapSlots_);
+    std::sort(overlaps.begin(), overlaps.end(), [](const Overlap& x, const Overlap& y) { return x.slots < y.slots; });
+    overlaps.erase(std::unique(overlaps.begin(), overlaps.end(),
+                               [](const Overlap& x, const Overlap& y) { return x.slots == y.slots; }),
+                   overlaps.end());
+  }
+  overlapsForgotten_ = false;
   // By the pair's slots, a pair's points in the order the manifolds gave them (a stable sort
   // would allocate).
-  // The keys alone are sorted (the runs stay where they are): the same order, less to move.
-  runOrder_.clear();
-  for (const Run& r : runs_) runOrder_.push_back({r.slots, r.seq});
-  std::sort(runOrder_.begin(), runOrder_.end(), [](const RunKey& x, const RunKey& y) {
-    return x.slots != y.slots ? x.slots < y.slots : x.seq < y.seq;
-  });
+  // The keys alone are sorted (the runs stay where they are): the same order, less to move; and
+  // runs in the same order as the last step's sort as they did then.
+  if (!SameSlots(runs_, runSlots_)) {
+    KeepSlots(runs_, runSlots_);
+    runOrder_.clear();
+    for (const Run& r : runs_) runOrder_.push_back({r.slots, r.seq});
+    std::sort(runOrder_.begin(), runOrder_.end(), [](const RunKey& x, const RunKey& y) {
+      return x.slots != y.slots ? x.slots < y.slots : x.seq < y.seq;
+    });
+  }
   std::vector<Touch>& now = touchesNow_;
   now.clear();
   for (size_t i = 0; i < runOrder_.size(); ++i) {
@@ -1078,6 +1104,7 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
 // An object switched off leaves silently; it enters afresh when it comes back.
 void PhysicsWorld::Impl::ForgetPairs(Collider* c) {
   if (!c) return;
+  overlapsForgotten_ = true;
   std::erase_if(triggers_, [c](const Overlap& p) { return p.key.first == c || p.key.second == c; });
   std::erase_if(contacts_, [c](const Touch& t) { return t.key.first == c || t.key.second == c; });
 }

@@ -194,6 +194,10 @@ struct PhysicsWorld::Impl {
   std::vector<Point> points_;
   std::vector<Run> runs_;  // in arrival order
   std::vector<RunKey> runOrder_;  // runs_ by the pair's slots, then arrival
+  // The slots of the step's overlaps and runs as found, before sorting; and whether an overlap
+  // has been forgotten since (triggers_ then no longer what they sorted to).
+  std::vector<uint64_t> overlapSlots_, runSlots_;
+  bool overlapsForgotten_ = true;
   std::vector<Event> events_;  // kept between steps for its storage
   std::vector<Event> allEvents_;  // Deliver's, when it must make every event after all
   uint64_t pairsTree_ = 0;  // the tree version the step's events were sorted by

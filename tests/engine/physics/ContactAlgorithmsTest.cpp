@@ -77,9 +77,9 @@ struct Case {
   bool stillB = true;
 };
 
-// Our answer and Bullet's general one agree: as many points, each at the same place (to GJK's
-// tolerance), with the same normal and depth, whichever side of the pair the shapes are on.
-void ExpectSameAsBullet(const Case& c) {
+// Our points and Bullet's for the case, whichever side of the pair each shape is on.
+void OnBothSides(const Case& c,
+                 const std::function<void(const std::vector<Point>& ours, const std::vector<Point>& bullet)>& check) {
   for (bool flip : {false, true}) {
     SCOPED_TRACE(c.name + (flip ? " (swapped)" : ""));
     const btCollisionShape& sa = flip ? *c.b : *c.a;
@@ -87,8 +87,14 @@ void ExpectSameAsBullet(const Case& c) {
     const btTransform& pa = flip ? c.poseB : c.poseA;
     const btTransform& pb = flip ? c.poseA : c.poseB;
     const bool stillA = flip && c.stillB, stillB = !flip && c.stillB;
-    const std::vector<Point> bullet = Contacts(false, sa, pa, stillA, sb, pb, stillB);
-    const std::vector<Point> ours = Contacts(true, sa, pa, stillA, sb, pb, stillB);
+    check(Contacts(true, sa, pa, stillA, sb, pb, stillB), Contacts(false, sa, pa, stillA, sb, pb, stillB));
+  }
+}
+
+// Our answer and Bullet's general one agree: as many points, each at the same place (to GJK's
+// tolerance), with the same normal and depth.
+void ExpectSameAsBullet(const Case& c) {
+  OnBothSides(c, [](const std::vector<Point>& ours, const std::vector<Point>& bullet) {
     ASSERT_EQ(ours.size(), bullet.size());
     for (const Point& p : ours) {
       const Point* near = nullptr;
@@ -99,7 +105,7 @@ void ExpectSameAsBullet(const Case& c) {
       EXPECT_LT((p.onB - near->onB).length(), 5e-3f);
       EXPECT_LT((p.onA - near->onA).length(), 5e-3f);
     }
-  }
+  });
 }
 
 std::shared_ptr<btCollisionShape> Box(btVector3 half) { return std::make_shared<btBoxShape>(half); }
@@ -179,15 +185,7 @@ TEST(ContactAlgorithms, BoxesBeyondOurTestsAreBulletsClipperToTheBit) {
   };
   auto bits = [](const btVector3& p, const btVector3& q) { return std::memcmp(p.m_floats, q.m_floats, 12) == 0; };
   for (const Case& c : cases)
-    for (bool flip : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (flip ? " (swapped)" : ""));
-      const btCollisionShape& sa = flip ? *c.b : *c.a;
-      const btCollisionShape& sb = flip ? *c.a : *c.b;
-      const btTransform& pa = flip ? c.poseB : c.poseA;
-      const btTransform& pb = flip ? c.poseA : c.poseB;
-      const bool stillA = flip && c.stillB, stillB = !flip && c.stillB;
-      const std::vector<Point> bullet = Contacts(false, sa, pa, stillA, sb, pb, stillB);
-      const std::vector<Point> ours = Contacts(true, sa, pa, stillA, sb, pb, stillB);
+    OnBothSides(c, [&](const std::vector<Point>& ours, const std::vector<Point>& bullet) {
       ASSERT_EQ(ours.size(), bullet.size());
       EXPECT_FALSE(ours.empty());
       for (size_t i = 0; i < ours.size(); ++i) {
@@ -196,7 +194,7 @@ TEST(ContactAlgorithms, BoxesBeyondOurTestsAreBulletsClipperToTheBit) {
                     bits(ours[i].onB, bullet[i].onB))
             << i;
       }
-    }
+    });
 }
 
 // Two spheres, a trigger's pair too, step after step: coming together, sinking in, holding still,
@@ -228,8 +226,9 @@ TEST(ContactAlgorithms, SpheresAreBulletsOwnTestToTheBit) {
       for (int step = 0; step < 60; ++step) {
         const int pose = step >= 20 && step < 25 ? 20 : step;  // held still for a few steps
         const float t = pose * 0.1f;
-        const btVector3 at = pose < 45 ? btVector3(std::cos(t) * (2.2f - 0.01f * pose), 0.3f * std::sin(2 * t), std::sin(t) * 1.8f)
-                                       : btVector3(2 + 0.3f * (pose - 45), 0, 0);
+        const btVector3 at =
+            pose < 45 ? btVector3(std::cos(t) * (2.2f - 0.01f * pose), 0.3f * std::sin(2 * t), std::sin(t) * 1.8f)
+                      : btVector3(2 + 0.3f * (pose - 45), 0, 0);
         const btTransform pa(btQuaternion(btVector3(0, 1, 0), 0.05f * pose), btVector3(0.1f, 0, 0));
         const btTransform pb(btQuaternion(btVector3(1, 0, 0), 0.1f * pose), at);
         std::vector<btManifoldPoint> points[2];
@@ -244,16 +243,20 @@ TEST(ContactAlgorithms, SpheresAreBulletsOwnTestToTheBit) {
           btManifoldArray manifolds;
           sd.algo->getAllContactManifolds(manifolds);
           ASSERT_EQ(manifolds.size(), 1);
-          for (int i = 0; i < manifolds[0]->getNumContacts(); ++i) points[k].push_back(manifolds[0]->getContactPoint(i));
+          for (int i = 0; i < manifolds[0]->getNumContacts(); ++i)
+            points[k].push_back(manifolds[0]->getContactPoint(i));
         }
         ASSERT_EQ(points[1].size(), points[0].size()) << step;
         met += !points[0].empty();
         for (size_t i = 0; i < points[0].size(); ++i) {
           const btManifoldPoint &x = points[1][i], &y = points[0][i];
-          auto same = [](const btVector3& p, const btVector3& q) { return std::memcmp(p.m_floats, q.m_floats, 12) == 0; };
-          EXPECT_TRUE(same(x.m_localPointA, y.m_localPointA) && same(x.m_localPointB, y.m_localPointB) &&
-                      same(x.m_positionWorldOnA, y.m_positionWorldOnA) && same(x.m_positionWorldOnB, y.m_positionWorldOnB) &&
-                      same(x.m_normalWorldOnB, y.m_normalWorldOnB) && same(x.m_lateralFrictionDir1, y.m_lateralFrictionDir1))
+          auto same = [](const btVector3& p, const btVector3& q) {
+            return std::memcmp(p.m_floats, q.m_floats, 12) == 0;
+          };
+          EXPECT_TRUE(
+              same(x.m_localPointA, y.m_localPointA) && same(x.m_localPointB, y.m_localPointB) &&
+              same(x.m_positionWorldOnA, y.m_positionWorldOnA) && same(x.m_positionWorldOnB, y.m_positionWorldOnB) &&
+              same(x.m_normalWorldOnB, y.m_normalWorldOnB) && same(x.m_lateralFrictionDir1, y.m_lateralFrictionDir1))
               << step << "/" << i;
           EXPECT_TRUE(std::memcmp(&x.m_distance1, &y.m_distance1, sizeof x.m_distance1) == 0 &&
                       x.m_lifeTime == y.m_lifeTime && x.m_combinedFriction == y.m_combinedFriction)
@@ -395,9 +398,12 @@ TEST_F(PhysicsTest, AStillTriggerPairIsAskedAgainWhenAShapeChangesInPlace) {
   };
   const Case cases[] = {
       {"the sensor grown", false, [](SphereCollider& s, BoxCollider&, bool reach) { s.radius = reach ? 1.25f : 1; }},
-      {"the box grown", false, [](SphereCollider&, BoxCollider& b, bool reach) { b.size = Vec3::One() * (reach ? 1.4f : 1); }},
+      {"the box grown", false,
+       [](SphereCollider&, BoxCollider& b, bool reach) { b.size = Vec3::One() * (reach ? 1.4f : 1); }},
       {"the box moved on its body", true,
-       [](SphereCollider&, BoxCollider& b, bool reach) { b.center = reach ? Vec3{-0.3f, -0.3f, 0} : Vec3{0.1f, 0.1f, 0}; }},
+       [](SphereCollider&, BoxCollider& b, bool reach) {
+         b.center = reach ? Vec3{-0.3f, -0.3f, 0} : Vec3{0.1f, 0.1f, 0};
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "engine/physics/PairDispatch.h"
-
-#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
-#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
 namespace ish::test {
 namespace {

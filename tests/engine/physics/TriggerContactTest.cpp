@@ -111,6 +111,20 @@ TEST_F(TriggerTest, SwitchingOffReportsNoExitAndBackOnEntersAgain) {
   EXPECT_EQ(gateLog->Take(), Strings{});
 }
 
+// Switched off and on again between two steps, inside the gate: it enters afresh.
+TEST_F(TriggerTest, OffAndOnBetweenStepsEntersAgain) {
+  block->transform().SetPosition({0, 0, 0});
+  PhysicsStep();
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), (Strings{"enter Block", "stay Block"}));
+  blockLog->Take();
+  block->SetActive(false);
+  block->SetActive(true);
+  PhysicsStep();
+  EXPECT_EQ(gateLog->Take(), Strings{"enter Block"});
+  EXPECT_EQ(blockLog->Take(), Strings{"enter Gate"});
+}
+
 // A callback that throws is logged; the step and the other listeners go on.
 TEST_F(TriggerTest, ThrowingListenerIsLoggedAndOthersStillHear) {
   gate->AddComponent<ThrowsOnEnter>();
