@@ -107,7 +107,11 @@ const btCapsuleShape* CapsuleOf(const btCollisionObjectWrapper* w) {
   return static_cast<const btCapsuleShape*>(w->getCollisionShape());
 }
 
-int Other(int k, int step) { return (k + step) % 3; }
+// The axis `step` (1 or 2) after axis k, round the three.
+int Other(int k, int step) {
+  const int i = k + step;
+  return i < 3 ? i : i - 3;
+}
 
 // One closest point of a pair: the normal points from the box side to the other, `onBox` is
 // on the box's surface and `onOther` on the other shape's.
