@@ -19,7 +19,6 @@ void Component::SetUpdating(bool on) {
   if (owner_) engine().MarkRunnable(*this);
 }
 
-const Time& Component::time() const { return owner_->engine().time(); }
 
 const std::string& Component::typeName() const {
   static const std::string unknown = "Component";

@@ -82,7 +82,7 @@ class Component : public Object {
   GameObject* gameObject() const { return owner_; }
   Transform& transform() const;
   Engine& engine() const;
-  const Time& time() const;
+  const Time& time() const { return *time_; }  // its engine's: asked every step by most components
   const TypeInfo* type() const { return type_; }
   const std::string& typeName() const;
   // Which contact hooks its type declares itself (kHears* bits): the physics step calls no others.
@@ -120,6 +120,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   GameObject* owner_ = nullptr;
+  const Time* time_ = nullptr;  // the owner's engine's clock, set with the owner
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -34,6 +34,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> c, std::type_index type, uint32_t phases) {
   Component* raw = c.get();
   raw->owner_ = this;
+  raw->time_ = &engine_->time();
   raw->type_ = Registry::Get().Find(type);
   raw->phaseMask_ = phases;
   engine_->objects().Register(raw);

@@ -35,6 +35,9 @@ void ObjectTable::Register(Object* o) {
   } else {
     slot = static_cast<uint32_t>(slots_.size());
     slots_.push_back({});
+    // Room for every slot to come free: a scene torn down frees them by the thousand, and a
+    // list growing then would ask for ever larger blocks among all the freed ones.
+    if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
   }
   slots_[slot].obj = o;
   o->table_ = this;

@@ -12,9 +12,15 @@
 #include <new>
 #include <typeinfo>
 
-#include "engine/physics/Lanes.h"
+#include "engine/physics/LaneTransforms.h"
 
 namespace ish {
+
+namespace {
+using lanes::F4;
+using lanes::InvXform;
+using lanes::Place;
+}  // namespace
 
 namespace {
 // The pair's part and index numbers, which the result keeps to itself.
@@ -44,9 +50,10 @@ void PointAdder::Add(const btVector3& normalOnBInWorld, const btVector3& pointIn
   if (!plain_) return out_->addContactPoint(normalOnBInWorld, pointInWorld, depth);
   if (depth > breaking_) return;
   if (!combined_) Combine();
-  const btVector3 pointA = pointInWorld + normalOnBInWorld * depth;
-  const btVector3 localA = (swapped_ ? o1_ : o0_)->getWorldTransform().invXform(pointA);
-  const btVector3 localB = (swapped_ ? o0_ : o1_)->getWorldTransform().invXform(pointInWorld);
+  const btVector3 pointA =
+      lanes::Vector(lanes::Load(pointInWorld) + lanes::Load(normalOnBInWorld) * lanes::Splat(depth));
+  const btVector3 localA = InvXform((swapped_ ? o1_ : o0_)->getWorldTransform(), pointA);
+  const btVector3 localB = InvXform((swapped_ ? o0_ : o1_)->getWorldTransform(), pointInWorld);
   btManifoldPoint newPt(localA, localB, normalOnBInWorld, depth);
   newPt.m_positionWorldOnA = pointA;
   newPt.m_positionWorldOnB = pointInWorld;
@@ -83,9 +90,10 @@ void PointAdder::Combine() {
 int PointAdder::Nearest(const btVector3& localA) const {
   btScalar shortest = breaking_ * breaking_;
   int nearest = -1;
-  for (int i = 0; i < manifold_->getNumContacts(); ++i) {
-    const btVector3 d = manifold_->getContactPoint(i).m_localPointA - localA;
-    const btScalar dist = d.dot(d);
+  const F4 at = lanes::Load(localA);
+  for (int i = 0, n = manifold_->getNumContacts(); i < n; ++i) {
+    const F4 d = lanes::Load(manifold_->getContactPoint(i).m_localPointA) - at;
+    const btScalar dist = lanes::Dot3(d, d);
     if (dist < shortest) shortest = dist, nearest = i;
   }
   return nearest;
@@ -99,7 +107,11 @@ const btCapsuleShape* CapsuleOf(const btCollisionObjectWrapper* w) {
   return static_cast<const btCapsuleShape*>(w->getCollisionShape());
 }
 
-int Other(int k, int step) { return (k + step) % 3; }
+// The axis `step` (1 or 2) after axis k, round the three.
+int Other(int k, int step) {
+  const int i = k + step;
+  return i < 3 ? i : i - 3;
+}
 
 // One closest point of a pair: the normal points from the box side to the other, `onBox` is
 // on the box's surface and `onOther` on the other shape's.
@@ -123,7 +135,7 @@ Near SphereBox(const btCollisionObjectWrapper* sphereW, const btCollisionObjectW
   const auto* box = static_cast<const btBoxShape*>(boxW->getCollisionShape());
   const btTransform& tb = boxW->getWorldTransform();
   const btVector3 centre = sphereW->getWorldTransform().getOrigin();
-  const btVector3 c = tb.invXform(centre);
+  const btVector3 c = InvXform(tb, centre);
   const btVector3& h = box->getHalfExtentsWithoutMargin();
   const btScalar grow = box->getMargin() + sphere->getRadius();
   btVector3 q(std::clamp(c.x(), -h.x(), h.x()), std::clamp(c.y(), -h.y(), h.y()), std::clamp(c.z(), -h.z(), h.z()));
@@ -146,8 +158,9 @@ Near SphereBox(const btCollisionObjectWrapper* sphereW, const btCollisionObjectW
     q[k] = n[k] * h[k];
     distance = -best - grow;
   }
-  const btVector3 normal = tb.getBasis() * n;
-  return {distance, normal, tb * (q + n * box->getMargin()), centre - normal * sphere->getRadius()};
+  const Place place(tb);
+  const btVector3 normal = lanes::Vector(place.Turn(n));
+  return {distance, normal, lanes::Vector(place(q + n * box->getMargin())), centre - normal * sphere->getRadius()};
 }
 
 // Sphere against a capsule: the sphere's centre against the capsule's core segment. The
@@ -190,7 +203,7 @@ bool CapsuleBox(const btCollisionObjectWrapper* capW, const btCollisionObjectWra
   btVector3 along(0, 0, 0);
   along[cap->getUpAxis()] = cap->getHalfHeight();
   const btVector3 ends[2] = {tc * along, tc * -along};
-  const btVector3 p[2] = {tb.invXform(ends[0]), tb.invXform(ends[1])};
+  const btVector3 p[2] = {InvXform(tb, ends[0]), InvXform(tb, ends[1])};
   const btVector3& h = box->getHalfExtentsWithoutMargin();
   btScalar s;
   const int k = FarthestFace((p[0] + p[1]) * btScalar(0.5), h, s);
@@ -215,7 +228,7 @@ bool BoxOnFace(const btCollisionObjectWrapper* smallW, const btCollisionObjectWr
   const auto* small = static_cast<const btBoxShape*>(smallW->getCollisionShape());
   const auto* big = static_cast<const btBoxShape*>(bigW->getCollisionShape());
   const btTransform& tb = bigW->getWorldTransform();
-  const btTransform rel = tb.inverseTimes(smallW->getWorldTransform());
+  const btTransform rel = lanes::InverseTimes(tb, smallW->getWorldTransform());
   const btMatrix3x3& r = rel.getBasis();  // columns: the small box's axes in the big one's frame
   const btVector3& c = rel.getOrigin();
   const btVector3 a = small->getHalfExtentsWithMargin();
@@ -240,13 +253,14 @@ bool BoxOnFace(const btCollisionObjectWrapper* smallW, const btCollisionObjectWr
   const btVector3 eg = r.getColumn(g) * a[g], el = r.getColumn(l) * a[l];
   btVector3 n(0, 0, 0);
   n[k] = s;
-  const btVector3 normal = tb.getBasis() * n;
+  const Place place(tb);
+  const btVector3 normal = lanes::Vector(place.Turn(n));
   const btVector3 corners[4] = {mid + eg + el, mid - eg + el, mid - eg - el, mid + eg - el};
   PointAdder add(out);
   for (const btVector3& p : corners) {
     const btScalar d = H[k] - s * p[k];
     if (d < 0) continue;
-    const btVector3 at = tb * p;
+    const btVector3 at = lanes::Vector(place(p));
     Report(add, bigIsB, {-d, normal, at + normal * d, at});
   }
   return true;
@@ -314,8 +328,8 @@ void Only(btPersistentManifold* m, const btCollisionObjectWrapper* w0, const btC
   }
   // Written over the last step's point: nothing else of it is read.
   btManifoldPoint& pt = m->getContactPoint(0);
-  pt.m_localPointA = wa->getCollisionObject()->getWorldTransform().invXform(onA);
-  pt.m_localPointB = wb->getCollisionObject()->getWorldTransform().invXform(onB);
+  pt.m_localPointA = InvXform(wa->getCollisionObject()->getWorldTransform(), onA);
+  pt.m_localPointB = InvXform(wb->getCollisionObject()->getWorldTransform(), onB);
   pt.m_positionWorldOnA = onA;
   pt.m_positionWorldOnB = onB;
   pt.m_normalWorldOnB = boxOnB ? p.normal : -p.normal;
@@ -329,34 +343,37 @@ void Only(btPersistentManifold* m, const btCollisionObjectWrapper* w0, const btC
 // Whether two boxes overlap, by the fifteen separating axes the box-box clipper tries (its
 // points come only from boxes that overlap). `depth`: the least overlap along a face axis.
 bool BoxesOverlap(const btCollisionObjectWrapper* wa, const btCollisionObjectWrapper* wb, btScalar& depth) {
-  const btVector3 a = static_cast<const btBoxShape*>(wa->getCollisionShape())->getHalfExtentsWithMargin();
-  const btVector3 b = static_cast<const btBoxShape*>(wb->getCollisionShape())->getHalfExtentsWithMargin();
-  const btTransform rel = wa->getWorldTransform().inverseTimes(wb->getWorldTransform());
+  using lanes::Load;
+  using lanes::Splat;
+  const F4 a = Load(static_cast<const btBoxShape*>(wa->getCollisionShape())->getHalfExtentsWithMargin());
+  const F4 b = Load(static_cast<const btBoxShape*>(wb->getCollisionShape())->getHalfExtentsWithMargin());
+  const btTransform rel = lanes::InverseTimes(wa->getWorldTransform(), wb->getWorldTransform());
   const btMatrix3x3& r = rel.getBasis();  // b's axes in a's frame, as columns
-  const btVector3& t = rel.getOrigin();
-  btScalar ar[3][3];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) ar[i][j] = std::fabs(r[i][j]) + btScalar(1e-6);  // parallel edges
+  const F4 t = Load(rel.getOrigin());
+  const F4 rows[3] = {Load(r[0]), Load(r[1]), Load(r[2])};
+  auto abs = [](F4 x) { return reinterpret_cast<F4>(reinterpret_cast<lanes::I4>(x) & 0x7fffffff); };
+  const F4 tiny = Splat(btScalar(1e-6));  // parallel edges
+  const F4 ar[3] = {abs(rows[0]) + tiny, abs(rows[1]) + tiny, abs(rows[2]) + tiny};
+  // Lane by lane the sums of the scalar test, in its order: a's face axes (lane i), b's (lane j).
+  const F4 arColumn[3] = {F4{ar[0][0], ar[1][0], ar[2][0], 0}, F4{ar[0][1], ar[1][1], ar[2][1], 0},
+                          F4{ar[0][2], ar[1][2], ar[2][2], 0}};
+  const F4 faceA =
+      abs(t) - (((a + Splat(b[0]) * arColumn[0]) + Splat(b[1]) * arColumn[1]) + Splat(b[2]) * arColumn[2]);
+  const F4 faceB = abs(lanes::TurnBack(r, t)) - (((Splat(a[0]) * ar[0] + Splat(a[1]) * ar[1]) + Splat(a[2]) * ar[2]) + b);
   depth = BT_LARGE_FLOAT;
-  for (int i = 0; i < 3; ++i) {
-    const btScalar gap = std::fabs(t[i]) - (a[i] + b[0] * ar[i][0] + b[1] * ar[i][1] + b[2] * ar[i][2]);
-    if (gap > 0) return false;
-    depth = std::min(depth, -gap);
-  }
-  for (int j = 0; j < 3; ++j) {
-    const btScalar gap = std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) -
-                         (a[0] * ar[0][j] + a[1] * ar[1][j] + a[2] * ar[2][j] + b[j]);
-    if (gap > 0) return false;
-    depth = std::min(depth, -gap);
-  }
+  for (const F4& gaps : {faceA, faceB})
+    for (int i = 0; i < 3; ++i) {
+      if (gaps[i] > 0) return false;
+      depth = std::min(depth, -gaps[i]);
+    }
+  // The edge axes, lane j for each axis i of a.
+  const F4 b1 = F4{b[1], b[2], b[0], 0}, b2 = F4{b[2], b[0], b[1], 0};
   for (int i = 0; i < 3; ++i) {
     const int i1 = Other(i, 1), i2 = Other(i, 2);
-    for (int j = 0; j < 3; ++j) {
-      const int j1 = Other(j, 1), j2 = Other(j, 2);
-      const btScalar ra = a[i1] * ar[i2][j] + a[i2] * ar[i1][j];
-      const btScalar rb = b[j1] * ar[i][j2] + b[j2] * ar[i][j1];
-      if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
-    }
+    const F4 ra = Splat(a[i1]) * ar[i2] + Splat(a[i2]) * ar[i1];
+    const F4 rb = b1 * F4{ar[i][2], ar[i][0], ar[i][1], 0} + b2 * F4{ar[i][1], ar[i][2], ar[i][0], 0};
+    const lanes::I4 apart = abs(Splat(t[i2]) * rows[i1] - Splat(t[i1]) * rows[i2]) > ra + rb;
+    if (apart[0] | apart[1] | apart[2]) return false;
   }
   return true;
 }
@@ -367,7 +384,7 @@ bool CoreInBox(const btCollisionObjectWrapper* capW, const btCollisionObjectWrap
   const btVector3& h = static_cast<const btBoxShape*>(boxW->getCollisionShape())->getHalfExtentsWithoutMargin();
   btVector3 along(0, 0, 0);
   along[cap->getUpAxis()] = cap->getHalfHeight();
-  const btTransform rel = boxW->getWorldTransform().inverseTimes(capW->getWorldTransform());
+  const btTransform rel = lanes::InverseTimes(boxW->getWorldTransform(), capW->getWorldTransform());
   const btVector3 p = rel * -along, d = rel * along - p;
   btScalar lo = 0, hi = 1;
   for (int i = 0; i < 3; ++i) {
@@ -698,42 +715,15 @@ class PairTest : public btActivatingCollisionAlgorithm {
 
 }  // namespace
 
-namespace {
-// Four-wide lanes, each given btTransform's and btVector3's own scalar products and sums in
-// their order; a result's fourth lane is zero, as Bullet makes it.
-using lanes::F4;
-using lanes::I4;
-inline F4 Lanes(const btVector3& v) { return lanes::Load(v); }
-inline void Put(btVector3& v, F4 x) { lanes::Store(v, reinterpret_cast<F4>(reinterpret_cast<I4>(x) & I4{-1, -1, -1, 0})); }
-inline F4 Splat(btScalar s) { return F4{s, s, s, s}; }  // not 0 + s, which loses a -0
-inline btScalar Dot3(F4 u, F4 v) {
-  const F4 p = u * v;
-  return p[0] + p[1] + p[2];
-}
-// t(x): row i of the basis dotted with x is lane i of the columns' sum, then the origin.
-struct Place {
-  F4 c0, c1, c2, origin;
-  explicit Place(const btTransform& t) {
-    const btMatrix3x3& m = t.getBasis();
-    c0 = F4{m[0][0], m[1][0], m[2][0], 0};
-    c1 = F4{m[0][1], m[1][1], m[2][1], 0};
-    c2 = F4{m[0][2], m[1][2], m[2][2], 0};
-    origin = Lanes(t.getOrigin());
-  }
-  F4 operator()(const btVector3& x) const {
-    return ((Splat(x[0]) * c0 + Splat(x[1]) * c1) + Splat(x[2]) * c2) + origin;
-  }
-};
-}  // namespace
 
 void RefreshPoints(btPersistentManifold& manifold, const btTransform& trA, const btTransform& trB) {
   const Place placeA(trA), placeB(trB);
   for (int i = manifold.getNumContacts() - 1; i >= 0; i--) {
     btManifoldPoint& p = manifold.getContactPoint(i);
     const F4 onA = placeA(p.m_localPointA), onB = placeB(p.m_localPointB);
-    Put(p.m_positionWorldOnA, onA);
-    Put(p.m_positionWorldOnB, onB);
-    p.m_distance1 = Dot3(onA - onB, Lanes(p.m_normalWorldOnB));
+    lanes::Store(p.m_positionWorldOnA, lanes::Xyz(onA));
+    lanes::Store(p.m_positionWorldOnB, lanes::Xyz(onB));
+    p.m_distance1 = lanes::Dot3(onA - onB, lanes::Load(p.m_normalWorldOnB));
     p.m_lifeTime++;
   }
   const btScalar breaking = manifold.getContactBreakingThreshold();
@@ -744,9 +734,10 @@ void RefreshPoints(btPersistentManifold& manifold, const btTransform& trA, const
       continue;
     }
     // Also gone when the two sides have slid apart along the surface.
-    const F4 projectedPoint = Lanes(p.m_positionWorldOnA) - Lanes(p.m_normalWorldOnB) * Splat(p.m_distance1);
-    const F4 projectedDifference = Lanes(p.m_positionWorldOnB) - projectedPoint;
-    const btScalar distance2d = Dot3(projectedDifference, projectedDifference);
+    const F4 projectedPoint =
+        lanes::Load(p.m_positionWorldOnA) - lanes::Load(p.m_normalWorldOnB) * lanes::Splat(p.m_distance1);
+    const F4 projectedDifference = lanes::Load(p.m_positionWorldOnB) - projectedPoint;
+    const btScalar distance2d = lanes::Dot3(projectedDifference, projectedDifference);
     if (distance2d > breaking * breaking)
       manifold.removeContactPoint(i);
     else if (gContactProcessedCallback)

@@ -12,9 +12,6 @@ using M4 = lanes::I4;
 using lanes::Load;
 using lanes::Store;
 
-// Same sums, in the same order, as btVector3::dot.
-inline btScalar Dot(const btVector3& u, const btVector3& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
-
 // body.internalApplyImpulse(normal * invMass, angular, impulse): per lane, ((n * m) * i) * f and
 // a * (i * g), as there; the fourth lane is zero on both sides.
 inline void Apply(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
@@ -113,44 +110,12 @@ inline void Push(btSolverBody& body, const btVector3& normal, const btVector3& a
   Store(body.m_deltaAngularVelocity, Load(body.m_deltaAngularVelocity) + da);
 }
 
-// Row above for rows whose scale lies in (0, inf), with what is known of the sides. A fixed
-// side adds +0 * scale = +0 to the sum, which changes no value, and is left out. An impulse of
-// zero changes no velocity either: it adds +-0 to velocity changes that are never -0 (they
-// start at +0, and only -0 + -0 gives -0). Returns the impulse, not its residual.
-template <bool kUpperLimit, int kSides>
-[[gnu::always_inline]] inline btScalar Step(btSolverBody* a, btSolverBody* b, const btSolverConstraint& c) {
-  btScalar impulse;
-  if constexpr (kSides == kBoth) {
-    impulse = Wanted(*a, *b, c);
-  } else {
-    impulse = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
-    if constexpr (kSides == kSideA) impulse -= Along(*a, c.m_contactNormal1, c.m_relpos1CrossNormal) * c.m_jacDiagABInv;
-    if constexpr (kSides == kSideB) impulse -= Along(*b, c.m_contactNormal2, c.m_relpos2CrossNormal) * c.m_jacDiagABInv;
-  }
-  impulse = Limit<kUpperLimit>(impulse, c);
-  if ((kSides & kBoth) && impulse != btScalar(0)) {
-    const V4 i = XyzOf(impulse);
-    if constexpr ((kSides & kSideA) != 0) Push(*a, c.m_contactNormal1, c.m_angularComponentA, i);
-    if constexpr ((kSides & kSideB) != 0) Push(*b, c.m_contactNormal2, c.m_angularComponentB, i);
-  }
-  return impulse;
-}
-
-template <bool kUpperLimit>
-[[gnu::always_inline]] inline btScalar StepSides(const RowSolver::RowBodies& sides, const btSolverConstraint& c) {
-  if (sides.a) {
-    if (sides.b) return Step<kUpperLimit, kBoth>(sides.a, sides.b, c);
-    return Step<kUpperLimit, kSideA>(sides.a, nullptr, c);
-  }
-  if (sides.b) return Step<kUpperLimit, kSideB>(nullptr, sides.b, c);
-  return Step<kUpperLimit, kNeither>(nullptr, nullptr, c);
-}
-
 // Bullet's residual: the largest squared impulse over scale of an iteration, kept as btMax
 // keeps it (a NaN drops what came before). Bullet only asks whether it is above the
 // threshold, except after its last iteration, where the value is kept: once above (and with
 // every scale a finite positive number, so that only a NaN impulse can bring a NaN), the
-// rest of such an iteration need not be summed.
+// rest of such an iteration need not be summed. A zero impulse adds +0, which changes only
+// a NaN.
 struct Residual {
   btScalar value = 0;
   bool above = false;
@@ -163,7 +128,51 @@ struct Residual {
     value = btMax(value, r * r);
     above = !exact && value > threshold;
   }
+  [[gnu::always_inline]] void AddZero() {
+    if (above) return;
+    value = btMax(value, btScalar(0));
+    above = !exact && value > threshold;
+  }
 };
+
+// Row above for rows whose scale lies in (0, inf), with what is known of the sides. A fixed
+// side adds +0 * scale = +0 to the sum, which changes no value, and is left out. An impulse of
+// zero changes no velocity either: it adds +-0 to velocity changes that are never -0 (they
+// start at +0, and only -0 + -0 gives -0).
+template <bool kUpperLimit, int kSides>
+[[gnu::always_inline]] inline void Step(btSolverBody* a, btSolverBody* b, const btSolverConstraint& c, Residual& residual) {
+  btScalar impulse;
+  if constexpr (kSides == kBoth) {
+    impulse = Wanted(*a, *b, c);
+  } else {
+    impulse = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
+    if constexpr (kSides == kSideA) impulse -= Along(*a, c.m_contactNormal1, c.m_relpos1CrossNormal) * c.m_jacDiagABInv;
+    if constexpr (kSides == kSideB) impulse -= Along(*b, c.m_contactNormal2, c.m_relpos2CrossNormal) * c.m_jacDiagABInv;
+  }
+  impulse = Limit<kUpperLimit>(impulse, c);
+  if (impulse != btScalar(0)) {
+    if constexpr ((kSides & kBoth) != 0) {
+      const V4 i = XyzOf(impulse);
+      if constexpr ((kSides & kSideA) != 0) Push(*a, c.m_contactNormal1, c.m_angularComponentA, i);
+      if constexpr ((kSides & kSideB) != 0) Push(*b, c.m_contactNormal2, c.m_angularComponentB, i);
+    }
+    residual.Add(impulse, c);
+  } else {
+    residual.AddZero();
+  }
+}
+
+template <bool kUpperLimit>
+[[gnu::always_inline]] inline void StepSides(const RowSolver::RowBodies& sides, const btSolverConstraint& c,
+                                             Residual& residual) {
+  if (sides.a) {
+    if (sides.b) return Step<kUpperLimit, kBoth>(sides.a, sides.b, c, residual);
+    return Step<kUpperLimit, kSideA>(sides.a, nullptr, c, residual);
+  }
+  if (sides.b) return Step<kUpperLimit, kSideB>(nullptr, sides.b, c, residual);
+  return Step<kUpperLimit, kNeither>(nullptr, nullptr, c, residual);
+}
+
 }  // namespace
 
 btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
@@ -203,7 +212,7 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
   residual.threshold = info.m_leastSquaresResidualThreshold;
   btSolverConstraint* rows = contacts ? &m_tmpSolverContactConstraintPool[0] : nullptr;
   const RowBodies* sides = rowBodies_.data();
-  for (int j = 0; j < contacts; ++j) residual.Add(StepSides<false>(sides[j], rows[j]), rows[j]);
+  for (int j = 0; j < contacts; ++j) StepSides<false>(sides[j], rows[j], residual);
   sides += contacts;
   btSolverConstraint* frictionRows = frictions ? &m_tmpSolverContactFrictionConstraintPool[0] : nullptr;
   for (int j = 0; j < frictions; ++j) {
@@ -212,7 +221,7 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
     if (!(total > btScalar(0))) continue;
     f.m_lowerLimit = -(f.m_friction * total);
     f.m_upperLimit = f.m_friction * total;
-    residual.Add(StepSides<true>(sides[j], f), f);
+    StepSides<true>(sides[j], f, residual);
   }
   return residual.value;
 }
@@ -313,14 +322,18 @@ void ConvertPoints(btPersistentManifold& manifold, const btContactSolverInfo& in
                    const Side& b, btConstraintArray& contacts, btConstraintArray& frictions) {
   const auto [relaxation, invTimeStep, cfm, erp, warm, idA, idB] = setup;
   const int count = manifold.getNumContacts();
+  // Room for every point's two rows at once; what is not used is given back at the end.
+  int nextContact = contacts.size(), nextFriction = frictions.size();
+  contacts.resizeNoInitialize(nextContact + count);
+  frictions.resizeNoInitialize(nextFriction + count);
   for (int j = 0; j < count; ++j) {
     btManifoldPoint& cp = manifold.getContactPoint(j);
     if (!(cp.getDistance() <= manifold.getContactProcessingThreshold())) continue;
     const V4 n = Load(cp.m_normalWorldOnB);
     const V4 minusN = Xyz(-n);
 
-    const int frictionIndex = contacts.size();
-    btSolverConstraint& c = contacts.expandNonInitializing();
+    const int frictionIndex = nextContact;
+    btSolverConstraint& c = contacts[nextContact++];
     c.m_solverBodyIdA = idA;
     c.m_solverBodyIdB = idB;
     c.m_originalContactPoint = &cp;
@@ -396,7 +409,7 @@ void ConvertPoints(btPersistentManifold& manifold, const btContactSolverInfo& in
       c.m_lowerLimit = 0;
       c.m_upperLimit = 1e10f;
     }
-    c.m_frictionIndex = frictions.size();
+    c.m_frictionIndex = nextFriction;
 
     // Its one friction row, along the sliding, or any direction across the normal when still.
     V4 axis = Xyz(vel - n * Splat(relVel));
@@ -409,7 +422,7 @@ void ConvertPoints(btPersistentManifold& manifold, const btContactSolverInfo& in
       btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
       axis = Load(cp.m_lateralFrictionDir1);
     }
-    btSolverConstraint& f = frictions.expandNonInitializing();
+    btSolverConstraint& f = frictions[nextFriction++];
     f.m_frictionIndex = frictionIndex;
     f.m_solverBodyIdA = idA;
     f.m_solverBodyIdB = idB;
@@ -455,6 +468,8 @@ void ConvertPoints(btPersistentManifold& manifold, const btContactSolverInfo& in
     // Bullet starts friction from nothing, warm starting or not.
     f.m_appliedImpulse = 0.f;
   }
+  contacts.resizeNoInitialize(nextContact);
+  frictions.resizeNoInitialize(nextFriction);
 }
 }  // namespace
 

@@ -87,4 +87,15 @@ void StepPasses::solveConstraints(btContactSolverInfo& info) {
   m_constraintSolver->allSolved(info, getDebugDrawer());
 }
 
+void StepPasses::synchronizeMotionStates() {
+  if (m_synchronizeAllMotionStates) {
+    btDiscreteDynamicsWorld::synchronizeMotionStates();
+    return;
+  }
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isActive() && body->getMotionState()) synchronizeSingleMotionState(body);
+  }
+}
+
 }  // namespace ish

@@ -31,7 +31,11 @@ class StepPasses : public btDiscreteDynamicsWorld {
   // Islands without joints or swept contacts are found and solved by Islands (same results,
   // without Bullet's general sort of every moving body at each step); any other goes to Bullet.
   void calculateSimulationIslands() override;
+
+ public:
   void solveConstraints(btContactSolverInfo& info) override;
+  // Only a body with a motion state has anything to be told: the others are not visited.
+  void synchronizeMotionStates() override;
 
  private:
   void Track(btRigidBody* body);

@@ -196,6 +196,44 @@ TEST_F(Arena, EventsWithoutAReceiverAndMissingControllersAreReported) {
   }
 }
 
+// A controller put together in code, its conditions not numbered as a read one's are: the
+// transitions still follow the parameters, by name, every condition of one needed.
+TEST(AnimatorController, OneMadeInCodeFollowsItsParametersByName) {
+  Engine engine{EngineConfig{.echoLog = false}};
+  AnimatorController c;
+  for (auto [name, type] : {std::pair{"Go", AnimatorParameterType::Bool}, std::pair{"Speed", AnimatorParameterType::Float}}) {
+    AnimatorParameter p;
+    p.name = name;
+    p.type = type;
+    c.parameters.push_back(p);
+  }
+  AnimatorLayerDef base;
+  base.states.resize(2);
+  base.states[0].name = "Rest";
+  base.states[1].name = "Run";
+  AnimatorTransition run;
+  run.to = "Run";
+  run.toIndex = 1;
+  run.conditions.resize(2);
+  run.conditions[0].parameter = "Go";
+  run.conditions[1].parameter = "Speed";
+  run.conditions[1].mode = ConditionMode::Greater;
+  run.conditions[1].threshold = 1;
+  base.states[0].transitions.push_back(run);
+  c.layers.push_back(base);
+  GameObject* g = engine.CreateObject("Runner");
+  g->SetActive(false);
+  auto* a = g->AddComponent<Animator>();
+  a->definition = c;
+  g->SetActive(true);
+  a->SetBool("Go", true);
+  engine.Step(2);
+  EXPECT_TRUE(a->IsInState("Rest")) << "Speed is not above 1 yet";
+  a->SetFloat("Speed", 2);
+  engine.Step(1);
+  EXPECT_TRUE(a->IsInState("Run"));
+}
+
 TEST(AnimatorController, BadDefinitionsSayWhereTheyAreWrong) {
   struct Case {
     const char* json;
