@@ -343,34 +343,37 @@ void Only(btPersistentManifold* m, const btCollisionObjectWrapper* w0, const btC
 // Whether two boxes overlap, by the fifteen separating axes the box-box clipper tries (its
 // points come only from boxes that overlap). `depth`: the least overlap along a face axis.
 bool BoxesOverlap(const btCollisionObjectWrapper* wa, const btCollisionObjectWrapper* wb, btScalar& depth) {
-  const btVector3 a = static_cast<const btBoxShape*>(wa->getCollisionShape())->getHalfExtentsWithMargin();
-  const btVector3 b = static_cast<const btBoxShape*>(wb->getCollisionShape())->getHalfExtentsWithMargin();
+  using lanes::Load;
+  using lanes::Splat;
+  const F4 a = Load(static_cast<const btBoxShape*>(wa->getCollisionShape())->getHalfExtentsWithMargin());
+  const F4 b = Load(static_cast<const btBoxShape*>(wb->getCollisionShape())->getHalfExtentsWithMargin());
   const btTransform rel = lanes::InverseTimes(wa->getWorldTransform(), wb->getWorldTransform());
   const btMatrix3x3& r = rel.getBasis();  // b's axes in a's frame, as columns
-  const btVector3& t = rel.getOrigin();
-  btScalar ar[3][3];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) ar[i][j] = std::fabs(r[i][j]) + btScalar(1e-6);  // parallel edges
+  const F4 t = Load(rel.getOrigin());
+  const F4 rows[3] = {Load(r[0]), Load(r[1]), Load(r[2])};
+  auto abs = [](F4 x) { return reinterpret_cast<F4>(reinterpret_cast<lanes::I4>(x) & 0x7fffffff); };
+  const F4 tiny = Splat(btScalar(1e-6));  // parallel edges
+  const F4 ar[3] = {abs(rows[0]) + tiny, abs(rows[1]) + tiny, abs(rows[2]) + tiny};
+  // Lane by lane the sums of the scalar test, in its order: a's face axes (lane i), b's (lane j).
+  const F4 arColumn[3] = {F4{ar[0][0], ar[1][0], ar[2][0], 0}, F4{ar[0][1], ar[1][1], ar[2][1], 0},
+                          F4{ar[0][2], ar[1][2], ar[2][2], 0}};
+  const F4 faceA =
+      abs(t) - (((a + Splat(b[0]) * arColumn[0]) + Splat(b[1]) * arColumn[1]) + Splat(b[2]) * arColumn[2]);
+  const F4 faceB = abs(lanes::TurnBack(r, t)) - (((Splat(a[0]) * ar[0] + Splat(a[1]) * ar[1]) + Splat(a[2]) * ar[2]) + b);
   depth = BT_LARGE_FLOAT;
-  for (int i = 0; i < 3; ++i) {
-    const btScalar gap = std::fabs(t[i]) - (a[i] + b[0] * ar[i][0] + b[1] * ar[i][1] + b[2] * ar[i][2]);
-    if (gap > 0) return false;
-    depth = std::min(depth, -gap);
-  }
-  for (int j = 0; j < 3; ++j) {
-    const btScalar gap = std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) -
-                         (a[0] * ar[0][j] + a[1] * ar[1][j] + a[2] * ar[2][j] + b[j]);
-    if (gap > 0) return false;
-    depth = std::min(depth, -gap);
-  }
+  for (const F4& gaps : {faceA, faceB})
+    for (int i = 0; i < 3; ++i) {
+      if (gaps[i] > 0) return false;
+      depth = std::min(depth, -gaps[i]);
+    }
+  // The edge axes, lane j for each axis i of a.
+  const F4 b1 = F4{b[1], b[2], b[0], 0}, b2 = F4{b[2], b[0], b[1], 0};
   for (int i = 0; i < 3; ++i) {
     const int i1 = Other(i, 1), i2 = Other(i, 2);
-    for (int j = 0; j < 3; ++j) {
-      const int j1 = Other(j, 1), j2 = Other(j, 2);
-      const btScalar ra = a[i1] * ar[i2][j] + a[i2] * ar[i1][j];
-      const btScalar rb = b[j1] * ar[i][j2] + b[j2] * ar[i][j1];
-      if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
-    }
+    const F4 ra = Splat(a[i1]) * ar[i2] + Splat(a[i2]) * ar[i1];
+    const F4 rb = b1 * F4{ar[i][2], ar[i][0], ar[i][1], 0} + b2 * F4{ar[i][1], ar[i][2], ar[i][0], 0};
+    const lanes::I4 apart = abs(Splat(t[i2]) * rows[i1] - Splat(t[i1]) * rows[i2]) > ra + rb;
+    if (apart[0] | apart[1] | apart[2]) return false;
   }
   return true;
 }
