@@ -65,6 +65,7 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
   }
   destination_ = target;
   // Into the corners kept from the last path: agents asking every few frames allocate nothing.
+  between_ = -1;
   if (!Nav()->CalculatePartialPath(Feet(), target, corners_)) return false;
   destination_ = corners_.back();
   corners_.erase(corners_.begin());  // the start is where we stand
@@ -80,12 +81,30 @@ float NavMeshAgent::RemainingFrom(Vec3 feet) const {
   return d;
 }
 
-void NavMeshAgent::ResetPath() { corners_.clear(); }
+void NavMeshAgent::ResetPath() {
+  corners_.clear();
+  between_ = -1;
+}
+
+// Far from the end of the path the top speed holds however the distance left is rounded: the
+// lengths between the corners are summed once a path (with a margin far over any rounding), and
+// the distance is summed exactly only where braking could begin.
+float NavMeshAgent::BrakedSpeed(Vec3 feet) const {
+  const float twiceAccel = 2 * std::max(acceleration, 0.01f);
+  if (between_ < 0) {
+    between_ = 0;
+    for (size_t i = 1; i < corners_.size(); ++i) between_ += Distance(corners_[i - 1], corners_[i]);
+  }
+  const float floor = (Distance(feet, corners_[0]) + between_) * 0.999f - stoppingDistance;
+  if (twiceAccel * floor > speed * speed * 1.001f) return speed;
+  return std::min(speed, std::sqrt(twiceAccel * std::max(RemainingFrom(feet) - stoppingDistance, 0.0f)));
+}
 
 bool NavMeshAgent::Warp(Vec3 position) {
   Navigation* nav = Nav();
   Vec3 at;
   corners_.clear();
+  between_ = -1;
   velocity_ = {};
   speedNow_ = 0;
   placed_ = true;
@@ -99,6 +118,7 @@ void NavMeshAgent::OnEnable() { placed_ = false; }
 
 void NavMeshAgent::OnDisable() {
   corners_.clear();
+  between_ = -1;
   velocity_ = {};
   speedNow_ = 0;
   placed_ = onMesh_ = false;
@@ -116,10 +136,7 @@ void NavMeshAgent::Update() {
   const Vec3 stood = at - Vec3{0, baseOffset, 0};
   Vec3 p = stood;
   bool going = !isStopped && !corners_.empty();
-  float want = going ? speed : 0;
-  float remaining = RemainingFrom(stood);
-  if (going && autoBraking)
-    want = std::min(want, std::sqrt(2 * std::max(acceleration, 0.01f) * std::max(remaining - stoppingDistance, 0.0f)));
+  float want = !going ? 0 : autoBraking ? BrakedSpeed(stood) : speed;
   float prev = speedNow_;
   speedNow_ = want > speedNow_ ? std::min(want, speedNow_ + acceleration * dt) : std::max(want, speedNow_ - acceleration * dt);
   if (!going) {
@@ -142,12 +159,14 @@ void NavMeshAgent::Update() {
       p = corners_[0];
       travel -= d;
       corners_.erase(corners_.begin());
+      between_ = -1;
     }
   }
   velocity_ = heading.Normalized() * speedNow_;
   bool arrived = corners_.empty() || (stoppingDistance > 0 && RemainingFrom(stood) <= stoppingDistance);
   if (arrived) {
     corners_.clear();
+    between_ = -1;
     speedNow_ = 0;
     velocity_ = {};
   }

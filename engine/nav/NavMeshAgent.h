@@ -50,7 +50,9 @@ class NavMeshAgent : public Component {
   bool Placed() const;  // places the agent on the mesh at its first use
   Vec3 Feet() const;
   float RemainingFrom(Vec3 feet) const;
+  float BrakedSpeed(Vec3 feet) const;  // the top speed, or less where braking to arrive
   std::vector<Vec3> corners_;  // remaining corners; [0] is the next one to reach
+  mutable float between_ = -1;  // the corners' distances from each to the next, summed; -1: not yet
   Vec3 destination_;
   Vec3 velocity_;
   float speedNow_ = 0;
