@@ -1,7 +1,5 @@
 #include "engine/nav/NavMeshAgent.h"
 
-#include <cstring>
-
 #include "engine/core/Engine.h"
 #include "engine/nav/Navigation.h"
 
@@ -174,20 +172,10 @@ void NavMeshAgent::Update() {
   }
   Vec3 flat{heading.x, 0, heading.z};
   const bool turn = updateRotation && flat.SqrMagnitude() > 1e-6f;
-  if (turn) {
-    // Walking straight on at its way, an agent often meets the very heading and facing of the
-    // frame before, and so the very turn.
-    const float step = angularSpeed * dt;
-    if (!turnKept_ || std::memcmp(&flat, &turnHeading_, sizeof flat) != 0 ||
-        std::memcmp(&facing, &turnFrom_, sizeof facing) != 0 || std::memcmp(&step, &turnStep_, sizeof step) != 0) {
-      turnKept_ = true;
-      turnHeading_ = flat;
-      turnFrom_ = facing;
-      turnStep_ = step;
-      turnTo_ = Quat::RotateTowards(facing, Quat::LookRotation(flat), step);
-    }
-    transform().SetPositionAndRotation(p + Vec3{0, baseOffset, 0}, turnTo_);
-  } else
+  if (turn)
+    transform().SetPositionAndRotation(p + Vec3{0, baseOffset, 0},
+                                       Quat::RotateTowards(facing, Quat::LookRotation(flat), angularSpeed * dt));
+  else
     transform().SetPosition(p + Vec3{0, baseOffset, 0});
 }
 

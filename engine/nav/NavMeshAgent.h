@@ -56,10 +56,6 @@ class NavMeshAgent : public Component {
   Vec3 destination_;
   Vec3 velocity_;
   float speedNow_ = 0;
-  bool turnKept_ = false;  // `turnTo_` is the turn made from the three below
-  Vec3 turnHeading_;
-  Quat turnFrom_, turnTo_;
-  float turnStep_ = 0;
   mutable bool placed_ = false;
   mutable int placedOn_ = -1;  // the mesh generation a failed placement was tried on
   mutable bool onMesh_ = false;
