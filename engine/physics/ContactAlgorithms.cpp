@@ -103,11 +103,21 @@ namespace {
 
 enum class Kind { SphereBox, CapsuleBox, BoxBox, SensedCompound, SensedSphereCapsule, SphereSphere };
 
+// btBoxShape::getHalfExtentsWithMargin without its three calls for the margin (a box's is its own).
+btVector3 HalfWithMargin(const btBoxShape* box) {
+  const btScalar m = box->getMarginNV();
+  return box->getHalfExtentsWithoutMargin() + btVector3(m, m, m);
+}
+
 const btCapsuleShape* CapsuleOf(const btCollisionObjectWrapper* w) {
   return static_cast<const btCapsuleShape*>(w->getCollisionShape());
 }
 
-int Other(int k, int step) { return (k + step) % 3; }
+// The axis `step` (1 or 2) after axis k, round the three.
+int Other(int k, int step) {
+  const int i = k + step;
+  return i < 3 ? i : i - 3;
+}
 
 // One closest point of a pair: the normal points from the box side to the other, `onBox` is
 // on the box's surface and `onOther` on the other shape's.
@@ -133,7 +143,7 @@ Near SphereBox(const btCollisionObjectWrapper* sphereW, const btCollisionObjectW
   const btVector3 centre = sphereW->getWorldTransform().getOrigin();
   const btVector3 c = InvXform(tb, centre);
   const btVector3& h = box->getHalfExtentsWithoutMargin();
-  const btScalar grow = box->getMargin() + sphere->getRadius();
+  const btScalar grow = box->getMarginNV() + sphere->getRadius();
   btVector3 q(std::clamp(c.x(), -h.x(), h.x()), std::clamp(c.y(), -h.y(), h.y()), std::clamp(c.z(), -h.z(), h.z()));
   btVector3 n = c - q;
   const btScalar len2 = n.length2();
@@ -156,7 +166,7 @@ Near SphereBox(const btCollisionObjectWrapper* sphereW, const btCollisionObjectW
   }
   const Place place(tb);
   const btVector3 normal = lanes::Vector(place.Turn(n));
-  return {distance, normal, lanes::Vector(place(q + n * box->getMargin())), centre - normal * sphere->getRadius()};
+  return {distance, normal, lanes::Vector(place(q + n * box->getMarginNV())), centre - normal * sphere->getRadius()};
 }
 
 // Sphere against a capsule: the sphere's centre against the capsule's core segment. The
@@ -207,7 +217,7 @@ bool CapsuleBox(const btCollisionObjectWrapper* capW, const btCollisionObjectWra
   for (const btVector3& e : p)
     if (std::fabs(e[u]) > h[u] || std::fabs(e[v]) > h[v] || s * e[k] < h[k]) return false;
   const int low = s * p[1][k] < s * p[0][k] ? 1 : 0;
-  const btScalar height = s * p[low][k] - h[k] - box->getMargin();
+  const btScalar height = s * p[low][k] - h[k] - box->getMarginNV();
   btVector3 n(0, 0, 0);
   n[k] = s;
   const btVector3 normal = tb.getBasis() * n;
@@ -227,8 +237,8 @@ bool BoxOnFace(const btCollisionObjectWrapper* smallW, const btCollisionObjectWr
   const btTransform rel = lanes::InverseTimes(tb, smallW->getWorldTransform());
   const btMatrix3x3& r = rel.getBasis();  // columns: the small box's axes in the big one's frame
   const btVector3& c = rel.getOrigin();
-  const btVector3 a = small->getHalfExtentsWithMargin();
-  const btVector3 H = big->getHalfExtentsWithMargin();
+  const btVector3 a = HalfWithMargin(small);
+  const btVector3 H = HalfWithMargin(big);
   btVector3 reach;  // the small box's half size along each of the big one's axes
   for (int i = 0; i < 3; ++i)
     reach[i] = a[0] * std::fabs(r[i][0]) + a[1] * std::fabs(r[i][1]) + a[2] * std::fabs(r[i][2]);
@@ -339,34 +349,37 @@ void Only(btPersistentManifold* m, const btCollisionObjectWrapper* w0, const btC
 // Whether two boxes overlap, by the fifteen separating axes the box-box clipper tries (its
 // points come only from boxes that overlap). `depth`: the least overlap along a face axis.
 bool BoxesOverlap(const btCollisionObjectWrapper* wa, const btCollisionObjectWrapper* wb, btScalar& depth) {
-  const btVector3 a = static_cast<const btBoxShape*>(wa->getCollisionShape())->getHalfExtentsWithMargin();
-  const btVector3 b = static_cast<const btBoxShape*>(wb->getCollisionShape())->getHalfExtentsWithMargin();
+  using lanes::Load;
+  using lanes::Splat;
+  const F4 a = Load(HalfWithMargin(static_cast<const btBoxShape*>(wa->getCollisionShape())));
+  const F4 b = Load(HalfWithMargin(static_cast<const btBoxShape*>(wb->getCollisionShape())));
   const btTransform rel = lanes::InverseTimes(wa->getWorldTransform(), wb->getWorldTransform());
   const btMatrix3x3& r = rel.getBasis();  // b's axes in a's frame, as columns
-  const btVector3& t = rel.getOrigin();
-  btScalar ar[3][3];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) ar[i][j] = std::fabs(r[i][j]) + btScalar(1e-6);  // parallel edges
+  const F4 t = Load(rel.getOrigin());
+  const F4 rows[3] = {Load(r[0]), Load(r[1]), Load(r[2])};
+  auto abs = [](F4 x) { return reinterpret_cast<F4>(reinterpret_cast<lanes::I4>(x) & 0x7fffffff); };
+  const F4 tiny = Splat(btScalar(1e-6));  // parallel edges
+  const F4 ar[3] = {abs(rows[0]) + tiny, abs(rows[1]) + tiny, abs(rows[2]) + tiny};
+  // Lane by lane the sums of the scalar test, in its order: a's face axes (lane i), b's (lane j).
+  const F4 arColumn[3] = {F4{ar[0][0], ar[1][0], ar[2][0], 0}, F4{ar[0][1], ar[1][1], ar[2][1], 0},
+                          F4{ar[0][2], ar[1][2], ar[2][2], 0}};
+  const F4 faceA =
+      abs(t) - (((a + Splat(b[0]) * arColumn[0]) + Splat(b[1]) * arColumn[1]) + Splat(b[2]) * arColumn[2]);
+  const F4 faceB = abs(lanes::TurnBack(r, t)) - (((Splat(a[0]) * ar[0] + Splat(a[1]) * ar[1]) + Splat(a[2]) * ar[2]) + b);
   depth = BT_LARGE_FLOAT;
-  for (int i = 0; i < 3; ++i) {
-    const btScalar gap = std::fabs(t[i]) - (a[i] + b[0] * ar[i][0] + b[1] * ar[i][1] + b[2] * ar[i][2]);
-    if (gap > 0) return false;
-    depth = std::min(depth, -gap);
-  }
-  for (int j = 0; j < 3; ++j) {
-    const btScalar gap = std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) -
-                         (a[0] * ar[0][j] + a[1] * ar[1][j] + a[2] * ar[2][j] + b[j]);
-    if (gap > 0) return false;
-    depth = std::min(depth, -gap);
-  }
+  for (const F4& gaps : {faceA, faceB})
+    for (int i = 0; i < 3; ++i) {
+      if (gaps[i] > 0) return false;
+      depth = std::min(depth, -gaps[i]);
+    }
+  // The edge axes, lane j for each axis i of a.
+  const F4 b1 = F4{b[1], b[2], b[0], 0}, b2 = F4{b[2], b[0], b[1], 0};
   for (int i = 0; i < 3; ++i) {
     const int i1 = Other(i, 1), i2 = Other(i, 2);
-    for (int j = 0; j < 3; ++j) {
-      const int j1 = Other(j, 1), j2 = Other(j, 2);
-      const btScalar ra = a[i1] * ar[i2][j] + a[i2] * ar[i1][j];
-      const btScalar rb = b[j1] * ar[i][j2] + b[j2] * ar[i][j1];
-      if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
-    }
+    const F4 ra = Splat(a[i1]) * ar[i2] + Splat(a[i2]) * ar[i1];
+    const F4 rb = b1 * F4{ar[i][2], ar[i][0], ar[i][1], 0} + b2 * F4{ar[i][1], ar[i][2], ar[i][0], 0};
+    const lanes::I4 apart = abs(Splat(t[i2]) * rows[i1] - Splat(t[i1]) * rows[i2]) > ra + rb;
+    if (apart[0] | apart[1] | apart[2]) return false;
   }
   return true;
 }

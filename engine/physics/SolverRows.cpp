@@ -110,44 +110,12 @@ inline void Push(btSolverBody& body, const btVector3& normal, const btVector3& a
   Store(body.m_deltaAngularVelocity, Load(body.m_deltaAngularVelocity) + da);
 }
 
-// Row above for rows whose scale lies in (0, inf), with what is known of the sides. A fixed
-// side adds +0 * scale = +0 to the sum, which changes no value, and is left out. An impulse of
-// zero changes no velocity either: it adds +-0 to velocity changes that are never -0 (they
-// start at +0, and only -0 + -0 gives -0). Returns the impulse, not its residual.
-template <bool kUpperLimit, int kSides>
-[[gnu::always_inline]] inline btScalar Step(btSolverBody* a, btSolverBody* b, const btSolverConstraint& c) {
-  btScalar impulse;
-  if constexpr (kSides == kBoth) {
-    impulse = Wanted(*a, *b, c);
-  } else {
-    impulse = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
-    if constexpr (kSides == kSideA) impulse -= Along(*a, c.m_contactNormal1, c.m_relpos1CrossNormal) * c.m_jacDiagABInv;
-    if constexpr (kSides == kSideB) impulse -= Along(*b, c.m_contactNormal2, c.m_relpos2CrossNormal) * c.m_jacDiagABInv;
-  }
-  impulse = Limit<kUpperLimit>(impulse, c);
-  if ((kSides & kBoth) && impulse != btScalar(0)) {
-    const V4 i = XyzOf(impulse);
-    if constexpr ((kSides & kSideA) != 0) Push(*a, c.m_contactNormal1, c.m_angularComponentA, i);
-    if constexpr ((kSides & kSideB) != 0) Push(*b, c.m_contactNormal2, c.m_angularComponentB, i);
-  }
-  return impulse;
-}
-
-template <bool kUpperLimit>
-[[gnu::always_inline]] inline btScalar StepSides(const RowSolver::RowBodies& sides, const btSolverConstraint& c) {
-  if (sides.a) {
-    if (sides.b) return Step<kUpperLimit, kBoth>(sides.a, sides.b, c);
-    return Step<kUpperLimit, kSideA>(sides.a, nullptr, c);
-  }
-  if (sides.b) return Step<kUpperLimit, kSideB>(nullptr, sides.b, c);
-  return Step<kUpperLimit, kNeither>(nullptr, nullptr, c);
-}
-
 // Bullet's residual: the largest squared impulse over scale of an iteration, kept as btMax
 // keeps it (a NaN drops what came before). Bullet only asks whether it is above the
 // threshold, except after its last iteration, where the value is kept: once above (and with
 // every scale a finite positive number, so that only a NaN impulse can bring a NaN), the
-// rest of such an iteration need not be summed.
+// rest of such an iteration need not be summed. A zero impulse adds +0, which changes only
+// a NaN.
 struct Residual {
   btScalar value = 0;
   bool above = false;
@@ -160,7 +128,51 @@ struct Residual {
     value = btMax(value, r * r);
     above = !exact && value > threshold;
   }
+  [[gnu::always_inline]] void AddZero() {
+    if (above) return;
+    value = btMax(value, btScalar(0));
+    above = !exact && value > threshold;
+  }
 };
+
+// Row above for rows whose scale lies in (0, inf), with what is known of the sides. A fixed
+// side adds +0 * scale = +0 to the sum, which changes no value, and is left out. An impulse of
+// zero changes no velocity either: it adds +-0 to velocity changes that are never -0 (they
+// start at +0, and only -0 + -0 gives -0).
+template <bool kUpperLimit, int kSides>
+[[gnu::always_inline]] inline void Step(btSolverBody* a, btSolverBody* b, const btSolverConstraint& c, Residual& residual) {
+  btScalar impulse;
+  if constexpr (kSides == kBoth) {
+    impulse = Wanted(*a, *b, c);
+  } else {
+    impulse = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
+    if constexpr (kSides == kSideA) impulse -= Along(*a, c.m_contactNormal1, c.m_relpos1CrossNormal) * c.m_jacDiagABInv;
+    if constexpr (kSides == kSideB) impulse -= Along(*b, c.m_contactNormal2, c.m_relpos2CrossNormal) * c.m_jacDiagABInv;
+  }
+  impulse = Limit<kUpperLimit>(impulse, c);
+  if (impulse != btScalar(0)) {
+    if constexpr ((kSides & kBoth) != 0) {
+      const V4 i = XyzOf(impulse);
+      if constexpr ((kSides & kSideA) != 0) Push(*a, c.m_contactNormal1, c.m_angularComponentA, i);
+      if constexpr ((kSides & kSideB) != 0) Push(*b, c.m_contactNormal2, c.m_angularComponentB, i);
+    }
+    residual.Add(impulse, c);
+  } else {
+    residual.AddZero();
+  }
+}
+
+template <bool kUpperLimit>
+[[gnu::always_inline]] inline void StepSides(const RowSolver::RowBodies& sides, const btSolverConstraint& c,
+                                             Residual& residual) {
+  if (sides.a) {
+    if (sides.b) return Step<kUpperLimit, kBoth>(sides.a, sides.b, c, residual);
+    return Step<kUpperLimit, kSideA>(sides.a, nullptr, c, residual);
+  }
+  if (sides.b) return Step<kUpperLimit, kSideB>(nullptr, sides.b, c, residual);
+  return Step<kUpperLimit, kNeither>(nullptr, nullptr, c, residual);
+}
+
 }  // namespace
 
 btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
@@ -200,7 +212,7 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
   residual.threshold = info.m_leastSquaresResidualThreshold;
   btSolverConstraint* rows = contacts ? &m_tmpSolverContactConstraintPool[0] : nullptr;
   const RowBodies* sides = rowBodies_.data();
-  for (int j = 0; j < contacts; ++j) residual.Add(StepSides<false>(sides[j], rows[j]), rows[j]);
+  for (int j = 0; j < contacts; ++j) StepSides<false>(sides[j], rows[j], residual);
   sides += contacts;
   btSolverConstraint* frictionRows = frictions ? &m_tmpSolverContactFrictionConstraintPool[0] : nullptr;
   for (int j = 0; j < frictions; ++j) {
@@ -209,7 +221,7 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
     if (!(total > btScalar(0))) continue;
     f.m_lowerLimit = -(f.m_friction * total);
     f.m_upperLimit = f.m_friction * total;
-    residual.Add(StepSides<true>(sides[j], f), f);
+    StepSides<true>(sides[j], f, residual);
   }
   return residual.value;
 }
@@ -516,15 +528,17 @@ btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int
   bool positive = true, pushes = false;
   rowBodies_.resize(size_t(m_tmpSolverContactConstraintPool.size() + m_tmpSolverContactFrictionConstraintPool.size()));
   RowBodies* sides = rowBodies_.data();
-  btSolverBody* pool = m_tmpSolverBodyPool.size() ? &m_tmpSolverBodyPool[0] : nullptr;
+  // Each solver body as a row side: itself, or null where it has no body (the fixed one).
+  movable_.resize(size_t(m_tmpSolverBodyPool.size()));
+  for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i)
+    movable_[size_t(i)] = m_tmpSolverBodyPool[i].m_originalBody ? &m_tmpSolverBodyPool[i] : nullptr;
+  btSolverBody* const* movable = movable_.data();
   for (const btConstraintArray* rows : {&m_tmpSolverContactConstraintPool, &m_tmpSolverContactFrictionConstraintPool})
     for (int i = 0; i < rows->size(); ++i) {
       const btSolverConstraint& c = (*rows)[i];
       positive = positive && c.m_jacDiagABInv > 0 && c.m_jacDiagABInv <= std::numeric_limits<btScalar>::max();
       pushes = pushes || c.m_rhsPenetration != btScalar(0);  // zero in friction rows
-      btSolverBody& a = pool[c.m_solverBodyIdA];
-      btSolverBody& b = pool[c.m_solverBodyIdB];
-      *sides++ = RowBodies{a.m_originalBody ? &a : nullptr, b.m_originalBody ? &b : nullptr};
+      *sides++ = RowBodies{movable[c.m_solverBodyIdA], movable[c.m_solverBodyIdB]};
     }
   scalesPositive_ = positive;
   noPush_ = positive && !pushes;

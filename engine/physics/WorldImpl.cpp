@@ -99,14 +99,16 @@ bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w
 
 // A body's object's world pose: the one read last while nothing on or above it changed since
 // (every other write of lastPos, lastRot forgets what they were read from).
-void BodyObjectPose(BodyRecord& rec, const Transform& t, Vec3& p, Quat& q) {
+// True when the pose is the one read last.
+bool BodyObjectPose(BodyRecord& rec, const Transform& t, Vec3& p, Quat& q) {
   if (rec.posedFrom.Holds(t)) {
     p = rec.lastPos;
     q = rec.lastRot;
-    return;
+    return true;
   }
   t.GetPositionAndRotation(p, q);
   rec.posedFrom.Note(t);
+  return false;
 }
 
 btTransform Pose(Vec3 p, Quat q) { return btTransform(Bt(q.Normalized()), Bt(p)); }
@@ -648,14 +650,16 @@ void PhysicsWorld::Impl::PushBody(BodyRecord& rec) {
   Vec3 p;
   Quat q;
   // A sleeper is most likely where it fell asleep; anything awake moved in the last step.
+  bool kept = false;
   if (!body.isActive()) {
-    BodyObjectPose(rec, t, p, q);
+    kept = BodyObjectPose(rec, t, p, q);
   } else {
     t.GetPositionAndRotation(p, q);
     rec.posedFrom.Forget();
   }
   bool wake = false;
-  if (p != rec.lastPos || !Same(q, rec.lastRot)) {  // moved by game code since the last step
+  // Moved by game code since the last step; a pose kept is lastPos itself, unequal only by a NaN.
+  if (kept ? p != p || !Same(q, q) : p != rec.lastPos || !Same(q, rec.lastRot)) {
     body.setWorldTransform(BodyPose(rec, p, q));
     body.setInterpolationWorldTransform(body.getWorldTransform());
     rec.lastPos = p;
