@@ -749,7 +749,9 @@ void PhysicsWorld::Impl::Step(float dt) {
   for (ColliderBody* cb : standaloneList_) FollowStandalone(*cb);
   world->stepSimulation(dt_, 1, dt_);
   ++steps_;  // bodies moved: boxes made before the step are stale
-  for (BodyRecord* rec : bodyList_) ReadBack(*rec);
+  // ReadBack's first checks in line: most bodies are kinematic, or asleep and written back.
+  for (BodyRecord* rec : bodyList_)
+    if (!rec->rb->isKinematic && (rec->body->isActive() || !rec->restWritten)) ReadBack(*rec);
   // Triggers riding on bodies follow them, for the queries until the next step.
   poses_.NewPass();
   for (ColliderBody* cb : ridingList_) FollowStandalone(*cb);
