@@ -77,6 +77,7 @@ void Animator::LoadController() {
   for (size_t i = layerWeights.size(); i < ctrl_->layers.size(); ++i)
     layerWeights.push_back(i == 0 ? 1.0f : ctrl_->layers[i].weight);
   layers_.assign(ctrl_->layers.size(), LayerRun{});
+  ikLayers_ = std::any_of(ctrl_->layers.begin(), ctrl_->layers.end(), [](const AnimatorLayerDef& l) { return l.ikPass; });
   for (size_t i = 0; i < ctrl_->layers.size(); ++i) {
     auto& l = ctrl_->layers[i];
     if (!l.states.empty()) layers_[i].state = std::clamp(l.defaultState, 0, static_cast<int>(l.states.size()) - 1);
@@ -288,6 +289,7 @@ void Animator::LateUpdate() {
   }
   FollowWeights(dt);
   PoseParts();
+  if (!ikLayers_) return;
   for (size_t l = 0; l < ctrl_->layers.size(); ++l) {
     if (!ctrl_->layers[l].ikPass) continue;
     receivers_.clear();

@@ -37,9 +37,9 @@ Navigation* NavMeshAgent::Nav() const { return engine().GetModule<Navigation>();
 
 Vec3 NavMeshAgent::Feet() const { return transform().position() - Vec3{0, baseOffset, 0}; }
 
-bool NavMeshAgent::Placed() const {
+bool NavMeshAgent::PlaceNow() const {
   if (!isActiveAndEnabled()) return false;
-  if (placed_ && onMesh_) return true;  // the usual case, without asking for the module
+  if (placed_ && onMesh_) return true;
   Navigation* nav = Nav();
   // Placed already; an agent that missed the mesh tries again once another mesh is baked.
   if (placed_ && (onMesh_ || !nav || nav->generation() == placedOn_)) return onMesh_;

@@ -103,6 +103,12 @@ namespace {
 
 enum class Kind { SphereBox, CapsuleBox, BoxBox, SensedCompound, SensedSphereCapsule, SphereSphere };
 
+// btBoxShape::getHalfExtentsWithMargin without its three calls for the margin (a box's is its own).
+btVector3 HalfWithMargin(const btBoxShape* box) {
+  const btScalar m = box->getMarginNV();
+  return box->getHalfExtentsWithoutMargin() + btVector3(m, m, m);
+}
+
 const btCapsuleShape* CapsuleOf(const btCollisionObjectWrapper* w) {
   return static_cast<const btCapsuleShape*>(w->getCollisionShape());
 }
@@ -137,7 +143,7 @@ Near SphereBox(const btCollisionObjectWrapper* sphereW, const btCollisionObjectW
   const btVector3 centre = sphereW->getWorldTransform().getOrigin();
   const btVector3 c = InvXform(tb, centre);
   const btVector3& h = box->getHalfExtentsWithoutMargin();
-  const btScalar grow = box->getMargin() + sphere->getRadius();
+  const btScalar grow = box->getMarginNV() + sphere->getRadius();
   btVector3 q(std::clamp(c.x(), -h.x(), h.x()), std::clamp(c.y(), -h.y(), h.y()), std::clamp(c.z(), -h.z(), h.z()));
   btVector3 n = c - q;
   const btScalar len2 = n.length2();
@@ -160,7 +166,7 @@ Near SphereBox(const btCollisionObjectWrapper* sphereW, const btCollisionObjectW
   }
   const Place place(tb);
   const btVector3 normal = lanes::Vector(place.Turn(n));
-  return {distance, normal, lanes::Vector(place(q + n * box->getMargin())), centre - normal * sphere->getRadius()};
+  return {distance, normal, lanes::Vector(place(q + n * box->getMarginNV())), centre - normal * sphere->getRadius()};
 }
 
 // Sphere against a capsule: the sphere's centre against the capsule's core segment. The
@@ -211,7 +217,7 @@ bool CapsuleBox(const btCollisionObjectWrapper* capW, const btCollisionObjectWra
   for (const btVector3& e : p)
     if (std::fabs(e[u]) > h[u] || std::fabs(e[v]) > h[v] || s * e[k] < h[k]) return false;
   const int low = s * p[1][k] < s * p[0][k] ? 1 : 0;
-  const btScalar height = s * p[low][k] - h[k] - box->getMargin();
+  const btScalar height = s * p[low][k] - h[k] - box->getMarginNV();
   btVector3 n(0, 0, 0);
   n[k] = s;
   const btVector3 normal = tb.getBasis() * n;
@@ -231,8 +237,8 @@ bool BoxOnFace(const btCollisionObjectWrapper* smallW, const btCollisionObjectWr
   const btTransform rel = lanes::InverseTimes(tb, smallW->getWorldTransform());
   const btMatrix3x3& r = rel.getBasis();  // columns: the small box's axes in the big one's frame
   const btVector3& c = rel.getOrigin();
-  const btVector3 a = small->getHalfExtentsWithMargin();
-  const btVector3 H = big->getHalfExtentsWithMargin();
+  const btVector3 a = HalfWithMargin(small);
+  const btVector3 H = HalfWithMargin(big);
   btVector3 reach;  // the small box's half size along each of the big one's axes
   for (int i = 0; i < 3; ++i)
     reach[i] = a[0] * std::fabs(r[i][0]) + a[1] * std::fabs(r[i][1]) + a[2] * std::fabs(r[i][2]);
@@ -345,8 +351,8 @@ void Only(btPersistentManifold* m, const btCollisionObjectWrapper* w0, const btC
 bool BoxesOverlap(const btCollisionObjectWrapper* wa, const btCollisionObjectWrapper* wb, btScalar& depth) {
   using lanes::Load;
   using lanes::Splat;
-  const F4 a = Load(static_cast<const btBoxShape*>(wa->getCollisionShape())->getHalfExtentsWithMargin());
-  const F4 b = Load(static_cast<const btBoxShape*>(wb->getCollisionShape())->getHalfExtentsWithMargin());
+  const F4 a = Load(HalfWithMargin(static_cast<const btBoxShape*>(wa->getCollisionShape())));
+  const F4 b = Load(HalfWithMargin(static_cast<const btBoxShape*>(wb->getCollisionShape())));
   const btTransform rel = lanes::InverseTimes(wa->getWorldTransform(), wb->getWorldTransform());
   const btMatrix3x3& r = rel.getBasis();  // b's axes in a's frame, as columns
   const F4 t = Load(rel.getOrigin());

@@ -528,15 +528,17 @@ btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int
   bool positive = true, pushes = false;
   rowBodies_.resize(size_t(m_tmpSolverContactConstraintPool.size() + m_tmpSolverContactFrictionConstraintPool.size()));
   RowBodies* sides = rowBodies_.data();
-  btSolverBody* pool = m_tmpSolverBodyPool.size() ? &m_tmpSolverBodyPool[0] : nullptr;
+  // Each solver body as a row side: itself, or null where it has no body (the fixed one).
+  movable_.resize(size_t(m_tmpSolverBodyPool.size()));
+  for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i)
+    movable_[size_t(i)] = m_tmpSolverBodyPool[i].m_originalBody ? &m_tmpSolverBodyPool[i] : nullptr;
+  btSolverBody* const* movable = movable_.data();
   for (const btConstraintArray* rows : {&m_tmpSolverContactConstraintPool, &m_tmpSolverContactFrictionConstraintPool})
     for (int i = 0; i < rows->size(); ++i) {
       const btSolverConstraint& c = (*rows)[i];
       positive = positive && c.m_jacDiagABInv > 0 && c.m_jacDiagABInv <= std::numeric_limits<btScalar>::max();
       pushes = pushes || c.m_rhsPenetration != btScalar(0);  // zero in friction rows
-      btSolverBody& a = pool[c.m_solverBodyIdA];
-      btSolverBody& b = pool[c.m_solverBodyIdB];
-      *sides++ = RowBodies{a.m_originalBody ? &a : nullptr, b.m_originalBody ? &b : nullptr};
+      *sides++ = RowBodies{movable[c.m_solverBodyIdA], movable[c.m_solverBodyIdB]};
     }
   scalesPositive_ = positive;
   noPush_ = positive && !pushes;

@@ -47,6 +47,7 @@ class RowSolver : public btSequentialImpulseConstraintSolver {
   bool scalesPositive_ = false;
   bool noPush_ = false;  // and no contact row asks to be pushed apart (split impulse)
   std::vector<RowBodies> rowBodies_;  // the contact rows', then the friction rows'
+  std::vector<btSolverBody*> movable_;
 
 };
 
