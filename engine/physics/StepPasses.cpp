@@ -98,4 +98,20 @@ void StepPasses::synchronizeMotionStates() {
   }
 }
 
+void StepPasses::integrateTransforms(btScalar timeStep) {
+  if (getDispatchInfo().m_useContinuous || m_applySpeculativeContactRestitution) {
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    return;
+  }
+  btTransform predicted;
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    body->setHitFraction(1.f);
+    if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+    btTransformUtil::integrateTransform(body->getWorldTransform(), body->getLinearVelocity(), body->getAngularVelocity(),
+                                        timeStep, predicted);
+    body->proceedToTransform(predicted);
+  }
+}
+
 }  // namespace ish
