@@ -117,9 +117,8 @@ void NavMeshAgent::Update() {
   Vec3 p = stood;
   bool going = !isStopped && !corners_.empty();
   float want = going ? speed : 0;
-  float remaining = RemainingFrom(stood);
   if (going && autoBraking)
-    want = std::min(want, std::sqrt(2 * std::max(acceleration, 0.01f) * std::max(remaining - stoppingDistance, 0.0f)));
+    want = std::min(want, std::sqrt(2 * std::max(acceleration, 0.01f) * std::max(RemainingFrom(stood) - stoppingDistance, 0.0f)));
   float prev = speedNow_;
   speedNow_ = want > speedNow_ ? std::min(want, speedNow_ + acceleration * dt) : std::max(want, speedNow_ - acceleration * dt);
   if (!going) {
