@@ -77,6 +77,7 @@ void Animator::LoadController() {
   for (size_t i = layerWeights.size(); i < ctrl_->layers.size(); ++i)
     layerWeights.push_back(i == 0 ? 1.0f : ctrl_->layers[i].weight);
   layers_.assign(ctrl_->layers.size(), LayerRun{});
+  ikLayers_ = std::any_of(ctrl_->layers.begin(), ctrl_->layers.end(), [](const AnimatorLayerDef& l) { return l.ikPass; });
   for (size_t i = 0; i < ctrl_->layers.size(); ++i) {
     auto& l = ctrl_->layers[i];
     if (!l.states.empty()) layers_[i].state = std::clamp(l.defaultState, 0, static_cast<int>(l.states.size()) - 1);
@@ -277,17 +278,21 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
 // ---- the per-frame pass ----
 
 void Animator::LateUpdate() {
-  LoadController();
+  if (!loaded_) LoadController();
   if (!ctrl_) return;
   double dt = static_cast<double>(time().deltaTime) * speed;
-  Ref<Animator> self(this);
   for (size_t l = 0; l < layers_.size(); ++l) {
     // Only an event can call out of here (and so switch this animator off or destroy it).
-    if (!Quiet(l, dt) && (!AdvanceLayer(static_cast<int>(l), dt) || !self || !isActiveAndEnabled())) return;
+    if (!Quiet(l, dt)) {
+      Ref<Animator> self(this);
+      if (!AdvanceLayer(static_cast<int>(l), dt) || !self || !isActiveAndEnabled()) return;
+    }
     TakeTransitions(static_cast<int>(l));
   }
   FollowWeights(dt);
   PoseParts();
+  if (!ikLayers_) return;
+  Ref<Animator> self(this);
   for (size_t l = 0; l < ctrl_->layers.size(); ++l) {
     if (!ctrl_->layers[l].ikPass) continue;
     receivers_.clear();
@@ -334,9 +339,10 @@ void Animator::PoseParts() {
   const AnimationClipDef* clips = ctrl_->clips.data();
   for (size_t l = 0; l < layers_.size(); ++l) {
     const LayerRun& run = layers_[l];
-    if (run.state < 0) continue;
+    if (run.state < 0 || run.posedWeight <= 0) continue;  // a layer of no weight lays nothing
     const auto& states = ctrl_->layers[l].states;
     const AnimatorStateDef& s = states[static_cast<size_t>(run.state)];
+    if (s.clip < 0 && run.from < 0) continue;  // no clip, nothing fading out
     const AnimationClipDef* to = s.clip < 0 ? nullptr : clips + s.clip;
     const float toTime = ClipTimeOf(s, run.time);
     if (run.from >= 0) {
@@ -474,13 +480,14 @@ void Animator::TakeTransitions(int layer) {
   if (run.state < 0) return;
   const AnimatorLayerDef& def = ctrl_->layers[static_cast<size_t>(layer)];
   const AnimatorStateDef& s = def.states[static_cast<size_t>(run.state)];
-  double norm = s.length > 0 ? run.time / s.length : 1.0;
+  // Past a transition's exit time (as a fraction of the clip), worked out only for one that has it.
+  auto past = [&s, &run](float exitTime) { return exitTime < 0 || (s.length > 0 ? run.time / s.length : 1.0) >= exitTime; };
   const AnimatorTransition* take = nullptr;
   for (const AnimatorTransition& t : def.anyState)
-    if (t.toIndex != run.state && (t.exitTime < 0 || norm >= t.exitTime) && Conditions(t)) { take = &t; break; }
+    if (t.toIndex != run.state && past(t.exitTime) && Conditions(t)) { take = &t; break; }
   if (!take)
     for (const AnimatorTransition& t : s.transitions)
-      if ((t.exitTime < 0 || norm >= t.exitTime) && Conditions(t)) { take = &t; break; }
+      if (past(t.exitTime) && Conditions(t)) { take = &t; break; }
   if (!take) return;
   // The trigger that fired the transition is used up; unrelated triggers wait.
   for (const AnimatorCondition& c : take->conditions) {

@@ -178,6 +178,7 @@ class Animator : public Component {
   float lookAtWeight_ = 0;
   bool loaded_ = false;
   bool posed_ = false;  // the first pose takes the weights as they are, without a fade
+  bool ikLayers_ = false;  // some layer asks for the IK pass
   mutable std::set<std::string> warned_;
 };
 

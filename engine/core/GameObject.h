@@ -89,6 +89,7 @@ class Transform {
     uint64_t stamp = 0;  // unique per pose made; 0 until the first
   };
   const Pose& World() const;
+  const Pose& Remake() const;  // World when something changed
   bool Kept() const;
   bool SameLocal(const Pose& kept) const;
   void Refresh(const Transform* parent) const;

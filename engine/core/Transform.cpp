@@ -70,7 +70,7 @@ void Transform::Refresh(const Transform* parent) const {
 
 // Every level up to the root still holds what its kept pose was made from, under the pose
 // of its parent that is kept now: then a pass from the root down would change nothing.
-bool Transform::Kept() const {
+[[gnu::always_inline]] inline bool Transform::Kept() const {  // in World, its one caller
   for (const Transform* t = this;;) {
     const WorldCache& c = t->cache_;
     if (c.stamp == 0 || !t->SameLocal(c.local)) return false;
@@ -83,9 +83,13 @@ bool Transform::Kept() const {
   }
 }
 
-// From the root down, each level checked (and made again if it changed) before the next.
 const Transform::Pose& Transform::World() const {
   if (Kept()) return cache_.world;  // most reads: nothing moved since the last
+  return Remake();
+}
+
+// From the root down, each level checked (and made again if it changed) before the next.
+[[gnu::noinline]] const Transform::Pose& Transform::Remake() const {
   constexpr int kDeep = 32;
   const Transform* chain[kDeep];
   int n = 0;

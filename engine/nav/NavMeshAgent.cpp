@@ -37,9 +37,9 @@ Navigation* NavMeshAgent::Nav() const { return engine().GetModule<Navigation>();
 
 Vec3 NavMeshAgent::Feet() const { return transform().position() - Vec3{0, baseOffset, 0}; }
 
-bool NavMeshAgent::Placed() const {
+bool NavMeshAgent::PlaceNow() const {
   if (!isActiveAndEnabled()) return false;
-  if (placed_ && onMesh_) return true;  // the usual case, without asking for the module
+  if (placed_ && onMesh_) return true;
   Navigation* nav = Nav();
   // Placed already; an agent that missed the mesh tries again once another mesh is baked.
   if (placed_ && (onMesh_ || !nav || nav->generation() == placedOn_)) return onMesh_;
@@ -64,8 +64,8 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
     return false;
   }
   destination_ = target;
-  // Into the corners kept from the last path: agents asking every few frames allocate nothing.
   between_ = -1;
+  // Into the corners kept from the last path: agents asking every few frames allocate nothing.
   if (!Nav()->CalculatePartialPath(Feet(), target, corners_)) return false;
   destination_ = corners_.back();
   corners_.erase(corners_.begin());  // the start is where we stand

@@ -47,7 +47,9 @@ class NavMeshAgent : public Component {
 
  private:
   Navigation* Nav() const;
-  bool Placed() const;  // places the agent on the mesh at its first use
+  // Places the agent on the mesh at its first use; inline for the usual case, placed already.
+  bool Placed() const { return (placed_ && onMesh_ && isActiveAndEnabled()) || PlaceNow(); }
+  bool PlaceNow() const;
   Vec3 Feet() const;
   float RemainingFrom(Vec3 feet) const;
   float BrakedSpeed(Vec3 feet) const;  // the top speed, or less where braking to arrive

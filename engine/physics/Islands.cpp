@@ -106,8 +106,9 @@ void Islands::Solve(btCollisionWorld& world, btConstraintSolver& solver, btConta
   // that need a response go to the solver.
   manifolds_.resize(0);
   const int all = dispatcher.getNumManifolds();
+  btPersistentManifold* const* every = all ? dispatcher.getInternalManifoldPointer() : nullptr;
   for (int i = 0; i < all; ++i) {
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    btPersistentManifold* m = every[i];
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
     if (!((o0 && o0->getActivationState() != ISLAND_SLEEPING) || (o1 && o1->getActivationState() != ISLAND_SLEEPING)))

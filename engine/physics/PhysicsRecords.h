@@ -84,6 +84,10 @@ struct BodyRecord {
   Vec3 readVelocity, readAngular;  // as the last step left them: a change from code wakes a sleeper
   bool readGravity = true;
   bool restWritten = false;  // asleep, and written back since it fell asleep
+  // The constraints linearFactor and angularFactor were made from; at first all bits, every
+  // axis frozen, which is what their zeros say.
+  int factorsOf = -1;
+  Vec3 linearFactor, angularFactor;
   bool kinematicPlaced = false;  // the Bullet body is where the last kinematic push put it
   // A single shape off the origin of a body that physics cannot turn (kinematic, or all its
   // rotation frozen) is the Bullet body's own shape, and the Bullet body sits at the shape:

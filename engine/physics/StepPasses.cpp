@@ -17,13 +17,16 @@ void StepPasses::predictUnconstraintMotion(btScalar timeStep) {
 }
 
 void StepPasses::createPredictiveContacts(btScalar timeStep) {
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-    if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {
+  // Bullet's pass sets each body's hit fraction to 1 first, so it may be set on the way.
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    body->setHitFraction(1);
+    if (body->getCcdSquareMotionThreshold() != 0) {
       btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
       return;
     }
+  }
   releasePredictiveContacts();
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
 }
 
 void StepPasses::Track(btRigidBody* body) {
@@ -95,6 +98,22 @@ void StepPasses::synchronizeMotionStates() {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (body->isActive() && body->getMotionState()) synchronizeSingleMotionState(body);
+  }
+}
+
+void StepPasses::integrateTransforms(btScalar timeStep) {
+  if (getDispatchInfo().m_useContinuous || m_applySpeculativeContactRestitution) {
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    return;
+  }
+  btTransform predicted;
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    body->setHitFraction(1.f);
+    if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+    btTransformUtil::integrateTransform(body->getWorldTransform(), body->getLinearVelocity(), body->getAngularVelocity(),
+                                        timeStep, predicted);
+    body->proceedToTransform(predicted);
   }
 }
 

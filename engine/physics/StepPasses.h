@@ -31,6 +31,9 @@ class StepPasses : public btDiscreteDynamicsWorld {
   // Islands without joints or swept contacts are found and solved by Islands (same results,
   // without Bullet's general sort of every moving body at each step); any other goes to Bullet.
   void calculateSimulationIslands() override;
+  // Bullet's integration of each awake body, its step (btTransformUtil's, as
+  // predictIntegratedTransform calls it) in place of a call; swept motion goes to Bullet's.
+  void integrateTransforms(btScalar timeStep) override;
 
  public:
   void solveConstraints(btContactSolverInfo& info) override;

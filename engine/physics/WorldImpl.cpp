@@ -117,6 +117,15 @@ Vec3 AxisFactor(int constraints, int xBit) {
   return {constraints & xBit ? 0.0f : 1.0f, constraints & (xBit << 1) ? 0.0f : 1.0f,
           constraints & (xBit << 2) ? 0.0f : 1.0f};
 }
+// The body's free (1) and frozen (0) axes, moving and turning, made again only when its
+// constraints change. In line: the call cost more than the factors.
+[[gnu::always_inline]] inline void KeepFactors(BodyRecord& rec) {
+  const int constraints = rec.rb->constraints;
+  if (constraints == rec.factorsOf) return;
+  rec.linearFactor = AxisFactor(constraints, kFreezePositionX);
+  rec.angularFactor = AxisFactor(constraints, kFreezeRotationX);
+  rec.factorsOf = constraints;
+}
 }  // namespace
 
 namespace {
@@ -675,8 +684,8 @@ void PhysicsWorld::Impl::PushBody(BodyRecord& rec) {
     }
     body.activate(true);
   }
-  Vec3 lin = AxisFactor(rb.constraints, kFreezePositionX);
-  Vec3 ang = AxisFactor(rb.constraints, kFreezeRotationX);
+  KeepFactors(rec);
+  const Vec3 lin = rec.linearFactor, ang = rec.angularFactor;
   Vec3 v = Scale(rb.velocity, lin) / (1 + std::max(rb.drag, 0.0f) * dt_);
   Vec3 w = Scale(rb.angularVelocity, ang) / (1 + std::max(rb.angularDrag, 0.0f) * dt_);
   body.setLinearFactor(Bt(lin));
@@ -715,8 +724,8 @@ void PhysicsWorld::Impl::ReadBack(BodyRecord& rec) {
   if (rb.constraints & kFreezePositionZ) p.z = before.z;
   t.SetPosition(p);
   if (turns) t.SetRotation(Q(rec.atShape ? (w * rec.offsetInverse).getRotation() : w.getRotation()));
-  Vec3 lin = AxisFactor(rb.constraints, kFreezePositionX);
-  Vec3 ang = AxisFactor(rb.constraints, kFreezeRotationX);
+  KeepFactors(rec);
+  const Vec3 lin = rec.linearFactor, ang = rec.angularFactor;
   rb.velocity = Scale(V(body.getLinearVelocity()), lin);
   rb.angularVelocity = Scale(V(body.getAngularVelocity()), ang);
   if (!body.isActive()) {
@@ -749,7 +758,9 @@ void PhysicsWorld::Impl::Step(float dt) {
   for (ColliderBody* cb : standaloneList_) FollowStandalone(*cb);
   world->stepSimulation(dt_, 1, dt_);
   ++steps_;  // bodies moved: boxes made before the step are stale
-  for (BodyRecord* rec : bodyList_) ReadBack(*rec);
+  // ReadBack's first checks in line: most bodies are kinematic, or asleep and written back.
+  for (BodyRecord* rec : bodyList_)
+    if (!rec->rb->isKinematic && (rec->body->isActive() || !rec->restWritten)) ReadBack(*rec);
   // Triggers riding on bodies follow them, for the queries until the next step.
   poses_.NewPass();
   for (ColliderBody* cb : ridingList_) FollowStandalone(*cb);
