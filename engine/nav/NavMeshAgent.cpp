@@ -172,11 +172,17 @@ void NavMeshAgent::Update() {
   }
   Vec3 flat{heading.x, 0, heading.z};
   const bool turn = updateRotation && flat.SqrMagnitude() > 1e-6f;
-  if (turn)
+  if (turn) {
+    const Quat look = Quat::LookRotation(flat);
+    // Facing its way already, as nearly every frame, RotateTowards hands back `look` from its
+    // first test: made here, that test spares the call.
+    const Quat& f = facing;
+    const bool faces = std::fabs(f.x * look.x + f.y * look.y + f.z * look.z + f.w * look.w) >= 1.0f;
     transform().SetPositionAndRotation(p + Vec3{0, baseOffset, 0},
-                                       Quat::RotateTowards(facing, Quat::LookRotation(flat), angularSpeed * dt));
-  else
+                                       faces ? look : Quat::RotateTowards(facing, look, angularSpeed * dt));
+  } else {
     transform().SetPosition(p + Vec3{0, baseOffset, 0});
+  }
 }
 
 }  // namespace ish
