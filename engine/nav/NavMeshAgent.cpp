@@ -89,13 +89,13 @@ void NavMeshAgent::ResetPath() {
 // Far from the end of the path the top speed holds however the distance left is rounded: the
 // lengths between the corners are summed once a path (with a margin far over any rounding), and
 // the distance is summed exactly only where braking could begin.
-float NavMeshAgent::BrakedSpeed(Vec3 feet) const {
+inline float NavMeshAgent::BrakedSpeed(Vec3 feet, float toNext) const {
   const float twiceAccel = 2 * std::max(acceleration, 0.01f);
   if (between_ < 0) {
     between_ = 0;
     for (size_t i = 1; i < corners_.size(); ++i) between_ += Distance(corners_[i - 1], corners_[i]);
   }
-  const float floor = (Distance(feet, corners_[0]) + between_) * 0.999f - stoppingDistance;
+  const float floor = (toNext + between_) * 0.999f - stoppingDistance;
   if (twiceAccel * floor > speed * speed * 1.001f) return speed;
   return std::min(speed, std::sqrt(twiceAccel * std::max(RemainingFrom(feet) - stoppingDistance, 0.0f)));
 }
@@ -136,7 +136,14 @@ void NavMeshAgent::Update() {
   const Vec3 stood = at - Vec3{0, baseOffset, 0};
   Vec3 p = stood;
   bool going = !isStopped && !corners_.empty();
-  float want = !going ? 0 : autoBraking ? BrakedSpeed(stood) : speed;
+  // Measured once for the speed and for the first stretch walked (the same difference, turned).
+  Vec3 toNext;
+  float dNext = 0;
+  if (going) {
+    toNext = corners_[0] - p;
+    dNext = toNext.Magnitude();
+  }
+  float want = !going ? 0 : autoBraking ? BrakedSpeed(stood, dNext) : speed;
   float prev = speedNow_;
   speedNow_ = want > speedNow_ ? std::min(want, speedNow_ + acceleration * dt) : std::max(want, speedNow_ - acceleration * dt);
   if (!going) {
@@ -148,9 +155,9 @@ void NavMeshAgent::Update() {
   }
   float travel = 0.5f * (prev + speedNow_) * dt;
   Vec3 heading = velocity_;
-  while (!corners_.empty() && travel > 0) {
-    Vec3 to = corners_[0] - p;
-    float d = to.Magnitude();
+  for (bool first = true; !corners_.empty() && travel > 0; first = false) {
+    const Vec3 to = first ? toNext : corners_[0] - p;
+    const float d = first ? dNext : to.Magnitude();
     if (d > 1e-5f) heading = to / d;
     if (d > travel) {
       p += heading * travel;
