@@ -88,6 +88,16 @@ void Pedestrian::Begin(TrafficLane* path, int next) {
   }
 }
 
+// Kept while it lives, and looked up again in a copy of the walker, whose kept one is the
+// original's.
+NavMeshAgent* Pedestrian::Agent() {
+  NavMeshAgent* a = agent_.get();
+  if (a && a->gameObject() == gameObject()) return a;
+  a = GetComponent<NavMeshAgent>();
+  agent_ = a;
+  return a;
+}
+
 GameObject* Pedestrian::NearestThreat() const {
   const Vec3 pos = transform().position();
   float best = scatterRadius * scatterRadius;
@@ -120,7 +130,7 @@ void Pedestrian::FixedUpdate() {
   // Everyone looks round on the same beat, so the one list of threats made for that step
   // serves them all (a list for each walker's own moment cost a walk of the whole scene each).
   thinkAt_ = (std::floor(now / kThinkEvery + 0.5) + 1) * kThinkEvery;
-  auto* agent = GetComponent<NavMeshAgent>();
+  NavMeshAgent* agent = Agent();
   if (!agent) return;
   if (GameObject* t = NearestThreat()) {
     Vec3 away = Flat(transform().position() - t->transform().position());

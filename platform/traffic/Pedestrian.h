@@ -37,9 +37,11 @@ class Pedestrian : public Component {
 
  private:
   GameObject* NearestThreat() const;
+  NavMeshAgent* Agent();
   void WalkOn(NavMeshAgent& agent);
 
   Ref<GameObject> threat_;
+  Ref<NavMeshAgent> agent_;
   bool scattering_ = false;
   double calmAt_ = 0;     // game time the scare is over
   double thinkAt_ = 0;    // next look around
