@@ -64,6 +64,7 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
     return false;
   }
   destination_ = target;
+  between_ = -1;
   // Into the corners kept from the last path: agents asking every few frames allocate nothing.
   if (!Nav()->CalculatePartialPath(Feet(), target, corners_)) return false;
   destination_ = corners_.back();
@@ -80,12 +81,30 @@ float NavMeshAgent::RemainingFrom(Vec3 feet) const {
   return d;
 }
 
-void NavMeshAgent::ResetPath() { corners_.clear(); }
+void NavMeshAgent::ResetPath() {
+  corners_.clear();
+  between_ = -1;
+}
+
+// Far from the end of the path the top speed holds however the distance left is rounded: the
+// lengths between the corners are summed once a path (with a margin far over any rounding), and
+// the distance is summed exactly only where braking could begin.
+inline float NavMeshAgent::BrakedSpeed(Vec3 feet, float toNext) const {
+  const float twiceAccel = 2 * std::max(acceleration, 0.01f);
+  if (between_ < 0) {
+    between_ = 0;
+    for (size_t i = 1; i < corners_.size(); ++i) between_ += Distance(corners_[i - 1], corners_[i]);
+  }
+  const float floor = (toNext + between_) * 0.999f - stoppingDistance;
+  if (twiceAccel * floor > speed * speed * 1.001f) return speed;
+  return std::min(speed, std::sqrt(twiceAccel * std::max(RemainingFrom(feet) - stoppingDistance, 0.0f)));
+}
 
 bool NavMeshAgent::Warp(Vec3 position) {
   Navigation* nav = Nav();
   Vec3 at;
   corners_.clear();
+  between_ = -1;
   velocity_ = {};
   speedNow_ = 0;
   placed_ = true;
@@ -99,6 +118,7 @@ void NavMeshAgent::OnEnable() { placed_ = false; }
 
 void NavMeshAgent::OnDisable() {
   corners_.clear();
+  between_ = -1;
   velocity_ = {};
   speedNow_ = 0;
   placed_ = onMesh_ = false;
@@ -116,9 +136,14 @@ void NavMeshAgent::Update() {
   const Vec3 stood = at - Vec3{0, baseOffset, 0};
   Vec3 p = stood;
   bool going = !isStopped && !corners_.empty();
-  float want = going ? speed : 0;
-  if (going && autoBraking)
-    want = std::min(want, std::sqrt(2 * std::max(acceleration, 0.01f) * std::max(RemainingFrom(stood) - stoppingDistance, 0.0f)));
+  // Measured once for the speed and for the first stretch walked (the same difference, turned).
+  Vec3 toNext;
+  float dNext = 0;
+  if (going) {
+    toNext = corners_[0] - p;
+    dNext = toNext.Magnitude();
+  }
+  float want = !going ? 0 : autoBraking ? BrakedSpeed(stood, dNext) : speed;
   float prev = speedNow_;
   speedNow_ = want > speedNow_ ? std::min(want, speedNow_ + acceleration * dt) : std::max(want, speedNow_ - acceleration * dt);
   if (!going) {
@@ -130,9 +155,9 @@ void NavMeshAgent::Update() {
   }
   float travel = 0.5f * (prev + speedNow_) * dt;
   Vec3 heading = velocity_;
-  while (!corners_.empty() && travel > 0) {
-    Vec3 to = corners_[0] - p;
-    float d = to.Magnitude();
+  for (bool first = true; !corners_.empty() && travel > 0; first = false) {
+    const Vec3 to = first ? toNext : corners_[0] - p;
+    const float d = first ? dNext : to.Magnitude();
     if (d > 1e-5f) heading = to / d;
     if (d > travel) {
       p += heading * travel;
@@ -141,22 +166,30 @@ void NavMeshAgent::Update() {
       p = corners_[0];
       travel -= d;
       corners_.erase(corners_.begin());
+      between_ = -1;
     }
   }
   velocity_ = heading.Normalized() * speedNow_;
   bool arrived = corners_.empty() || (stoppingDistance > 0 && RemainingFrom(stood) <= stoppingDistance);
   if (arrived) {
     corners_.clear();
+    between_ = -1;
     speedNow_ = 0;
     velocity_ = {};
   }
   Vec3 flat{heading.x, 0, heading.z};
   const bool turn = updateRotation && flat.SqrMagnitude() > 1e-6f;
-  if (turn)
+  if (turn) {
+    const Quat look = Quat::LookRotation(flat);
+    // Facing its way already, as nearly every frame, RotateTowards hands back `look` from its
+    // first test: made here, that test spares the call.
+    const Quat& f = facing;
+    const bool faces = std::fabs(f.x * look.x + f.y * look.y + f.z * look.z + f.w * look.w) >= 1.0f;
     transform().SetPositionAndRotation(p + Vec3{0, baseOffset, 0},
-                                       Quat::RotateTowards(facing, Quat::LookRotation(flat), angularSpeed * dt));
-  else
+                                       faces ? look : Quat::RotateTowards(facing, look, angularSpeed * dt));
+  } else {
     transform().SetPosition(p + Vec3{0, baseOffset, 0});
+  }
 }
 
 }  // namespace ish

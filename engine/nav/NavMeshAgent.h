@@ -52,7 +52,10 @@ class NavMeshAgent : public Component {
   bool PlaceNow() const;
   Vec3 Feet() const;
   float RemainingFrom(Vec3 feet) const;
+  // The top speed, or less where braking to arrive; `toNext` is the distance to corners_[0].
+  float BrakedSpeed(Vec3 feet, float toNext) const;
   std::vector<Vec3> corners_;  // remaining corners; [0] is the next one to reach
+  mutable float between_ = -1;  // the corners' distances from each to the next, summed; -1: not yet
   Vec3 destination_;
   Vec3 velocity_;
   float speedNow_ = 0;

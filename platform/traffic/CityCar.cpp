@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/Engine.h"
@@ -49,6 +50,13 @@ bool Facing(bool upright, Vec3 heading, Vec3 dir) {
 // A cosine above this is an angle under 19.9 degrees, clear of the 20 at which corners slow
 // the car whatever the rounding of the arc cosine.
 constexpr float kWellInsideCorner = 0.9403f;
+// Nothing pushes: every component is zero of either sign, as `v == Vec3{}` has it, told from
+// the bits at once (a NaN is not zero either way).
+bool Unpushed(const Vec3& v) {
+  uint32_t b[3];
+  std::memcpy(b, &v, sizeof b);
+  return ((b[0] | b[1] | b[2]) << 1) == 0;
+}
 // Highest speed from which `braking` still stops within `room` metres.
 float StoppingSpeed(float room, float braking) { return room <= 0 ? 0.0f : std::sqrt(2.0f * braking * room); }
 }  // namespace
@@ -143,8 +151,8 @@ void CityCar::ApplyDamage(const DamageRecord&) { knocked_ = true; }
 
 // Whatever today would knock a car about: a touch, a lift, a push, a hold, a hit.
 bool CityCar::Disturbed(const Rigidbody& rb, const TrafficLane* l) {
-  return knocked_ || rb.isKinematic || std::fabs(rb.velocity.y) > kResting || rb.pendingForce != Vec3{} ||
-         rb.pendingTorque != Vec3{} || !l || l->Count() < 2 || waypoint < 0 || !FlatStretch(*l, waypoint);
+  return knocked_ || rb.isKinematic || std::fabs(rb.velocity.y) > kResting || !Unpushed(rb.pendingForce) ||
+         !Unpushed(rb.pendingTorque) || !l || l->Count() < 2 || waypoint < 0 || !FlatStretch(*l, waypoint);
 }
 
 void CityCar::Carry(Rigidbody& rb) {
@@ -167,7 +175,7 @@ void CityCar::Release(Rigidbody& rb) {
 void CityCar::CountCalm(Rigidbody& rb, float dt, const TrafficLane* l) {
   std::erase_if(touching_, [](const Ref<Collider>& r) { return !r || !r->isActiveAndEnabled(); });
   if (knocked_ || rb.isKinematic || std::fabs(rb.velocity.y) > kSettling || !touching_.empty() ||
-      rb.pendingForce != Vec3{} || rb.pendingTorque != Vec3{}) {
+      !Unpushed(rb.pendingForce) || !Unpushed(rb.pendingTorque)) {
     calm_ = 0;
     return;
   }
@@ -285,10 +293,12 @@ float CityCar::JunctionLimit(float wanted, Vec3 pos, Vec3 heading) {
   // Beyond the braking distance from the wanted speed (and a margin over any rounding) a
   // crossing cannot slow the car: no root is needed to know.
   const float need = wanted * wanted / (2.0f * braking);
+  // Summed across the ground only: `heading` is flat, so the heights add exactly nothing.
   for (TrafficJunction* j : *junctions_) {
-    Vec3 to = Flat(j->centre() - pos);
-    if (Dot(to, heading) <= 0) continue;  // behind
-    const float sqr = to.SqrMagnitude(), far = (j->radius + need + 0.51f) * 1.001f;
+    const Vec3 c = j->centre();
+    const float tx = c.x - pos.x, tz = c.z - pos.z;
+    if (tx * heading.x + tz * heading.z <= 0) continue;  // behind
+    const float sqr = tx * tx + tz * tz, far = (j->radius + need + 0.51f) * 1.001f;
     if (sqr > far * far) continue;
     float d = std::sqrt(sqr);
     if (d <= j->radius) continue;  // inside: clear it

@@ -25,7 +25,11 @@ struct ThreatSpots {
     const std::vector<GameObject*>* list = nullptr;
     uint64_t frame = 0;
     double fixedTime = -1;
-    std::vector<Vec3> at;  // flat
+    // Flat: a walker's distance to a threat is measured across the ground only.
+    struct Spot {
+      float x, z;
+    };
+    std::vector<Spot> at;
   };
   std::vector<Seen> seen;  // one per list of tags in use (nearly always one)
 
@@ -43,7 +47,10 @@ struct ThreatSpots {
       s->frame = t.frameCount;
       s->fixedTime = t.fixedTime;
       s->at.clear();
-      for (GameObject* g : *s->list) s->at.push_back(Flat(g->transform().position()));
+      for (GameObject* g : *s->list) {
+        const Vec3 p = g->transform().position();
+        s->at.push_back({p.x, p.z});
+      }
     }
     return *s;
   }
@@ -82,13 +89,15 @@ void Pedestrian::Begin(TrafficLane* path, int next) {
 }
 
 GameObject* Pedestrian::NearestThreat() const {
-  const Vec3 pos = Flat(transform().position());
+  const Vec3 pos = transform().position();
   float best = scatterRadius * scatterRadius;
   GameObject* found = nullptr;
   const ThreatSpots::Seen& seen = engine().Owned<ThreatSpots>().Of(engine(), scatterTags);
   const std::vector<GameObject*>& threats = *seen.list;
-  for (size_t i = 0; i < threats.size(); ++i) {
-    float d2 = (seen.at[i] - pos).SqrMagnitude();
+  const ThreatSpots::Seen::Spot* at = seen.at.data();
+  for (size_t i = 0, n = threats.size(); i < n; ++i) {
+    // The flat squared distance to the bit (the heights' difference, 0, adds nothing).
+    const float dx = at[i].x - pos.x, dz = at[i].z - pos.z, d2 = dx * dx + dz * dz;
     if (d2 < best && !IsOwnPart(threats[i], gameObject())) best = d2, found = threats[i];
   }
   return found;

@@ -1,5 +1,7 @@
 #include "platform/traffic/TrafficWheels.h"
 
+#include <cstring>
+
 #include "engine/audio/AudioSource.h"
 
 namespace ish {
@@ -22,10 +24,19 @@ void TrafficWheels::Roll(float speed, float dt) {
       turnDegrees_ = degrees;
       turn_ = Quat::Euler(degrees, 0, 0);
     }
+    // A car's wheels start alike and turn alike, so they stay alike to the bit: a wheel whose
+    // turn is the one just made for the wheel before it takes that result.
+    bool made = false;
+    Quat from, to;
     for (auto& w : wheels)
       if (GameObject* g = w.get()) {
-        Transform& t = g->transform();
-        t.localRotation = (t.localRotation * turn_).Normalized();
+        Quat& r = g->transform().localRotation;
+        if (!made || std::memcmp(&r, &from, sizeof r) != 0) {
+          made = true;
+          from = r;
+          to = (r * turn_).Normalized();
+        }
+        r = to;
       }
   }
   Sound(drive, speed);

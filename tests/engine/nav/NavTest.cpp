@@ -101,6 +101,47 @@ TEST_F(TestWorldNav, AgentWalksAroundTheBlockAndStopsAtItsDestination) {
   EXPECT_FALSE(agent->SetDestination({0, 0, 8}));
 }
 
+// Braking begins where the distance left along the path (corners and all) first allows it,
+// whether the path is the first one, ends short of its goal, or is replaced on the way.
+TEST_F(TestWorldNav, AgentBrakesInTimeToArriveAtTheEndOfWhicheverPathItWalks) {
+  const float accel = 2, top = 4;
+  for (float stop : {0.0f, 1.5f}) {
+    for (bool retarget : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "stopping " << stop << (retarget ? ", sent elsewhere" : ""));
+      GameObject* go = engine.CreateObject("Agent");
+      go->transform().SetPosition({-20, 0, 0});
+      auto* agent = go->AddComponent<NavMeshAgent>();
+      agent->speed = top;
+      agent->acceleration = accel;
+      agent->stoppingDistance = stop;
+      ASSERT_TRUE(agent->SetDestination({20, 0, 0}));
+      ASSERT_GE(agent->pathCorners().size(), 2u);  // round the block
+      Vec3 goal = agent->destination();
+      float fastest = 0;
+      int frame = 0;
+      for (; frame < 900 && agent->hasPath(); ++frame) {
+        if (retarget && frame == 150) {  // cruising: sent to a point a little ahead
+          ASSERT_EQ(agent->velocity().Magnitude(), top);
+          Vec3 at = go->transform().position();
+          ASSERT_TRUE(agent->SetDestination(at + agent->velocity().Normalized() * (stop + 2.5f)));
+          goal = agent->destination();
+        }
+        engine.Step(1);
+        const float v = agent->velocity().Magnitude(), left = agent->remainingDistance() - stop;
+        if (!agent->hasPath()) break;
+        // At full speed until the braking distance, and well under it for the last metre.
+        if (fastest == top && left > top * top / (2 * accel) + 1) EXPECT_EQ(v, top) << "frame " << frame;
+        if (left < 1) EXPECT_LT(v, 0.8f * top) << "frame " << frame;
+        fastest = std::max(fastest, v);
+      }
+      EXPECT_FALSE(agent->hasPath());
+      EXPECT_EQ(fastest, top);
+      EXPECT_NEAR(Distance(go->transform().position(), goal), stop, 0.25f);
+      engine.Destroy(go);
+    }
+  }
+}
+
 TEST(Navigation, ObstacleClosesTheGapUntilSwitchedOff) {
   Engine engine{EngineConfig{.echoLog = false}};
   engine.AddModule<PhysicsWorld>(engine);
