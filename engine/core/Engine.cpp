@@ -48,6 +48,7 @@ Engine::~Engine() {
   scenes_.clear();
   // Last added first, each gone from the index before it goes, so a module that asks for
   // another while it shuts down finds it alive or not at all.
+  for (auto& h : hooked_) h.clear();
   while (!modules_.empty()) {
     std::unique_ptr<Module> m = std::move(modules_.back());
     modules_.pop_back();
@@ -86,11 +87,11 @@ void Engine::Frame(float realDt) {
   scheduler_.ResumeFrameWaits();                               // 5
   scheduler_.RunDueInvokes();
   RunPhase(2, [](Component& c) { c.LateUpdate(); });           // 6
-  for (auto& m : modules_) m->Render(*this);                   // 7
+  for (Module* m : hooked_[1]) m->Render(*this);               // 7
   scheduler_.ResumeEndOfFrameWaits();                          // 8
   RunDestructions();                                           // 9
   RunSceneSwitch();                                            // 10
-  for (auto& m : modules_) m->EndFrame(*this);                 // 11
+  for (Module* m : hooked_[2]) m->EndFrame(*this);             // 11
 
   ++time_.frameCount;
   inFrame_ = false;
@@ -122,7 +123,7 @@ void Engine::RunFixedSteps() {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     RunPhase(0, [](Component& c) { c.FixedUpdate(); });
-    for (auto& m : modules_) m->FixedStep(*this);
+    for (Module* m : hooked_[0]) m->FixedStep(*this);
     scheduler_.ResumeFixedStepWaits();
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;

@@ -3,6 +3,7 @@
 // a component needs is reached from its object (`engine()`), never from a global.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -48,6 +49,10 @@ class Engine {
     const size_t slot = ModuleSlot<M>();
     if (moduleSlots_.size() <= slot) moduleSlots_.resize(slot + 1, nullptr);
     moduleSlots_[slot] = m.get();
+    // Only the modules whose type has a frame hook are called for it.
+    if constexpr (!std::is_same_v<decltype(&M::FixedStep), decltype(&Module::FixedStep)>) hooked_[0].push_back(m.get());
+    if constexpr (!std::is_same_v<decltype(&M::Render), decltype(&Module::Render)>) hooked_[1].push_back(m.get());
+    if constexpr (!std::is_same_v<decltype(&M::EndFrame), decltype(&Module::EndFrame)>) hooked_[2].push_back(m.get());
     modules_.push_back(std::move(m));
     return ref;
   }
@@ -241,6 +246,7 @@ class Engine {
   ObjectTable& objects_ = ObjectTable::Create();
   Scheduler scheduler_;
   std::vector<std::unique_ptr<Module>> modules_;
+  std::vector<Module*> hooked_[3];  // with their own FixedStep, Render, EndFrame; in the order added
   // Indexed by ModuleSlot<M>(): the module of exactly that type, or null.
   std::vector<Module*> moduleSlots_;
   std::vector<std::shared_ptr<void>> owned_;  // indexed by OwnedSlot<T>()

@@ -18,6 +18,12 @@ class NotingModule : public Module {
   void EndFrame(Engine&) override { Journal().push_back("module.EndFrame"); }
 };
 
+class RenderOnly : public Module {
+ public:
+  void Render(Engine&) override { Journal().push_back("renderOnly.Render"); }
+};
+class HooksOfItsBase : public NotingModule {};
+
 // Sets up one of everything a frame runs, from its Update of the frame before.
 class Conductor : public Component {
  public:
@@ -107,6 +113,15 @@ TEST_F(FrameOrder, EveryStepOfOneFrameInItsPlace) {
                        "doomed.OnDisable", "doomed.OnDestroy",                   // 9
                        "load Next",                                              // 10
                        "module.EndFrame"}));                                     // 11
+}
+
+// Each hook reaches the modules whose type has it (its own or a base's), in the order added.
+TEST_F(FrameOrder, ModulesHearTheHooksTheirTypesHaveInTheOrderAdded) {
+  engine.AddModule<RenderOnly>();
+  engine.AddModule<HooksOfItsBase>();
+  engine.Frame(0.02f);
+  EXPECT_EQ(Take(), (S{"module.FixedStep", "module.FixedStep", "module.Render", "renderOnly.Render", "module.Render",
+                       "module.EndFrame", "module.EndFrame"}));
 }
 
 TEST_F(FrameOrder, FixedStepsReadTheirOwnTime) {
