@@ -447,30 +447,36 @@ void PhysicsWorld::Impl::RefreshEdited() {
 }
 
 void PhysicsWorld::Impl::FollowStandalone(ColliderBody& cb) {
-  // Most shapes stand still: the same local values all the way up make the same pose.
+  // Most shapes stand still: the same local values all the way up make the same pose. The
+  // still path is kept small (no pose held on the stack) and the rest is done out of line.
   const Transform& t = cb.collider->transform();
-  bool moved = false;
+  if (cb.shapeDirty || !poses_.Holds(cb.posedFrom, t)) return FollowPosed(cb, t);
+  KeepAwake(cb, false);
+}
+
+void PhysicsWorld::Impl::KeepAwake(ColliderBody& cb, bool moved) {
+  if (cb.onBody) return;
+  // A still shape is asleep to Bullet, so its pairs with sleeping bodies (a parked car on the
+  // ground) are not tested again at every step; in a step it is placed or moved it is awake,
+  // and a sleeper it now meets is tested (a trigger moved onto a parked car hears it).
+  const int state = moved || cb.wakeNext ? ACTIVE_TAG : ISLAND_SLEEPING;
+  if (cb.object->getActivationState() != state) cb.object->forceActivationState(state);
+  cb.wakeNext = false;
+}
+
+void PhysicsWorld::Impl::FollowPosed(ColliderBody& cb, const Transform& t) {
   Vec3 p;
   Quat q;
-  if (cb.shapeDirty || !poses_.Holds(cb.posedFrom, t)) {
-    Vec3 scale;
-    ShapePose(cb, p, q, scale);
-    poses_.Note(cb.posedFrom, t);
-    if (scale != cb.builtScale || cb.shapeDirty) {
-      BuildShape(cb);
-      cb.object->setCollisionShape(cb.shape.get());
-      cb.lastRot = Quat{0, 0, 0, 0};  // forces the bounds update below
-    }
-    moved = !(p == cb.lastPos && Same(q, cb.lastRot));
+  Vec3 scale;
+  ShapePose(cb, p, q, scale);
+  poses_.Note(cb.posedFrom, t);
+  if (scale != cb.builtScale || cb.shapeDirty) {
+    BuildShape(cb);
+    cb.object->setCollisionShape(cb.shape.get());
+    cb.lastRot = Quat{0, 0, 0, 0};  // forces the bounds update below
   }
-  if (!cb.onBody) {
-    // A still shape is asleep to Bullet, so its pairs with sleeping bodies (a parked car on the
-    // ground) are not tested again at every step; in a step it is placed or moved it is awake,
-    // and a sleeper it now meets is tested (a trigger moved onto a parked car hears it).
-    const int state = moved || cb.wakeNext ? ACTIVE_TAG : ISLAND_SLEEPING;
-    if (cb.object->getActivationState() != state) cb.object->forceActivationState(state);
-    cb.wakeNext = false;
-  }
+  const bool moved = !(p == cb.lastPos && Same(q, cb.lastRot));
+  KeepAwake(cb, moved);
   if (!moved) return;
   cb.lastPos = p;
   cb.lastRot = q;

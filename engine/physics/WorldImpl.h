@@ -145,6 +145,8 @@ struct PhysicsWorld::Impl {
   // Where the Bullet body goes for an object at p, q.
   static btTransform BodyPose(BodyRecord& rec, Vec3 p, Quat q);
   void FollowStandalone(ColliderBody& cb);
+  [[gnu::noinline]] void FollowPosed(ColliderBody& cb, const Transform& t);
+  void KeepAwake(ColliderBody& cb, bool moved);
   void RefreshEdited();
   void ReadBack(BodyRecord& rec);
   void DetectPairs(std::vector<Event>& events);
