@@ -84,7 +84,7 @@ class Transform {
   struct WorldCache {
     Pose world;
     Pose local;
-    const Transform* parent = nullptr;
+    const GameObject* parent = nullptr;  // the object itself, as the walk up reads it
     uint64_t parentStamp = 0;
     uint64_t stamp = 0;  // unique per pose made; 0 until the first
   };
@@ -92,7 +92,7 @@ class Transform {
   const Pose& Remake() const;  // World when something changed
   bool Kept() const;
   bool SameLocal(const Pose& kept) const;
-  void Refresh(const Transform* parent) const;
+  void Refresh(const GameObject* parent) const;
   GameObject* owner_ = nullptr;
   mutable WorldCache cache_;
 };

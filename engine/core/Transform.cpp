@@ -48,18 +48,19 @@ inline bool Transform::SameLocal(const Pose& kept) const {
   return (d[0] | d[1] | (a2 ^ b2)) == 0;
 }
 
-void Transform::Refresh(const Transform* parent) const {
+void Transform::Refresh(const GameObject* parent) const {
   WorldCache& c = cache_;
-  if (c.stamp != 0 && c.parent == parent && (!parent || c.parentStamp == parent->cache_.stamp) &&
+  if (c.stamp != 0 && c.parent == parent && (!parent || c.parentStamp == parent->transform_.cache_.stamp) &&
       SameLocal(c.local))
     return;
   c.local = {localPosition, localRotation, localScale};
   if (parent) {
-    const Pose& pw = parent->cache_.world;
+    const WorldCache& pc = parent->transform_.cache_;
+    const Pose& pw = pc.world;
     c.world.position = pw.position + pw.rotation * Scale(pw.scale, localPosition);
     c.world.rotation = pw.rotation * localRotation;
     c.world.scale = Scale(pw.scale, localScale);
-    c.parentStamp = parent->cache_.stamp;
+    c.parentStamp = pc.stamp;
   } else {
     c.world = c.local;
     c.parentStamp = 0;
@@ -75,9 +76,9 @@ void Transform::Refresh(const Transform* parent) const {
     const WorldCache& c = t->cache_;
     if (c.stamp == 0 || !t->SameLocal(c.local)) return false;
     const GameObject* pg = t->owner_->parent_;
-    const Transform* p = pg ? &pg->transform_ : nullptr;
-    if (c.parent != p) return false;
-    if (!p) return true;
+    if (c.parent != pg) return false;
+    if (!pg) return true;
+    const Transform* p = &pg->transform_;
     if (c.parentStamp != p->cache_.stamp) return false;
     t = p;
   }
@@ -93,18 +94,18 @@ const Transform::Pose& Transform::World() const {
   constexpr int kDeep = 32;
   const Transform* chain[kDeep];
   int n = 0;
-  const Transform* above = nullptr;
+  const GameObject* above = nullptr;
   for (const Transform* t = this; t; t = t->parent()) {
     if (n == kDeep) {  // deeper than any model: the part above, the same way, first
       t->World();
-      above = t;
+      above = t->owner_;
       break;
     }
     chain[n++] = t;
   }
   for (int k = n - 1; k >= 0; --k) {
     chain[k]->Refresh(above);
-    above = chain[k];
+    above = chain[k]->owner_;
   }
   return cache_.world;
 }
@@ -136,7 +137,7 @@ void Transform::SetPositionAndRotation(Vec3 pos, Quat q) {
   localRotation = (pt.rotation.Inverse() * q).Normalized();
   // The parent's pose is at hand and kept: make this one now, as the next read would, so that
   // read finds it kept instead of walking the chain again.
-  Refresh(&p->transform());
+  Refresh(p);
 }
 
 Vec3 Transform::lossyScale() const {

@@ -45,6 +45,9 @@ struct ColliderBody {
   const unsigned char* fields = nullptr;
   unsigned char fieldWords = 0;
   uint64_t builtFields[3] = {};
+  // fieldWords where the same bits of those fields mean an unedited shape (no NaN in the box):
+  // the step's check of most colliders is then these words and the trigger switch alone.
+  unsigned char quietWords = 0;
   bool builtTrigger = false;
   Vec3 lastPos;
   Quat lastRot;

@@ -310,6 +310,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderBody& cb) {
   } else {
     cb.shape = std::make_unique<btSphereShape>(1e-3f);
   }
+  cb.quietWords = cb.builtLocalPlain ? cb.fieldWords : 0;
   cb.shapeDirty = false;
 }
 
@@ -406,17 +407,17 @@ Bounds LocalOf(const ColliderBody& cb) {
   }
 }
 // The fields the shape's box was built from hold the same bits (false for a kind not known here).
-bool FieldsHeld(const ColliderBody& cb) {
-  if (cb.fieldWords == 0) return false;
+bool SameFields(const ColliderBody& cb, unsigned words) {
   uint64_t now[3];
   std::memcpy(now, cb.fields, 16);
   uint64_t differ = (now[0] ^ cb.builtFields[0]) | (now[1] ^ cb.builtFields[1]);
-  if (cb.fieldWords == 3) {
+  if (words == 3) {
     std::memcpy(&now[2], cb.fields + 16, 8);
     differ |= now[2] ^ cb.builtFields[2];
   }
   return differ == 0;
 }
+bool FieldsHeld(const ColliderBody& cb) { return cb.fieldWords != 0 && SameFields(cb, cb.fieldWords); }
 // SameBounds(now, built), with the common answer (the same bits, no NaN) found by one compare.
 bool Unedited(const Bounds& now, const ColliderBody& cb) {
   return SameBits(now, cb.builtLocal) ? cb.builtLocalPlain : SameBounds(now, cb.builtLocal);
@@ -432,6 +433,8 @@ void PhysicsWorld::Impl::RefreshEdited() {
     Collider* c = cb->collider;
     if (c->isTrigger != cb->builtTrigger) {
       rehome.push_back(c);
+    } else if (cb->quietWords && SameFields(*cb, cb->quietWords)) {
+      continue;
     } else if (!cb->isMesh && !(FieldsHeld(*cb) ? cb->builtLocalPlain : Unedited(LocalOf(*cb), *cb))) {
       cb->shapeDirty = true;
       if (cb->owner) cb->owner->compoundDirty = true;
