@@ -107,13 +107,28 @@ void StepPasses::integrateTransforms(btScalar timeStep) {
     return;
   }
   btTransform predicted;
+  turned_.resize(m_nonStaticRigidBodies.size());
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     body->setHitFraction(1.f);
     if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
     btTransformUtil::integrateTransform(body->getWorldTransform(), body->getLinearVelocity(), body->getAngularVelocity(),
                                         timeStep, predicted);
-    body->proceedToTransform(predicted);
+    Turned& last = turned_[i];
+    const btMatrix3x3& inertia = body->getInvInertiaTensorWorld();
+    if (last.body != body || std::memcmp(&last.basis, &predicted.getBasis(), sizeof last.basis) != 0 ||
+        std::memcmp(&last.local, &body->getInvInertiaDiagLocal(), sizeof last.local) != 0 ||
+        std::memcmp(&last.inertia, &inertia, sizeof last.inertia) != 0) {
+      body->proceedToTransform(predicted);
+      last = Turned{body, predicted.getBasis(), body->getInvInertiaDiagLocal(), body->getInvInertiaTensorWorld()};
+      continue;
+    }
+    // proceedToTransform but for its inertia sum, whose inputs are those of the sum it holds.
+    // Written in place, as Bullet does, so the body's update count stays Bullet's.
+    body->getInterpolationWorldTransform() = predicted;
+    const_cast<btVector3&>(body->getInterpolationLinearVelocity()) = body->getLinearVelocity();
+    const_cast<btVector3&>(body->getInterpolationAngularVelocity()) = body->getAngularVelocity();
+    body->getWorldTransform() = predicted;
   }
 }
 

@@ -33,6 +33,8 @@ class StepPasses : public btDiscreteDynamicsWorld {
   void calculateSimulationIslands() override;
   // Bullet's integration of each awake body, its step (btTransformUtil's, as
   // predictIntegratedTransform calls it) in place of a call; swept motion goes to Bullet's.
+  // Most bodies do not turn (their basis comes out bit for bit the same): their world inverse
+  // inertia is not made again from the same inputs.
   void integrateTransforms(btScalar timeStep) override;
 
  public:
@@ -45,6 +47,14 @@ class StepPasses : public btDiscreteDynamicsWorld {
   btAlignedObjectArray<btRigidBody*> stillBodies_;
   Islands islands_;
   bool ownIslands_ = false;  // this step's islands were found by islands_
+  // By place in the moving bodies: the inputs and result of each one's last inertia sum.
+  struct Turned {
+    const btRigidBody* body = nullptr;
+    btMatrix3x3 basis{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    btVector3 local{0, 0, 0};
+    btMatrix3x3 inertia{0, 0, 0, 0, 0, 0, 0, 0, 0};
+  };
+  btAlignedObjectArray<Turned> turned_;
 };
 
 }  // namespace ish

@@ -82,12 +82,13 @@ TEST(StepPasses, StepsAWorldExactlyAsBulletsOwn) {
     btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 
-    World(bool ours, int batch) {
+    World(bool ours, int batch, bool swept) {
       if (ours)
         world = std::make_unique<StepPasses>(&dispatcher, &broadphase, &solver, &config);
       else
         world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
       world->getSolverInfo().m_minimumSolverBatchSize = batch;
+      world->getDispatchInfo().m_useContinuous = swept;
       Add(0, &groundShape, btVector3(0, -1, 0), 0);
       for (int i = 0; i < 3; ++i) Add(1, &box, btVector3(0.1f * i, 0.6f + 1.05f * i, 0), 0.2f * i);  // a pile
       Add(2, &box, btVector3(6, 3, 0), 0.7f);                                                   // alone
@@ -110,9 +111,9 @@ TEST(StepPasses, StepsAWorldExactlyAsBulletsOwn) {
       return bodies.back().get();
     }
   };
-  for (int batch : {128, 1}) {
-    SCOPED_TRACE(batch);
-    World ours(true, batch), theirs(false, batch);
+  for (auto [batch, swept] : {std::pair{128, true}, std::pair{1, true}, std::pair{128, false}}) {
+    SCOPED_TRACE(testing::Message() << "batch " << batch << (swept ? " swept" : ""));
+    World ours(true, batch, swept), theirs(false, batch, swept);
     const btScalar dt = btScalar(1) / 60;
     int slept = 0, woke = 0;
     for (int step = 0; step < 600; ++step) {
@@ -123,6 +124,20 @@ TEST(StepPasses, StepsAWorldExactlyAsBulletsOwn) {
           t.getOrigin() += btVector3(0.02f, 0, 0);
           pusher.setWorldTransform(t);
         }
+      for (World* w : {&ours, &theirs}) {
+        if (step == 150) {  // new inertia for the lone box, held from turning
+          btRigidBody& lone = *w->bodies[4];
+          lone.setAngularFactor(0);
+          lone.setAngularVelocity(btVector3(0, 0, 0));
+          lone.setInvInertiaDiagLocal(btVector3(3, 1.5f, 2));
+          lone.activate(true);
+        }
+        if (step == 200) {  // the sliding box set to a new turn without its inertia made again
+          btRigidBody& slider = *w->bodies[7];
+          slider.setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), 1.2f), slider.getWorldTransform().getOrigin()));
+          slider.activate(true);
+        }
+      }
       ours.world->stepSimulation(dt, 1, dt);
       theirs.world->stepSimulation(dt, 1, dt);
       for (size_t i = 0; i < ours.bodies.size(); ++i) {
@@ -134,6 +149,11 @@ TEST(StepPasses, StepsAWorldExactlyAsBulletsOwn) {
                     SameBits(x.getAngularVelocity(), y.getAngularVelocity()))
             << "body " << i << " at step " << step;
         ASSERT_EQ(x.getActivationState(), y.getActivationState()) << "body " << i << " at step " << step;
+        ASSERT_EQ(std::memcmp(&x.getInvInertiaTensorWorld(), &y.getInvInertiaTensorWorld(), sizeof(btMatrix3x3)), 0)
+            << "body " << i << " at step " << step;
+        ASSERT_TRUE(SameBits(x.getInterpolationLinearVelocity(), y.getInterpolationLinearVelocity()) &&
+                    SameBits(x.getInterpolationAngularVelocity(), y.getInterpolationAngularVelocity()))
+            << "body " << i << " at step " << step;
       }
       const int pile = ours.bodies[1]->getActivationState();
       slept += step < 300 && pile == ISLAND_SLEEPING;
