@@ -19,7 +19,6 @@ void Component::SetUpdating(bool on) {
   if (owner_) engine().MarkRunnable(*this);
 }
 
-
 const std::string& Component::typeName() const {
   static const std::string unknown = "Component";
   return type_ ? type_->name : unknown;

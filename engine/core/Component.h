@@ -98,6 +98,10 @@ class Component : public Object {
 
   template <class T>
   T* GetComponent() const;
+  // A component of its own object, kept in `kept` while it lives there: looked up only the
+  // first time, after it is gone, and in a copy of the object (whose `kept` is the original's).
+  template <class T>
+  T* KeptComponent(Ref<T>& kept) const;
 
   // ---- delayed calls by name (the method must be bound with no argument) ----
   void Invoke(const std::string& method, double delaySeconds);
@@ -117,6 +121,8 @@ class Component : public Object {
   void StopAllCoroutines();
 
  private:
+  template <class T>
+  [[gnu::noinline]] T* LookUpKept(Ref<T>& kept) const;
   friend class GameObject;
   friend class Engine;
   GameObject* owner_ = nullptr;
@@ -165,5 +171,20 @@ inline Engine& Component::engine() const { return owner_->engine(); }
 template <class T>
 T* Component::GetComponent() const {
   return owner_ ? owner_->template GetComponent<T>() : nullptr;
+}
+
+template <class T>
+inline T* Component::KeptComponent(Ref<T>& kept) const {
+  T* c = kept.get();
+  if (c && c->gameObject() == owner_) return c;
+  // Apart, so the kept answer asked every step stays a few instructions in line.
+  return LookUpKept(kept);
+}
+
+template <class T>
+T* Component::LookUpKept(Ref<T>& kept) const {
+  T* found = GetComponent<T>();
+  kept = found;
+  return found;
 }
 }  // namespace ish

@@ -55,8 +55,7 @@ void ThirdPersonCharacter::OnDisable() {
 
 bool ThirdPersonCharacter::Shape(Feet& f) const {
   // Found once; a copy of this component (a copied object) finds its own.
-  if (!capsule_.get() || capsule_->gameObject() != gameObject()) capsule_ = GetComponent<CapsuleCollider>();
-  const CapsuleCollider* cap = capsule_.get();
+  const CapsuleCollider* cap = KeptComponent(capsule_);
   if (!cap) return false;
   const Vec3 s = transform().lossyScale();
   const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
@@ -137,8 +136,7 @@ Vec3 ThirdPersonCharacter::ClipAgainstWalls(const Feet& f, Vec3 velocity, float 
 }
 
 void ThirdPersonCharacter::FixedUpdate() {
-  if (!body_.get() || body_->gameObject() != gameObject()) body_ = GetComponent<Rigidbody>();
-  Rigidbody* rb = body_.get();
+  Rigidbody* rb = KeptComponent(body_);
   Feet f;
   if (!rb || rb->isKinematic || !Shape(f)) return;
   const float dt = engine().time().fixedDeltaTime;

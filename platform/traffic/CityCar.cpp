@@ -96,27 +96,9 @@ std::string CityCar::StateName() const {
 
 // Looked up once and kept while they live (a look-up each step cost more than the driving),
 // and looked up again in a copy of the car, whose kept ones are the original's.
-inline Rigidbody* CityCar::Body() {
-  Rigidbody* rb = body_.get();
-  return rb && rb->gameObject() == gameObject() ? rb : FindBody();
-}
+inline Rigidbody* CityCar::Body() { return KeptComponent(body_); }
 
-Rigidbody* CityCar::FindBody() {
-  Rigidbody* rb = GetComponent<Rigidbody>();
-  body_ = rb;
-  return rb;
-}
-
-inline TrafficWheels* CityCar::Wheels() {
-  TrafficWheels* w = wheels_.get();
-  return w && w->gameObject() == gameObject() ? w : FindWheels();
-}
-
-TrafficWheels* CityCar::FindWheels() {
-  TrafficWheels* w = GetComponent<TrafficWheels>();
-  wheels_ = w;
-  return w;
-}
+inline TrafficWheels* CityCar::Wheels() { return KeptComponent(wheels_); }
 
 void CityCar::OnEnable() {
   speedNow_ = 0;

@@ -72,8 +72,6 @@ class CityCar : public Component {
   bool Behind(Vec3 eye, Vec3 fwd, float& distance);
   Rigidbody* Body();
   TrafficWheels* Wheels();
-  Rigidbody* FindBody();
-  TrafficWheels* FindWheels();
 
   State state_ = State::Parked;
   float speedNow_ = 0;

@@ -88,15 +88,7 @@ void Pedestrian::Begin(TrafficLane* path, int next) {
   }
 }
 
-// Kept while it lives, and looked up again in a copy of the walker, whose kept one is the
-// original's.
-NavMeshAgent* Pedestrian::Agent() {
-  NavMeshAgent* a = agent_.get();
-  if (a && a->gameObject() == gameObject()) return a;
-  a = GetComponent<NavMeshAgent>();
-  agent_ = a;
-  return a;
-}
+NavMeshAgent* Pedestrian::Agent() { return KeptComponent(agent_); }
 
 GameObject* Pedestrian::NearestThreat() const {
   const Vec3 pos = transform().position();

@@ -83,8 +83,7 @@ void CarController::Upright(Rigidbody& rb, float dt) {
 
 void CarController::FixedUpdate() {
   // Found once; a copy of this component (a copied object) finds its own.
-  if (!body_.get() || body_->gameObject() != gameObject()) body_ = GetComponent<Rigidbody>();
-  Rigidbody* rb = body_.get();
+  Rigidbody* rb = KeptComponent(body_);
   PhysicsWorld* world = PhysicsOf(engine());
   if (!rb || rb->isKinematic || !world) return;
   if (state_.size() != wheels.size()) Awake();
