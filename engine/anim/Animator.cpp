@@ -54,26 +54,7 @@ void Animator::LoadController() {
     if (it == parameters.values.end()) parameters.values[p.name] = p;
     else it->second.type = p.type;
   }
-  checks_.assign(static_cast<size_t>(ctrl_->conditionSlots), Check{});
-  checksInOrder_ = true;
-  auto bind = [&](const std::vector<AnimatorTransition>& list) {
-    for (const AnimatorTransition& t : list) {
-      for (size_t k = 0; k < t.conditions.size(); ++k) {
-        const AnimatorCondition& c = t.conditions[k];
-        if (c.slot != t.conditions[0].slot + static_cast<int>(k)) checksInOrder_ = false;
-        if (c.slot >= 0 && c.slot < ctrl_->conditionSlots) {
-          auto it = parameters.values.find(c.parameter);
-          checks_[static_cast<size_t>(c.slot)] = {it == parameters.values.end() ? nullptr : &it->second, c.mode, c.threshold};
-        } else {
-          checksInOrder_ = false;
-        }
-      }
-    }
-  };
-  for (const AnimatorLayerDef& l : ctrl_->layers) {
-    for (const AnimatorStateDef& st : l.states) bind(st.transitions);
-    bind(l.anyState);
-  }
+  BindSteps();
   for (size_t i = layerWeights.size(); i < ctrl_->layers.size(); ++i)
     layerWeights.push_back(i == 0 ? 1.0f : ctrl_->layers[i].weight);
   layers_.assign(ctrl_->layers.size(), LayerRun{});
@@ -82,6 +63,43 @@ void Animator::LoadController() {
     auto& l = ctrl_->layers[i];
     if (!l.states.empty()) layers_[i].state = std::clamp(l.defaultState, 0, static_cast<int>(l.states.size()) - 1);
   }
+}
+
+// Each state's transitions as the per-frame pass tries them: the any-state ones that lead
+// elsewhere, then its own, each with its conditions' values found once. One that names a
+// value the animator lacks can never be taken and is left out.
+void Animator::BindSteps() {
+  checks_.clear();
+  steps_.clear();
+  stateSteps_.clear();
+  layerStates_.clear();
+  auto add = [&](const AnimatorTransition& t) {
+    Step step{&t, t.exitTime, static_cast<uint32_t>(checks_.size()), static_cast<uint32_t>(t.conditions.size()), false};
+    for (const AnimatorCondition& c : t.conditions) {
+      const AnimatorParameter* value = nullptr;
+      if (c.slot >= 0 && c.slot < ctrl_->conditionSlots) {
+        value = FindParam(c.parameter);
+        if (!value) {
+          checks_.resize(step.first);
+          return;
+        }
+      } else {
+        step.byName = true;  // not numbered with the controller: looked up each time, as it may come later
+      }
+      checks_.push_back({value, c.mode, c.threshold});
+    }
+    steps_.push_back(step);
+  };
+  for (const AnimatorLayerDef& l : ctrl_->layers) {
+    layerStates_.push_back(static_cast<uint32_t>(stateSteps_.size()));
+    for (size_t k = 0; k < l.states.size(); ++k) {
+      stateSteps_.push_back(static_cast<uint32_t>(steps_.size()));
+      for (const AnimatorTransition& t : l.anyState)
+        if (t.toIndex != static_cast<int>(k)) add(t);
+      for (const AnimatorTransition& t : l.states[k].transitions) add(t);
+    }
+  }
+  stateSteps_.push_back(static_cast<uint32_t>(steps_.size()));
 }
 
 void Animator::Warn(const std::string& what) const {
@@ -455,21 +473,17 @@ inline bool Animator::Holds(const AnimatorParameter& p, ConditionMode mode, floa
 }
 
 // Inline in its one caller: every layer of every animator asks it of several transitions a frame.
-// A transition's conditions lie side by side in checks_ (numbered so when the controller is
-// read); a controller put together otherwise is read condition by condition.
-[[gnu::always_inline]] inline bool Animator::Conditions(const AnimatorTransition& t) const {
-  const size_t n = t.conditions.size();
-  if (n == 0) return true;
-  if (checksInOrder_) {
-    const Check* k = checks_.data() + t.conditions[0].slot;
-    for (const Check* end = k + n; k != end; ++k)
-      if (!k->value || !Holds(*k->value, k->mode, k->threshold)) return false;
+[[gnu::always_inline]] inline bool Animator::Conditions(const Step& step) const {
+  const Check* k = checks_.data() + step.first;
+  const Check* end = k + step.count;
+  if (!step.byName) {
+    for (; k != end; ++k)
+      if (!Holds(*k->value, k->mode, k->threshold)) return false;
     return true;
   }
-  for (const AnimatorCondition& c : t.conditions) {
-    const AnimatorParameter* p = c.slot >= 0 && c.slot < static_cast<int>(checks_.size())
-                                     ? checks_[static_cast<size_t>(c.slot)].value
-                                     : FindParam(c.parameter);
+  for (const AnimatorCondition& c : step.transition->conditions) {
+    const AnimatorParameter* p = k++->value;
+    if (c.slot < 0 || c.slot >= ctrl_->conditionSlots) p = FindParam(c.parameter);
     if (!p || !Holds(*p, c.mode, c.threshold)) return false;
   }
   return true;
@@ -478,16 +492,16 @@ inline bool Animator::Holds(const AnimatorParameter& p, ConditionMode mode, floa
 void Animator::TakeTransitions(int layer) {
   LayerRun& run = layers_[static_cast<size_t>(layer)];
   if (run.state < 0) return;
-  const AnimatorLayerDef& def = ctrl_->layers[static_cast<size_t>(layer)];
-  const AnimatorStateDef& s = def.states[static_cast<size_t>(run.state)];
+  const uint32_t* range = stateSteps_.data() + layerStates_[static_cast<size_t>(layer)] + run.state;
+  const Step* step = steps_.data() + range[0];
+  const Step* const end = steps_.data() + range[1];
+  if (step == end) return;
+  const AnimatorStateDef& s = ctrl_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(run.state)];
   // Past a transition's exit time (as a fraction of the clip), worked out only for one that has it.
   auto past = [&s, &run](float exitTime) { return exitTime < 0 || (s.length > 0 ? run.time / s.length : 1.0) >= exitTime; };
   const AnimatorTransition* take = nullptr;
-  for (const AnimatorTransition& t : def.anyState)
-    if (t.toIndex != run.state && past(t.exitTime) && Conditions(t)) { take = &t; break; }
-  if (!take)
-    for (const AnimatorTransition& t : s.transitions)
-      if (past(t.exitTime) && Conditions(t)) { take = &t; break; }
+  for (; step != end; ++step)
+    if (past(step->exitTime) && Conditions(*step)) { take = step->transition; break; }
   if (!take) return;
   // The trigger that fired the transition is used up; unrelated triggers wait.
   for (const AnimatorCondition& c : take->conditions) {
