@@ -314,7 +314,8 @@ void Animator::LateUpdate() {
   for (size_t l = 0; l < ctrl_->layers.size(); ++l) {
     if (!ctrl_->layers[l].ikPass) continue;
     receivers_.clear();
-    for (auto& c : gameObject()->components()) receivers_.emplace_back(c.get());
+    for (auto& c : gameObject()->components())
+      if (c->hearsAnimatorIK()) receivers_.emplace_back(c.get());
     for (size_t k = 0; k < receivers_.size(); ++k) {
       Ref<Component> r = receivers_[k];
       if (!self || !isActiveAndEnabled()) return;

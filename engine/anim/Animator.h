@@ -166,7 +166,7 @@ class Animator : public Component {
   std::shared_ptr<const AnimatorController> ctrl_;
   std::vector<LayerRun> layers_;
   AnimatorPose pose_;
-  std::vector<Ref<Component>> receivers_;  // kept between frames so the IK pass does not allocate
+  std::vector<Ref<Component>> receivers_;  // those hearing the IK pass; kept between frames so it does not allocate
   // A condition as the per-frame pass reads it: where its value is, and its test.
   struct Check {
     const AnimatorParameter* value = nullptr;  // null only in a step looked up by name
