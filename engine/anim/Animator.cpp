@@ -354,7 +354,16 @@ void Animator::PoseParts() {
     for (const std::string& path : pose_.Bind(*gameObject(), *ctrl_))
       Warn("the clips move part \"" + path + "\", which is not below this object");
   }
-  pose_.Begin();
+  // The first layer that lays something waits: when it is the only one, the pose goes
+  // straight into the parts.
+  struct Laid {
+    const AnimationClipDef* from;
+    float fromTime;
+    const AnimationClipDef* to;
+    float toTime, blend, weight;
+  };
+  Laid first{};
+  int laid = 0;
   const AnimationClipDef* clips = ctrl_->clips.data();
   for (size_t l = 0; l < layers_.size(); ++l) {
     const LayerRun& run = layers_[l];
@@ -364,15 +373,25 @@ void Animator::PoseParts() {
     if (s.clip < 0 && run.from < 0) continue;  // no clip, nothing fading out
     const AnimationClipDef* to = s.clip < 0 ? nullptr : clips + s.clip;
     const float toTime = ClipTimeOf(s, run.time);
+    Laid now{nullptr, 0, to, toTime, 1, run.posedWeight};
     if (run.from >= 0) {
       const AnimatorStateDef& f = states[static_cast<size_t>(run.from)];
-      const float progress = run.fadeLength <= 0 ? 1 : Clamp01(run.fade / run.fadeLength);  // CrossFadeProgress
-      pose_.Layer(f.clip < 0 ? nullptr : clips + f.clip, ClipTimeOf(f, run.fromTime), to, toTime, progress,
-                  run.posedWeight);
-    } else {
-      pose_.Layer(nullptr, 0, to, toTime, 1, run.posedWeight);
+      now.from = f.clip < 0 ? nullptr : clips + f.clip;
+      now.fromTime = ClipTimeOf(f, run.fromTime);
+      now.blend = run.fadeLength <= 0 ? 1 : Clamp01(run.fade / run.fadeLength);  // CrossFadeProgress
     }
+    if (laid++ == 0) {
+      first = now;
+      continue;
+    }
+    if (laid == 2) {
+      pose_.Begin();
+      pose_.Layer(first.from, first.fromTime, first.to, first.toTime, first.blend, first.weight);
+    }
+    pose_.Layer(now.from, now.fromTime, now.to, now.toTime, now.blend, now.weight);
   }
+  if (laid == 1) return pose_.Alone(first.from, first.fromTime, first.to, first.toTime, first.blend, first.weight);
+  if (laid == 0) pose_.Begin();
   pose_.Write();
 }
 
