@@ -235,6 +235,7 @@ void Animator::Enter(int layer, int state, float fadeSeconds) {
   if (fadeSeconds > 0 && run.state >= 0) {
     run.from = run.state;
     run.fromTime = run.time;
+    run.fromLoops = run.loops;
     run.fade = 0;
     run.fadeLength = fadeSeconds;
   } else {
@@ -242,6 +243,7 @@ void Animator::Enter(int layer, int state, float fadeSeconds) {
   }
   run.state = state;
   run.time = 0;
+  run.loops = 0;
 }
 
 void Animator::StartIn(const std::string& state, float fadeSeconds, int layer, const char* what) {
@@ -324,11 +326,12 @@ void Animator::LateUpdate() {
   }
 }
 
-// The seconds into a state's clip: looping clips wrap, others stop at their end.
-static float ClipTimeOf(const AnimatorStateDef& s, double time) {
+// The seconds into a state's clip: looping clips wrap (`loops` kept for the next frame), others
+// stop at their end.
+static float ClipTimeOf(const AnimatorStateDef& s, double time, double& loops) {
   if (s.length <= 0) return 0;
   if (!s.loop) return static_cast<float>(std::min(time, static_cast<double>(s.length)));
-  return static_cast<float>(LoopRemainder(time, s.length));
+  return static_cast<float>(LoopRemainder(time, s.length, loops));
 }
 
 // Straight towards the weight the game set, at 1 / weightFade per second of animation time.
@@ -366,18 +369,18 @@ void Animator::PoseParts() {
   int laid = 0;
   const AnimationClipDef* clips = ctrl_->clips.data();
   for (size_t l = 0; l < layers_.size(); ++l) {
-    const LayerRun& run = layers_[l];
+    LayerRun& run = layers_[l];
     if (run.state < 0 || run.posedWeight <= 0) continue;  // a layer of no weight lays nothing
     const auto& states = ctrl_->layers[l].states;
     const AnimatorStateDef& s = states[static_cast<size_t>(run.state)];
     if (s.clip < 0 && run.from < 0) continue;  // no clip, nothing fading out
     const AnimationClipDef* to = s.clip < 0 ? nullptr : clips + s.clip;
-    const float toTime = ClipTimeOf(s, run.time);
+    const float toTime = ClipTimeOf(s, run.time, run.loops);
     Laid now{nullptr, 0, to, toTime, 1, run.posedWeight};
     if (run.from >= 0) {
       const AnimatorStateDef& f = states[static_cast<size_t>(run.from)];
       now.from = f.clip < 0 ? nullptr : clips + f.clip;
-      now.fromTime = ClipTimeOf(f, run.fromTime);
+      now.fromTime = ClipTimeOf(f, run.fromTime, run.fromLoops);
       now.blend = run.fadeLength <= 0 ? 1 : Clamp01(run.fade / run.fadeLength);  // CrossFadeProgress
     }
     if (laid++ == 0) {

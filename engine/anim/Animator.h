@@ -140,6 +140,7 @@ class Animator : public Component {
     float fade = 0;        // seconds of the crossfade so far
     float fadeLength = 0;  // seconds it lasts
     float posedWeight = 0; // the weight the pose uses, following the layer's weight
+    double loops = 0, fromLoops = 0;  // whole loops of either clip at the last pose, tried first
   };
   static int Idx(AvatarIKGoal g) { return std::clamp(static_cast<int>(g), 0, 3); }
 
