@@ -446,12 +446,15 @@ void PhysicsWorld::Impl::RefreshEdited() {
   }
 }
 
-void PhysicsWorld::Impl::FollowStandalone(ColliderBody& cb) {
+void PhysicsWorld::Impl::FollowStandalone(const std::vector<ColliderBody*>& list) {
   // Most shapes stand still: the same local values all the way up make the same pose. The
-  // still path is kept small (no pose held on the stack) and the rest is done out of line.
-  const Transform& t = cb.collider->transform();
-  if (cb.shapeDirty || !poses_.Holds(cb.posedFrom, t)) return FollowPosed(cb, t);
-  KeepAwake(cb, false);
+  // still path is kept small, in the loop (no pose held on the stack, no call), and the rest
+  // is done out of line.
+  for (ColliderBody* cb : list) {
+    const Transform& t = cb->collider->transform();
+    if (cb->shapeDirty || !poses_.Holds(cb->posedFrom, t)) FollowPosed(*cb, t);
+    else KeepAwake(*cb, false);
+  }
 }
 
 void PhysicsWorld::Impl::KeepAwake(ColliderBody& cb, bool moved) {
@@ -762,7 +765,7 @@ void PhysicsWorld::Impl::Step(float dt) {
   RefreshLists();
   for (BodyRecord* rec : bodyList_) PushBody(*rec);
   poses_.NewPass();
-  for (ColliderBody* cb : standaloneList_) FollowStandalone(*cb);
+  FollowStandalone(standaloneList_);
   world->stepSimulation(dt_, 1, dt_);
   ++steps_;  // bodies moved: boxes made before the step are stale
   // ReadBack's first checks in line: most bodies are kinematic, or asleep and written back.
@@ -770,7 +773,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     if (!rec->rb->isKinematic && (rec->body->isActive() || !rec->restWritten)) ReadBack(*rec);
   // Triggers riding on bodies follow them, for the queries until the next step.
   poses_.NewPass();
-  for (ColliderBody* cb : ridingList_) FollowStandalone(*cb);
+  FollowStandalone(ridingList_);
   events_.clear();
   collisions_.clear();
   DetectPairs(events_);
