@@ -54,23 +54,48 @@ void PointAdder::Add(const btVector3& normalOnBInWorld, const btVector3& pointIn
       lanes::Vector(lanes::Load(pointInWorld) + lanes::Load(normalOnBInWorld) * lanes::Splat(depth));
   const btVector3 localA = InvXform((swapped_ ? o1_ : o0_)->getWorldTransform(), pointA);
   const btVector3 localB = InvXform((swapped_ ? o0_ : o1_)->getWorldTransform(), pointInWorld);
-  btManifoldPoint newPt(localA, localB, normalOnBInWorld, depth);
-  newPt.m_positionWorldOnA = pointA;
-  newPt.m_positionWorldOnB = pointInWorld;
+  // A test's points mostly share one normal, and so the friction directions made of it.
+  if (!planed_ || std::memcmp(plane_, &normalOnBInWorld[0], sizeof plane_) != 0) {
+    planed_ = true;
+    std::memcpy(plane_, &normalOnBInWorld[0], sizeof plane_);
+    btPlaneSpace1(normalOnBInWorld, dir1_, dir2_);
+  }
   const int insertIndex = Nearest(localA);
-  newPt.m_combinedFriction = friction_;
-  newPt.m_combinedRestitution = restitution_;
-  newPt.m_combinedRollingFriction = rolling_;
-  newPt.m_combinedSpinningFriction = spinning_;
-  btPlaneSpace1(newPt.m_normalWorldOnB, newPt.m_lateralFrictionDir1, newPt.m_lateralFrictionDir2);
-  newPt.m_partId0 = part0_;
-  newPt.m_partId1 = part1_;
-  newPt.m_index0 = index0_;
-  newPt.m_index1 = index1_;
-  if (insertIndex >= 0)
-    manifold_->replaceContactPoint(newPt, insertIndex);
-  else
+  if (insertIndex >= 0) {
+    // replaceContactPoint, written in place: the kept point's impulses, age and user data stay.
+    Fill(manifold_->getContactPoint(insertIndex), localA, localB, pointA, pointInWorld, normalOnBInWorld, depth);
+  } else {
+    btManifoldPoint newPt(localA, localB, normalOnBInWorld, depth);
+    Fill(newPt, localA, localB, pointA, pointInWorld, normalOnBInWorld, depth);
     manifold_->addManifoldPoint(newPt);
+  }
+}
+
+// All of a new point but what replaceContactPoint keeps of the point it writes over.
+void PointAdder::Fill(btManifoldPoint& p, const btVector3& localA, const btVector3& localB, const btVector3& onA,
+                      const btVector3& onB, const btVector3& normalOnB, btScalar depth) const {
+  p.m_localPointA = localA;
+  p.m_localPointB = localB;
+  p.m_positionWorldOnB = onB;
+  p.m_positionWorldOnA = onA;
+  p.m_normalWorldOnB = normalOnB;
+  p.m_distance1 = depth;
+  p.m_combinedFriction = friction_;
+  p.m_combinedRollingFriction = rolling_;
+  p.m_combinedSpinningFriction = spinning_;
+  p.m_combinedRestitution = restitution_;
+  p.m_partId0 = part0_;
+  p.m_partId1 = part1_;
+  p.m_index0 = index0_;
+  p.m_index1 = index1_;
+  p.m_contactPointFlags = 0;
+  p.m_contactMotion1 = 0;
+  p.m_contactMotion2 = 0;
+  p.m_contactCFM = 0;
+  p.m_contactERP = 0;
+  p.m_frictionCFM = 0;
+  p.m_lateralFrictionDir1 = dir1_;
+  p.m_lateralFrictionDir2 = dir2_;
 }
 
 // Made at the first point kept, as Bullet makes them for each point (the same sums each time).
