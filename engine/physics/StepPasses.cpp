@@ -112,15 +112,30 @@ void StepPasses::integrateTransforms(btScalar timeStep) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     body->setHitFraction(1.f);
     if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
-    btTransformUtil::integrateTransform(body->getWorldTransform(), body->getLinearVelocity(), body->getAngularVelocity(),
-                                        timeStep, predicted);
+    const btTransform& now = body->getWorldTransform();
+    const btVector3& spin = body->getAngularVelocity();
     Turned& last = turned_[i];
+    bool sameBasis;  // as the last inertia sum's
+    if (std::memcmp(&last.spin, &spin, sizeof(btScalar) * 3) == 0 && std::memcmp(&last.step, &timeStep, sizeof timeStep) == 0 &&
+        std::memcmp(&last.from, &now.getBasis(), sizeof last.from) == 0) {
+      predicted.setOrigin(now.getOrigin() + body->getLinearVelocity() * timeStep);  // integrateTransform's sum
+      predicted.setBasis(last.basis);
+      sameBasis = true;
+    } else {
+      btTransformUtil::integrateTransform(now, body->getLinearVelocity(), spin, timeStep, predicted);
+      sameBasis = std::memcmp(&last.basis, &predicted.getBasis(), sizeof last.basis) == 0;
+      last.from = now.getBasis();
+      last.spin = spin;
+      last.step = timeStep;
+    }
     const btMatrix3x3& inertia = body->getInvInertiaTensorWorld();
-    if (last.body != body || std::memcmp(&last.basis, &predicted.getBasis(), sizeof last.basis) != 0 ||
-        std::memcmp(&last.local, &body->getInvInertiaDiagLocal(), sizeof last.local) != 0 ||
+    if (last.body != body || !sameBasis || std::memcmp(&last.local, &body->getInvInertiaDiagLocal(), sizeof last.local) != 0 ||
         std::memcmp(&last.inertia, &inertia, sizeof last.inertia) != 0) {
       body->proceedToTransform(predicted);
-      last = Turned{body, predicted.getBasis(), body->getInvInertiaDiagLocal(), body->getInvInertiaTensorWorld()};
+      last.body = body;
+      last.basis = predicted.getBasis();
+      last.local = body->getInvInertiaDiagLocal();
+      last.inertia = body->getInvInertiaTensorWorld();
       continue;
     }
     // proceedToTransform but for its inertia sum, whose inputs are those of the sum it holds.

@@ -45,7 +45,16 @@ inline Vec3 PhysicsWorld::Impl::VelocityOf(const Collider* c, Vec3 point, uint64
 // pair with a trigger on either side is an overlap, any other a contact.
 // A shape's box is made once a step however many overlaps it is in, and a still standalone
 // one's once until it moves.
-inline ColliderBody* PhysicsWorld::Impl::ShapeBox(const btCollisionObject* o, int index, btVector3& lo, btVector3& hi) {
+[[gnu::always_inline]] inline ColliderBody* PhysicsWorld::Impl::ShapeBox(const btCollisionObject* o, int index, btVector3& lo, btVector3& hi) {
+  // Most shapes met are standalone ones whose box is kept: found before the compound is looked at.
+  if (o->getUserIndex() == kUserCollider) {
+    ColliderBody* cb = static_cast<ColliderBody*>(o->getUserPointer());
+    if (cb && cb->boxedAt != 0 && (cb->boxedAt == steps_ || (cb->object && !cb->onBody))) {
+      lo = cb->boxLo;
+      hi = cb->boxHi;
+      return cb;
+    }
+  }
   const btCollisionShape* s = o->getCollisionShape();
   const btCompoundShape* compound = s->isCompound() ? static_cast<const btCompoundShape*>(s) : nullptr;
   const bool child = compound && index >= 0 && index < compound->getNumChildShapes();
@@ -259,7 +268,7 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
   // sides that hear become events, and Deliver makes the rest should a callback change that.
   pairsTree_ = tree;
   uint32_t seq = 0;
-  TriggerEvents(overlaps, triggers_, [&](Event::Kind k, const Pair& p, uint32_t at) {
+  TriggerEvents(overlaps, triggers_, [&](Event::Kind k, const Pair& p, uint32_t at) __attribute__((always_inline)) {
     const uint32_t hook = kHook[k];
     if (HooksOf(p.first, pairsTree_) & hook) events.push_back({k, 0, p.first, p.second, at});
     if (HooksOf(p.second, pairsTree_) & hook) events.push_back({k, 0, p.second, p.first, at + 1});
