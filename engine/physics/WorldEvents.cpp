@@ -45,7 +45,7 @@ inline Vec3 PhysicsWorld::Impl::VelocityOf(const Collider* c, Vec3 point, uint64
 // pair with a trigger on either side is an overlap, any other a contact.
 // A shape's box is made once a step however many overlaps it is in, and a still standalone
 // one's once until it moves.
-inline ColliderBody* PhysicsWorld::Impl::ShapeBox(const btCollisionObject* o, int index, btVector3& lo, btVector3& hi) {
+[[gnu::always_inline]] inline ColliderBody* PhysicsWorld::Impl::ShapeBox(const btCollisionObject* o, int index, btVector3& lo, btVector3& hi) {
   // Most shapes met are standalone ones whose box is kept: found before the compound is looked at.
   if (o->getUserIndex() == kUserCollider) {
     ColliderBody* cb = static_cast<ColliderBody*>(o->getUserPointer());
