@@ -98,13 +98,21 @@ void PointAdder::Fill(btManifoldPoint& p, const btVector3& localA, const btVecto
   p.m_lateralFrictionDir2 = dir2_;
 }
 
-// Made at the first point kept, as Bullet makes them for each point (the same sums each time).
+// Made at the first point kept, as Bullet makes them for each point (the same sums each time),
+// by btManifoldResult's own combining rules written out: the frictions kept within ten.
 void PointAdder::Combine() {
   combined_ = true;
-  friction_ = btManifoldResult::calculateCombinedFriction(o0_, o1_);
-  restitution_ = btManifoldResult::calculateCombinedRestitution(o0_, o1_);
-  rolling_ = btManifoldResult::calculateCombinedRollingFriction(o0_, o1_);
-  spinning_ = btManifoldResult::calculateCombinedSpinningFriction(o0_, o1_);
+  auto within = [](btScalar f) {
+    constexpr btScalar kMost = 10;
+    if (f < -kMost) f = -kMost;
+    if (f > kMost) f = kMost;
+    return f;
+  };
+  const btScalar f0 = o0_->getFriction(), f1 = o1_->getFriction();
+  friction_ = within(f0 * f1);
+  restitution_ = o0_->getRestitution() * o1_->getRestitution();
+  rolling_ = within(o0_->getRollingFriction() * f1 + o1_->getRollingFriction() * f0);
+  spinning_ = within(o0_->getSpinningFriction() * f1 + o1_->getSpinningFriction() * f0);
   part0_ = out_->*(swapped_ ? Parts::kPart1 : Parts::kPart0);
   part1_ = out_->*(swapped_ ? Parts::kPart0 : Parts::kPart1);
   index0_ = out_->*(swapped_ ? Parts::kIndex1 : Parts::kIndex0);
@@ -748,32 +756,27 @@ class PairTest : public btActivatingCollisionAlgorithm {
 
 
 void RefreshPoints(btPersistentManifold& manifold, const btTransform& trA, const btTransform& trB) {
+  // A callback told of each point kept may look at the others: it gets Bullet's two passes.
+  if (gContactProcessedCallback) return manifold.refreshContactPoints(trA, trB);
   const Place placeA(trA), placeB(trB);
+  const btScalar breaking = manifold.getContactBreakingThreshold();
+  // Bullet moves every point, then drops the gone ones from the last; a point dropped takes the
+  // last one's place, already moved and kept, so one pass from the last does the same.
   for (int i = manifold.getNumContacts() - 1; i >= 0; i--) {
     btManifoldPoint& p = manifold.getContactPoint(i);
     const F4 onA = placeA(p.m_localPointA), onB = placeB(p.m_localPointB);
+    const F4 normal = lanes::Load(p.m_normalWorldOnB);
     lanes::Store(p.m_positionWorldOnA, lanes::Xyz(onA));
     lanes::Store(p.m_positionWorldOnB, lanes::Xyz(onB));
-    p.m_distance1 = lanes::Dot3(onA - onB, lanes::Load(p.m_normalWorldOnB));
+    p.m_distance1 = lanes::Dot3(onA - onB, normal);
     p.m_lifeTime++;
-  }
-  const btScalar breaking = manifold.getContactBreakingThreshold();
-  for (int i = manifold.getNumContacts() - 1; i >= 0; i--) {
-    btManifoldPoint& p = manifold.getContactPoint(i);
     if (!(p.m_distance1 <= breaking)) {
       manifold.removeContactPoint(i);
       continue;
     }
     // Also gone when the two sides have slid apart along the surface.
-    const F4 projectedPoint =
-        lanes::Load(p.m_positionWorldOnA) - lanes::Load(p.m_normalWorldOnB) * lanes::Splat(p.m_distance1);
-    const F4 projectedDifference = lanes::Load(p.m_positionWorldOnB) - projectedPoint;
-    const btScalar distance2d = lanes::Dot3(projectedDifference, projectedDifference);
-    if (distance2d > breaking * breaking)
-      manifold.removeContactPoint(i);
-    else if (gContactProcessedCallback)
-      (*gContactProcessedCallback)(p, const_cast<btCollisionObject*>(manifold.getBody0()),
-                                   const_cast<btCollisionObject*>(manifold.getBody1()));
+    const F4 projectedDifference = onB - (onA - normal * lanes::Splat(p.m_distance1));
+    if (lanes::Dot3(projectedDifference, projectedDifference) > breaking * breaking) manifold.removeContactPoint(i);
   }
 }
 

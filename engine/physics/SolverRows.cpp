@@ -244,6 +244,71 @@ bool Plain(const btPersistentManifold& m) {
 }
 }  // namespace
 
+namespace {
+// Bullet's initSolverBody for a rigid body, each field as it writes it.
+inline void InitSolverBody(btSolverBody& s, btRigidBody& body, btScalar timeStep) {
+  s.internalGetDeltaLinearVelocity().setValue(0.f, 0.f, 0.f);
+  s.internalGetDeltaAngularVelocity().setValue(0.f, 0.f, 0.f);
+  s.internalGetPushVelocity().setValue(0.f, 0.f, 0.f);
+  s.internalGetTurnVelocity().setValue(0.f, 0.f, 0.f);
+  s.m_worldTransform = body.getWorldTransform();
+  s.internalSetInvMass(btVector3(body.getInvMass(), body.getInvMass(), body.getInvMass()) * body.getLinearFactor());
+  s.m_originalBody = &body;
+  s.m_angularFactor = body.getAngularFactor();
+  s.m_linearFactor = body.getLinearFactor();
+  s.m_linearVelocity = body.getLinearVelocity();
+  s.m_angularVelocity = body.getAngularVelocity();
+  s.m_externalForceImpulse = body.getTotalForce() * body.getInvMass() * timeStep;
+  s.m_externalTorqueImpulse = body.getTotalTorque() * body.getInvInertiaTensorWorld() * timeStep;
+}
+}  // namespace
+
+btSolverBody& RowSolver::AddSolverBody() {
+  btAlignedObjectArray<btSolverBody>& pool = m_tmpSolverBodyPool;
+  const int n = pool.size();
+  if (n == pool.capacity()) pool.reserve(n ? n * 2 : 1);  // as expand grows it
+  pool.resizeNoInitialize(n + 1);
+  return pool[n];
+}
+
+int RowSolver::SolverBodyOf(btCollisionObject& object, btScalar timeStep) {
+  const int id = object.getCompanionId();
+  if (id >= 0) return id;
+  btRigidBody* body = btRigidBody::upcast(&object);
+  if (body && (body->getInvMass() || body->isKinematicObject())) {
+    const int next = m_tmpSolverBodyPool.size();
+    InitSolverBody(AddSolverBody(), *body, timeStep);
+    object.setCompanionId(next);
+    return next;
+  }
+  if (m_fixedBodyId < 0) {
+    m_fixedBodyId = m_tmpSolverBodyPool.size();
+    initSolverBody(&AddSolverBody(), nullptr, timeStep);
+  }
+  return m_fixedBodyId;
+}
+
+void RowSolver::convertBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) {
+  for (int i = 0; i < numBodies; ++i) bodies[i]->setCompanionId(-1);
+  m_tmpSolverBodyPool.reserve(numBodies + 1);
+  m_tmpSolverBodyPool.resizeNoInitialize(0);
+  for (int i = 0; i < numBodies; ++i) {
+    const int id = SolverBodyOf(*bodies[i], info.m_timeStep);
+    btRigidBody* body = btRigidBody::upcast(bodies[i]);
+    if (!body || !body->getInvMass()) continue;
+    btSolverBody& solverBody = m_tmpSolverBodyPool[id];
+    const int flags = body->getFlags();
+    if (flags & BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT) {
+      const btVector3 gyro = body->computeGyroscopicForceExplicit(info.m_maxGyroscopicForce);
+      solverBody.m_externalTorqueImpulse -= gyro * body->getInvInertiaTensorWorld() * info.m_timeStep;
+    }
+    if (flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD)
+      solverBody.m_externalTorqueImpulse += body->computeGyroscopicImpulseImplicit_World(info.m_timeStep);
+    if (flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
+      solverBody.m_externalTorqueImpulse += body->computeGyroscopicImpulseImplicit_Body(info.m_timeStep);
+  }
+}
+
 void RowSolver::convertContacts(btPersistentManifold** manifolds, int numManifolds, const btContactSolverInfo& info) {
   const bool modePlain = !(info.m_solverMode & kOtherFrictionModes);
   for (int i = 0; i < numManifolds; ++i) {
@@ -478,8 +543,8 @@ void ConvertPoints(btPersistentManifold& manifold, const btContactSolverInfo& in
 void RowSolver::ConvertPlain(btPersistentManifold& manifold, const btContactSolverInfo& info) {
   const btCollisionObject* colObj0 = manifold.getBody0();
   const btCollisionObject* colObj1 = manifold.getBody1();
-  const int idA = getOrInitSolverBody(*const_cast<btCollisionObject*>(colObj0), info.m_timeStep);
-  const int idB = getOrInitSolverBody(*const_cast<btCollisionObject*>(colObj1), info.m_timeStep);
+  const int idA = SolverBodyOf(*const_cast<btCollisionObject*>(colObj0), info.m_timeStep);
+  const int idB = SolverBodyOf(*const_cast<btCollisionObject*>(colObj1), info.m_timeStep);
   btSolverBody& solverA = m_tmpSolverBodyPool[idA];
   btSolverBody& solverB = m_tmpSolverBodyPool[idB];
   if (solverA.m_invMass.fuzzyZero() && solverB.m_invMass.fuzzyZero()) return;  // two things that do not move

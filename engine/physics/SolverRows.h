@@ -35,6 +35,8 @@ class RowSolver : public btSequentialImpulseConstraintSolver {
   // for; anything else (rolling friction, a point's own stiffness or friction directions,
   // anisotropic friction, other friction modes) goes to Bullet's, manifold by manifold.
   void convertContacts(btPersistentManifold** manifolds, int numManifolds, const btContactSolverInfo& info) override;
+  // Bullet's, with its solver bodies made by SolverBodyOf.
+  void convertBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) override;
   void solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies,
                                                       btPersistentManifold** manifolds, int numManifolds,
                                                       btTypedConstraint** constraints, int numConstraints,
@@ -42,6 +44,10 @@ class RowSolver : public btSequentialImpulseConstraintSolver {
 
  private:
   void ConvertPlain(btPersistentManifold& manifold, const btContactSolverInfo& info);
+  // Bullet's getOrInitSolverBody, the new body made in its place in the pool rather than made
+  // blank elsewhere, copied in, then made.
+  [[gnu::always_inline]] inline int SolverBodyOf(btCollisionObject& object, btScalar timeStep);
+  [[gnu::always_inline]] inline btSolverBody& AddSolverBody();
   // Every row's scale (its inverse effective mass) is a finite positive number: the iteration
   // may then leave out what cannot change a value (see SolverRows.cpp).
   bool scalesPositive_ = false;

@@ -570,10 +570,16 @@ TEST(ContactAlgorithms, AddedPointsAreBulletsToTheBit) {
     btCollisionObject o0, o1;
     o0.setWorldTransform(btTransform(btQuaternion(vec(1).normalized(), u(-3, 3)), vec(5)));
     o1.setWorldTransform(btTransform(btQuaternion(vec(1).normalized(), u(-3, 3)), vec(5)));
-    o0.setFriction(u(0, 1));
-    o1.setFriction(u(0, 1));
+    // Now and then frictions whose products go past the ten Bullet keeps them within.
+    const float most = round % 4 ? 1 : 5;
+    o0.setFriction(u(0, most));
+    o1.setFriction(u(-most, most));
     o0.setRestitution(u(0, 1));
+    o1.setRestitution(u(0, 1));
+    o0.setRollingFriction(u(0, most));
     o1.setRollingFriction(u(0, 0.1f));
+    o0.setSpinningFriction(u(0, 0.1f));
+    o1.setSpinningFriction(u(0, most));
     const btCollisionObjectWrapper w0(nullptr, nullptr, &o0, o0.getWorldTransform(), round % 3 - 1, round % 5);
     const btCollisionObjectWrapper w1(nullptr, nullptr, &o1, o1.getWorldTransform(), round % 2, round % 7);
     const bool swapped = round % 2;

@@ -112,9 +112,10 @@ struct Open : Base {
 };
 
 // A small pile of contacts made the same way from a seed: bodies of all kinds (the ground, a
-// kinematic mover, dynamic bodies turned, spun, pushed, with locked or scaled axes, one at
-// rest), manifolds of one to four points between them, some beyond the processing distance,
-// some with restitution, and a few the plain conversion must leave to Bullet.
+// kinematic mover, another met only through a contact, dynamic bodies turned, spun, pushed,
+// with locked or scaled axes, each kind of gyroscopic term or none, one at rest), manifolds of
+// one to four points between them, some beyond the processing distance, some with
+// restitution, and a few the plain conversion must leave to Bullet.
 struct Pile {
   std::vector<std::unique_ptr<btRigidBody>> owned;
   std::vector<std::unique_ptr<btPersistentManifold>> manifoldsOwned;
@@ -151,6 +152,9 @@ struct Pile {
       if (i % 3 == 1) b->setLinearFactor(btVector3(1, 0, 1));
       if (i % 3 == 2) b->setLinearFactor(btVector3(u(0.2f, 1), 1, u(0.2f, 1)));
       if (i % 2 == 1) b->setAngularFactor(i % 4 == 1 ? btVector3(0, 0, 0) : btVector3(u(0, 1), 1, u(0, 1)));
+      const int gyro[] = {BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY, BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT,
+                          BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD, 0};
+      b->setFlags(gyro[i % 4]);
       bodies.push_back(b);
       moving.push_back(b);
     }
@@ -175,6 +179,11 @@ struct Pile {
     manifold(ground, moving[2], 2, 0.5f);  // the ground first
     manifold(moving[3], moving[4], 4, 0);
     manifold(mover, moving[5], 2, 0);
+    // A kinematic body the solver meets only through a contact, not in the list it is given.
+    btRigidBody* passer = body(0, btVector3(0, 0, 0));
+    passer->setCollisionFlags(passer->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    passer->setLinearVelocity(vec(3));
+    manifold(moving[1], passer, 2, 0);
     manifold(ground, mover, 2, 0);  // nothing that moves: no rows
     manifold(moving[5], moving[1], 1, 0.3f);
     btPersistentManifold* rolling = manifold(moving[2], ground, 2, 0);
@@ -186,6 +195,12 @@ struct Pile {
     manifold(moving[3], ground, 3, 0);
   }
 
+  // Which body of the pile it is (-1 for none).
+  int Index(const btRigidBody* b) const {
+    for (size_t i = 0; i < owned.size(); ++i)
+      if (owned[i].get() == b) return int(i);
+    return -1;
+  }
   // Which point of the pile a row came from (-1 for none).
   int PointIndex(const void* p) const {
     for (size_t m = 0; m < manifolds.size(); ++m)
@@ -221,9 +236,9 @@ void ExpectSameRows(const btConstraintArray& ours, const Pile& ourPile, const bt
   }
 }
 
-// Our contact conversion makes Bullet's rows to the bit (and leaves to Bullet what it does
-// not make), in every solver mode the world might run; the solve that follows ends with the
-// same velocities and the same impulses kept for the next step.
+// Our body and contact conversion makes Bullet's solver bodies and rows to the bit (and leaves
+// to Bullet what it does not make), in every solver mode the world might run; the solve that
+// follows ends with the same velocities and the same impulses kept for the next step.
 TEST(SolverRows, ContactRowsAreBulletsToTheBit) {
   struct Mode {
     const char* name;
@@ -264,12 +279,14 @@ TEST(SolverRows, ContactRowsAreBulletsToTheBit) {
                      theirs.m_tmpSolverContactFrictionConstraintPool, theirPile, "friction");
       ASSERT_EQ(ours.m_tmpSolverBodyPool.size(), theirs.m_tmpSolverBodyPool.size());
       for (int i = 0; i < ours.m_tmpSolverBodyPool.size(); ++i) {
-        const btSolverBody& x = ours.m_tmpSolverBodyPool[i];
+        btSolverBody x = ours.m_tmpSolverBodyPool[i];
         const btSolverBody& y = theirs.m_tmpSolverBodyPool[i];
-        EXPECT_TRUE(Same(x.m_deltaLinearVelocity, y.m_deltaLinearVelocity) &&
-                    Same(x.m_deltaAngularVelocity, y.m_deltaAngularVelocity))
-            << "solver body " << i;
+        EXPECT_EQ(ourPile.Index(x.m_originalBody), theirPile.Index(y.m_originalBody)) << "solver body " << i;
+        x.m_originalBody = y.m_originalBody;
+        EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0) << "solver body " << i;  // every field, to the bit
       }
+      for (size_t i = 0; i < ourPile.owned.size(); ++i)
+        EXPECT_EQ(ourPile.owned[i]->getCompanionId(), theirPile.owned[i]->getCompanionId()) << "body " << i;
       for (size_t m = 0; m < ourPile.manifolds.size(); ++m)
         for (int k = 0; k < ourPile.manifolds[m]->getNumContacts(); ++k) {
           const btManifoldPoint& x = ourPile.manifolds[m]->getContactPoint(k);
