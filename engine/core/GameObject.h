@@ -92,6 +92,8 @@ class Transform {
   const Pose& Remake() const;  // World when something changed
   bool Kept() const;
   bool SameLocal(const Pose& kept) const;
+  // kPlainUnderIdentity: the parent's world pose is the identity, the local position Plain.
+  template <bool kPlainUnderIdentity = false>
   void Refresh(const GameObject* parent) const;
   GameObject* owner_ = nullptr;
   mutable WorldCache cache_;

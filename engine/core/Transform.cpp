@@ -20,6 +20,24 @@ Vec3 IntoFrame(Vec3 position, Quat rotation, Vec3 scale, Vec3 p) {
   Vec3 l = rotation.Inverse() * (p - position);
   return {scale.x != 0 ? l.x / scale.x : 0, scale.y != 0 ? l.y / scale.y : 0, scale.z != 0 ? l.z / scale.z : 0};
 }
+
+// Finite and not -0. Under a parent at the origin, unturned and unscaled, the products that
+// place a point only add zeros to such a value or multiply it by one, so it comes through them
+// to the bit (+0 plus a zero of either sign is +0).
+bool Plain(Vec3 v) {
+  uint32_t b[3];
+  std::memcpy(b, &v, sizeof b);
+  auto odd = [](uint32_t x) { return ((x & 0x7f800000u) == 0x7f800000u) | (x == 0x80000000u); };
+  return !(odd(b[0]) | odd(b[1]) | odd(b[2]));
+}
+
+// The identity pose to the bit; things placed every frame are often kept under a bare grouping
+// object.
+template <class Pose>
+bool Bare(const Pose& pose) {
+  static constexpr Pose kIdentity{};
+  return std::memcmp(&pose, &kIdentity, sizeof pose) == 0;
+}
 }  // namespace
 
 // The local values lead a Transform in the order and packing of a Pose, 40 bytes, so both are
@@ -48,13 +66,21 @@ inline bool Transform::SameLocal(const Pose& kept) const {
   return (d[0] | d[1] | (a2 ^ b2)) == 0;
 }
 
+template <bool kPlainUnderIdentity>
 void Transform::Refresh(const GameObject* parent) const {
   WorldCache& c = cache_;
   if (c.stamp != 0 && c.parent == parent && (!parent || c.parentStamp == parent->transform_.cache_.stamp) &&
       SameLocal(c.local))
     return;
   c.local = {localPosition, localRotation, localScale};
-  if (parent) {
+  if (kPlainUnderIdentity) {  // the position is what the product below gives then (see Plain)
+    const WorldCache& pc = parent->transform_.cache_;
+    const Pose& pw = pc.world;
+    c.world.position = localPosition;
+    c.world.rotation = pw.rotation * localRotation;
+    c.world.scale = Scale(pw.scale, localScale);
+    c.parentStamp = pc.stamp;
+  } else if (parent) {
     const WorldCache& pc = parent->transform_.cache_;
     const Pose& pw = pc.world;
     c.world.position = pw.position + pw.rotation * Scale(pw.scale, localPosition);
@@ -117,7 +143,7 @@ void Transform::SetPosition(Vec3 pos) {
     return;
   }
   const Pose& pt = p->transform().World();
-  localPosition = IntoFrame(pt.position, pt.rotation, pt.scale, pos);
+  localPosition = Bare(pt) && Plain(pos) ? pos : IntoFrame(pt.position, pt.rotation, pt.scale, pos);
 }
 
 void Transform::SetRotation(Quat q) {
@@ -133,11 +159,13 @@ void Transform::SetPositionAndRotation(Vec3 pos, Quat q) {
     return;
   }
   const Pose& pt = p->transform().World();
-  localPosition = IntoFrame(pt.position, pt.rotation, pt.scale, pos);
+  const bool plain = Bare(pt) && Plain(pos);
+  localPosition = plain ? pos : IntoFrame(pt.position, pt.rotation, pt.scale, pos);
   localRotation = (pt.rotation.Inverse() * q).Normalized();
   // The parent's pose is at hand and kept: make this one now, as the next read would, so that
   // read finds it kept instead of walking the chain again.
-  Refresh(p);
+  if (plain) Refresh<true>(p);
+  else Refresh(p);
 }
 
 Vec3 Transform::lossyScale() const {

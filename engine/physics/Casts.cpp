@@ -157,11 +157,10 @@ bool CastExcept(const PhysicsWorld& world, Vec3 origin, Vec3 direction, float ra
 }
 
 namespace {
-// A plain shape's test at `pose` (times `child`, a compound's child), answered from `keep` when
-// it holds the test of the same shape, pose and ray: the test reads nothing else.
-bool Primitive(const btCollisionShape& shape, const btTransform& pose, const btTransform* child, const btVector3& from,
-               const btVector3& to, btScalar& t, btVector3& n, bool& known, CastAtKeep* keep) {
-  float key[CastAtKeep::kKey];
+// What a plain shape's test at `pose` (times `child`, a compound's child) along from -> to reads:
+// false for a shape that is not one of the plain tests.
+bool KeyOf(const btCollisionShape& shape, const btTransform& pose, const btTransform* child, const btVector3& from,
+           const btVector3& to, float (&key)[CastAtKeep::kKey]) {
   int k = 0;
   auto put = [&](const btVector3& v) {
     key[k++] = v.x();
@@ -172,26 +171,33 @@ bool Primitive(const btCollisionShape& shape, const btTransform& pose, const btT
     for (int row = 0; row < 3; ++row) put(p.getBasis()[row]);
     put(p.getOrigin());
   };
-  if (keep) {
-    const int type = shape.getShapeType();
-    key[k++] = float(type);
-    if (type == BOX_SHAPE_PROXYTYPE) {
-      put(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
-    } else if (type == SPHERE_SHAPE_PROXYTYPE) {
-      put(btVector3(static_cast<const btSphereShape&>(shape).getRadius(), 0, 0));
-    } else if (type == CAPSULE_SHAPE_PROXYTYPE) {
-      const auto& c = static_cast<const btCapsuleShape&>(shape);
-      put(btVector3(btScalar(c.getUpAxis()), c.getRadius(), c.getHalfHeight()));
-    } else {
-      keep = nullptr;  // not one of the plain tests
-    }
+  const int type = shape.getShapeType();
+  key[k++] = float(type);
+  if (type == BOX_SHAPE_PROXYTYPE) {
+    put(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+  } else if (type == SPHERE_SHAPE_PROXYTYPE) {
+    put(btVector3(static_cast<const btSphereShape&>(shape).getRadius(), 0, 0));
+  } else if (type == CAPSULE_SHAPE_PROXYTYPE) {
+    const auto& c = static_cast<const btCapsuleShape&>(shape);
+    put(btVector3(btScalar(c.getUpAxis()), c.getRadius(), c.getHalfHeight()));
+  } else {
+    return false;
   }
+  putPose(pose);
+  if (child) putPose(*child);
+  else for (int i = 0; i < 12; ++i) key[k++] = 0;
+  put(from);
+  put(to);
+  return true;
+}
+
+// A plain shape's test at `pose` (times `child`, a compound's child), answered from `keep` when
+// it holds the test of the same shape, pose and ray: the test reads nothing else.
+bool Primitive(const btCollisionShape& shape, const btTransform& pose, const btTransform* child, const btVector3& from,
+               const btVector3& to, btScalar& t, btVector3& n, bool& known, CastAtKeep* keep) {
+  float key[CastAtKeep::kKey];
+  if (keep && !KeyOf(shape, pose, child, from, to, key)) keep = nullptr;
   if (keep) {
-    putPose(pose);
-    if (child) putPose(*child);
-    else for (int i = 0; i < 12; ++i) key[k++] = 0;
-    put(from);
-    put(to);
     if (keep->held && std::memcmp(key, keep->key, sizeof key) == 0) {
       known = true;
       t = keep->fraction;
@@ -211,6 +217,83 @@ bool Primitive(const btCollisionShape& shape, const btTransform& pose, const btT
     }
   }
   return struck;
+}
+
+// The plain shape `part` of `obj` (-1: its own shape) is the one test a cast at `target` makes.
+bool OnlyTest(const PhysicsWorld::Impl& impl, const btCollisionObject& obj, int part, const Collider& target) {
+  const btCollisionShape& shape = *obj.getCollisionShape();
+  if (part < 0) return impl.Lookup(&obj, -1) == &target;
+  if (!shape.isCompound()) return false;
+  const auto& c = static_cast<const btCompoundShape&>(shape);
+  if (part >= c.getNumChildShapes()) return false;
+  for (int i = 0; i < c.getNumChildShapes(); ++i) {
+    const int type = c.getChildShape(i)->getShapeType();
+    if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE) return false;
+    if ((impl.Lookup(&obj, i) == &target) != (i == part)) return false;
+  }
+  return true;
+}
+
+// The kept answer, when the cast is asked as before and reads the same: the same collider on
+// the same world object, seen by casts, whose one test `keep` holds for the same shape and pose
+// along the same line.
+bool Again(const PhysicsWorld& world, const Collider& target, const float (&asked)[7], RaycastHit& hit,
+           const CastAtKeep& keep) {
+  if (!keep.answered || keep.target != &target || std::memcmp(asked, keep.asked, sizeof asked) != 0) return false;
+  const ColliderBody* cb = target.body();
+  if (!cb || !PhysicsWorld::Impl::Visible(&target, LayerMask{}, false)) return false;
+  const btCollisionObject* obj = cb->object ? cb->object.get() : cb->owner ? cb->owner->body.get() : nullptr;
+  if (!obj || obj != keep.object || !obj->getBroadphaseHandle() ||
+      !(obj->getBroadphaseHandle()->m_collisionFilterMask & PhysicsWorld::Impl::kQueryGroup) ||
+      !OnlyTest(world.impl(), *obj, keep.part, target))
+    return false;
+  const btCollisionShape* shape = obj->getCollisionShape();
+  const btTransform* child = nullptr;
+  if (keep.part >= 0) {
+    const auto& c = static_cast<const btCompoundShape&>(*shape);
+    shape = c.getChildShape(keep.part);
+    child = &c.getChildTransform(keep.part);
+  }
+  // The line is the one the kept test was made along: the same ask makes the same line.
+  const float* line = keep.key + CastAtKeep::kKey - 6;
+  float key[CastAtKeep::kKey];
+  if (!KeyOf(*shape, obj->getWorldTransform(), child, btVector3(line[0], line[1], line[2]),
+             btVector3(line[3], line[4], line[5]), key) ||
+      !keep.held || std::memcmp(key, keep.key, sizeof key) != 0)
+    return false;
+  if (keep.hitSome) {
+    hit = {};
+    hit.collider = world.impl().Lookup(obj, keep.part);
+    hit.rigidbody = hit.collider->attachedRigidbody();
+    hit.distance = keep.distance;
+    hit.point = {keep.point[0], keep.point[1], keep.point[2]};
+    hit.normal = {keep.unitNormal[0], keep.unitNormal[1], keep.unitNormal[2]};
+  }
+  return true;
+}
+
+bool At(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3 direction, float maxDistance,
+        RaycastHit& hit, CastAtKeep* keep);
+
+// `At` that notes its answer in `keep` when one test made it.
+bool AtKept(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3 direction, float maxDistance,
+            RaycastHit& hit, CastAtKeep& keep) {
+  const float asked[7] = {origin.x, origin.y, origin.z, direction.x, direction.y, direction.z, maxDistance};
+  if (Again(world, target, asked, hit, keep)) return keep.hitSome;
+  keep.answered = false;
+  const bool got = At(world, target, origin, direction, maxDistance, hit, &keep);
+  if (keep.answered) {
+    std::memcpy(keep.asked, asked, sizeof asked);
+    keep.target = &target;
+    keep.hitSome = got;
+    if (got) {
+      keep.distance = hit.distance;
+      const float point[3] = {hit.point.x, hit.point.y, hit.point.z}, normal[3] = {hit.normal.x, hit.normal.y, hit.normal.z};
+      std::memcpy(keep.point, point, sizeof point);
+      std::memcpy(keep.unitNormal, normal, sizeof normal);
+    }
+  }
+  return got;
 }
 
 bool At(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3 direction, float maxDistance,
@@ -233,6 +316,11 @@ bool At(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3 dir
     bool known;
     const bool struck = Primitive(*obj->getCollisionShape(), obj->getWorldTransform(), nullptr, from, to, t, n, known, keep);
     if (known) {
+      if (keep && keep->held) {
+        keep->answered = true;
+        keep->object = obj;
+        keep->part = -1;
+      }
       if (!struck || !(t < 1)) return false;
       hit = HitOf(world.impl(), RayHit{obj, -1, t, n, btVector3(0, 0, 0)}, from, to, len);
       return true;
@@ -252,18 +340,28 @@ bool At(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3 dir
     for (int i = 0; i < c.getNumChildShapes() && all; ++i) all = plain(c.getChildShape(i));
     if (all) {
       btScalar best = 1;
+      int tests = 0, tested = -1;
+      bool testKnown = false;
       for (int i = 0; i < c.getNumChildShapes(); ++i) {
         if (world.impl().Lookup(obj, i) != &target) continue;
         btScalar t;
         btVector3 n;
         bool known;
-        if (Primitive(*c.getChildShape(i), obj->getWorldTransform(), &c.getChildTransform(i), from, to, t, n, known,
-                      keep) &&
-            t < best) {
+        const bool struck = Primitive(*c.getChildShape(i), obj->getWorldTransform(), &c.getChildTransform(i), from,
+                                      to, t, n, known, keep);
+        ++tests;
+        tested = i;
+        testKnown = known;
+        if (struck && t < best) {
           best = t;
           got = true;
           found = {obj, i, t, n, btVector3(0, 0, 0)};
         }
+      }
+      if (keep && keep->held && tests == 1 && testKnown) {
+        keep->answered = true;
+        keep->object = obj;
+        keep->part = tested;
       }
       if (!got) return false;
       hit = HitOf(world.impl(), found, from, to, len);
@@ -287,7 +385,7 @@ bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3
 
 bool CastAt(const PhysicsWorld& world, const Collider& target, Vec3 origin, Vec3 direction, float maxDistance,
             RaycastHit& hit, CastAtKeep& keep) {
-  return At(world, target, origin, direction, maxDistance, hit, &keep);
+  return AtKept(world, target, origin, direction, maxDistance, hit, keep);
 }
 
 bool CastCapsuleExcept(const PhysicsWorld& world, Vec3 centre, float halfSpan, float radius, Vec3 direction,

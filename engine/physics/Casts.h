@@ -33,6 +33,16 @@ struct CastAtKeep {
   float key[kKey]{};
   bool struck = false;
   float fraction = 0, normal[3]{};
+  // The last cast's whole answer when that one test made it: the ray as asked for (its start,
+  // direction and length), the collider, the world object it was met on and which part of that
+  // (-1: the object's own shape), and the hit.
+  bool answered = false;
+  float asked[7]{};
+  const void* target = nullptr;
+  const void* object = nullptr;
+  int part = -1;
+  bool hitSome = false;
+  float distance = 0, point[3]{}, unitNormal[3]{};
 };
 
 // `CastAt` with the test `keep` holds.

@@ -14,6 +14,10 @@
 
 #include "engine/physics/LaneTransforms.h"
 
+// Bullet's switch between its two ways of sorting a full manifold's points (three-point areas
+// unless set otherwise), which its headers leave out.
+extern bool gContactCalcArea3Points;
+
 namespace ish {
 
 namespace {
@@ -54,32 +58,115 @@ void PointAdder::Add(const btVector3& normalOnBInWorld, const btVector3& pointIn
       lanes::Vector(lanes::Load(pointInWorld) + lanes::Load(normalOnBInWorld) * lanes::Splat(depth));
   const btVector3 localA = InvXform((swapped_ ? o1_ : o0_)->getWorldTransform(), pointA);
   const btVector3 localB = InvXform((swapped_ ? o0_ : o1_)->getWorldTransform(), pointInWorld);
-  btManifoldPoint newPt(localA, localB, normalOnBInWorld, depth);
-  newPt.m_positionWorldOnA = pointA;
-  newPt.m_positionWorldOnB = pointInWorld;
+  // A test's points mostly share one normal, and so the friction directions made of it.
+  if (!planed_ || std::memcmp(plane_, &normalOnBInWorld[0], sizeof plane_) != 0) {
+    planed_ = true;
+    std::memcpy(plane_, &normalOnBInWorld[0], sizeof plane_);
+    btPlaneSpace1(normalOnBInWorld, dir1_, dir2_);
+  }
   const int insertIndex = Nearest(localA);
-  newPt.m_combinedFriction = friction_;
-  newPt.m_combinedRestitution = restitution_;
-  newPt.m_combinedRollingFriction = rolling_;
-  newPt.m_combinedSpinningFriction = spinning_;
-  btPlaneSpace1(newPt.m_normalWorldOnB, newPt.m_lateralFrictionDir1, newPt.m_lateralFrictionDir2);
-  newPt.m_partId0 = part0_;
-  newPt.m_partId1 = part1_;
-  newPt.m_index0 = index0_;
-  newPt.m_index1 = index1_;
-  if (insertIndex >= 0)
-    manifold_->replaceContactPoint(newPt, insertIndex);
-  else
+  if (insertIndex >= 0) {
+    // replaceContactPoint, written in place: the kept point's impulses, age and user data stay.
+    Fill(manifold_->getContactPoint(insertIndex), localA, localB, pointA, pointInWorld, normalOnBInWorld, depth);
+    return;
+  }
+  // addManifoldPoint, written in place: the next free place, or on a full manifold the one its
+  // sort gives up, made anew.
+  const int n = manifold_->getNumContacts();
+  btManifoldPoint* p;
+  if (n < MANIFOLD_CACHE_SIZE) {
+    manifold_->setNumContacts(n + 1);
+    p = &manifold_->getContactPoint(n);
+  } else if (gContactCalcArea3Points) {
+    p = &manifold_->getContactPoint(Displaced(localA, depth));
+    manifold_->clearUserCache(*p);
+  } else {
+    btManifoldPoint newPt(localA, localB, normalOnBInWorld, depth);
+    Fill(newPt, localA, localB, pointA, pointInWorld, normalOnBInWorld, depth);
     manifold_->addManifoldPoint(newPt);
+    return;
+  }
+  Fill(*p, localA, localB, pointA, pointInWorld, normalOnBInWorld, depth);
+  p->m_userPersistentData = nullptr;
+  p->m_appliedImpulse = 0;
+  p->m_prevRHS = 0;
+  p->m_appliedImpulseLateral1 = 0;
+  p->m_appliedImpulseLateral2 = 0;
+  p->m_lifeTime = 0;
 }
 
-// Made at the first point kept, as Bullet makes them for each point (the same sums each time).
+// btPersistentManifold::sortCachedPoints by its three-point areas: the deepest point stays, and
+// the new one takes the place whose loss leaves the largest area. The four areas are worked one
+// to a lane, each lane with Bullet's own products and sums in their order:
+//   area i = |(new - p_i) x (q_i - r_i)|^2, p = (1, 0, 0, 0), q = (3, 3, 3, 2), r = (2, 2, 1, 1).
+int PointAdder::Displaced(const btVector3& localA, btScalar depth) const {
+  int deepest = -1;
+  btScalar maxPenetration = depth;
+  for (int i = 0; i < MANIFOLD_CACHE_SIZE; i++)
+    if (manifold_->getContactPoint(i).getDistance() < maxPenetration)
+      deepest = i, maxPenetration = manifold_->getContactPoint(i).getDistance();
+  // Each axis of the kept points, one point to a lane.
+  const F4 p0 = lanes::Load(manifold_->getContactPoint(0).m_localPointA);
+  const F4 p1 = lanes::Load(manifold_->getContactPoint(1).m_localPointA);
+  const F4 p2 = lanes::Load(manifold_->getContactPoint(2).m_localPointA);
+  const F4 p3 = lanes::Load(manifold_->getContactPoint(3).m_localPointA);
+  const F4 xy01 = __builtin_shufflevector(p0, p1, 0, 4, 1, 5), xy23 = __builtin_shufflevector(p2, p3, 0, 4, 1, 5);
+  const F4 z01 = __builtin_shufflevector(p0, p1, 2, 6, 3, 7), z23 = __builtin_shufflevector(p2, p3, 2, 6, 3, 7);
+  auto from = [&](F4 c, btScalar at) { return lanes::Splat(at) - __builtin_shufflevector(c, c, 1, 0, 0, 0); };
+  auto along = [](F4 c) { return __builtin_shufflevector(c, c, 3, 3, 3, 2) - __builtin_shufflevector(c, c, 2, 2, 1, 1); };
+  const F4 cx = __builtin_shufflevector(xy01, xy23, 0, 1, 4, 5), cy = __builtin_shufflevector(xy01, xy23, 2, 3, 6, 7),
+           cz = __builtin_shufflevector(z01, z23, 0, 1, 4, 5);
+  const F4 a[3] = {from(cx, localA[0]), from(cy, localA[1]), from(cz, localA[2])};
+  const F4 b[3] = {along(cx), along(cy), along(cz)};
+  const F4 x = a[1] * b[2] - a[2] * b[1], y = a[2] * b[0] - a[0] * b[2], z = a[0] * b[1] - a[1] * b[0];
+  F4 area = (x * x + y * y) + z * z;
+  if (deepest >= 0) area[deepest] = 0;
+  const int biggest = btVector4(area[0], area[1], area[2], area[3]).closestAxis4();
+  return biggest < 0 ? 0 : biggest;
+}
+
+// All of a new point but what replaceContactPoint keeps of the point it writes over.
+void PointAdder::Fill(btManifoldPoint& p, const btVector3& localA, const btVector3& localB, const btVector3& onA,
+                      const btVector3& onB, const btVector3& normalOnB, btScalar depth) const {
+  p.m_localPointA = localA;
+  p.m_localPointB = localB;
+  p.m_positionWorldOnB = onB;
+  p.m_positionWorldOnA = onA;
+  p.m_normalWorldOnB = normalOnB;
+  p.m_distance1 = depth;
+  p.m_combinedFriction = friction_;
+  p.m_combinedRollingFriction = rolling_;
+  p.m_combinedSpinningFriction = spinning_;
+  p.m_combinedRestitution = restitution_;
+  p.m_partId0 = part0_;
+  p.m_partId1 = part1_;
+  p.m_index0 = index0_;
+  p.m_index1 = index1_;
+  p.m_contactPointFlags = 0;
+  p.m_contactMotion1 = 0;
+  p.m_contactMotion2 = 0;
+  p.m_contactCFM = 0;
+  p.m_contactERP = 0;
+  p.m_frictionCFM = 0;
+  p.m_lateralFrictionDir1 = dir1_;
+  p.m_lateralFrictionDir2 = dir2_;
+}
+
+// Made at the first point kept, as Bullet makes them for each point (the same sums each time),
+// by btManifoldResult's own combining rules written out: the frictions kept within ten.
 void PointAdder::Combine() {
   combined_ = true;
-  friction_ = btManifoldResult::calculateCombinedFriction(o0_, o1_);
-  restitution_ = btManifoldResult::calculateCombinedRestitution(o0_, o1_);
-  rolling_ = btManifoldResult::calculateCombinedRollingFriction(o0_, o1_);
-  spinning_ = btManifoldResult::calculateCombinedSpinningFriction(o0_, o1_);
+  auto within = [](btScalar f) {
+    constexpr btScalar kMost = 10;
+    if (f < -kMost) f = -kMost;
+    if (f > kMost) f = kMost;
+    return f;
+  };
+  const btScalar f0 = o0_->getFriction(), f1 = o1_->getFriction();
+  friction_ = within(f0 * f1);
+  restitution_ = o0_->getRestitution() * o1_->getRestitution();
+  rolling_ = within(o0_->getRollingFriction() * f1 + o1_->getRollingFriction() * f0);
+  spinning_ = within(o0_->getSpinningFriction() * f1 + o1_->getSpinningFriction() * f0);
   part0_ = out_->*(swapped_ ? Parts::kPart1 : Parts::kPart0);
   part1_ = out_->*(swapped_ ? Parts::kPart0 : Parts::kPart1);
   index0_ = out_->*(swapped_ ? Parts::kIndex1 : Parts::kIndex0);
@@ -723,32 +810,27 @@ class PairTest : public btActivatingCollisionAlgorithm {
 
 
 void RefreshPoints(btPersistentManifold& manifold, const btTransform& trA, const btTransform& trB) {
+  // A callback told of each point kept may look at the others: it gets Bullet's two passes.
+  if (gContactProcessedCallback) return manifold.refreshContactPoints(trA, trB);
   const Place placeA(trA), placeB(trB);
+  const btScalar breaking = manifold.getContactBreakingThreshold();
+  // Bullet moves every point, then drops the gone ones from the last; a point dropped takes the
+  // last one's place, already moved and kept, so one pass from the last does the same.
   for (int i = manifold.getNumContacts() - 1; i >= 0; i--) {
     btManifoldPoint& p = manifold.getContactPoint(i);
     const F4 onA = placeA(p.m_localPointA), onB = placeB(p.m_localPointB);
+    const F4 normal = lanes::Load(p.m_normalWorldOnB);
     lanes::Store(p.m_positionWorldOnA, lanes::Xyz(onA));
     lanes::Store(p.m_positionWorldOnB, lanes::Xyz(onB));
-    p.m_distance1 = lanes::Dot3(onA - onB, lanes::Load(p.m_normalWorldOnB));
+    p.m_distance1 = lanes::Dot3(onA - onB, normal);
     p.m_lifeTime++;
-  }
-  const btScalar breaking = manifold.getContactBreakingThreshold();
-  for (int i = manifold.getNumContacts() - 1; i >= 0; i--) {
-    btManifoldPoint& p = manifold.getContactPoint(i);
     if (!(p.m_distance1 <= breaking)) {
       manifold.removeContactPoint(i);
       continue;
     }
     // Also gone when the two sides have slid apart along the surface.
-    const F4 projectedPoint =
-        lanes::Load(p.m_positionWorldOnA) - lanes::Load(p.m_normalWorldOnB) * lanes::Splat(p.m_distance1);
-    const F4 projectedDifference = lanes::Load(p.m_positionWorldOnB) - projectedPoint;
-    const btScalar distance2d = lanes::Dot3(projectedDifference, projectedDifference);
-    if (distance2d > breaking * breaking)
-      manifold.removeContactPoint(i);
-    else if (gContactProcessedCallback)
-      (*gContactProcessedCallback)(p, const_cast<btCollisionObject*>(manifold.getBody0()),
-                                   const_cast<btCollisionObject*>(manifold.getBody1()));
+    const F4 projectedDifference = onB - (onA - normal * lanes::Splat(p.m_distance1));
+    if (lanes::Dot3(projectedDifference, projectedDifference) > breaking * breaking) manifold.removeContactPoint(i);
   }
 }
 

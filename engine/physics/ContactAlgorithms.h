@@ -25,12 +25,17 @@ class PointAdder {
  private:
   void Combine();
   int Nearest(const btVector3& localA) const;
+  int Displaced(const btVector3& localA, btScalar depth) const;
+  void Fill(btManifoldPoint& p, const btVector3& localA, const btVector3& localB, const btVector3& onA,
+            const btVector3& onB, const btVector3& normalOnB, btScalar depth) const;
 
   btManifoldResult* out_;
   const btCollisionObject* o0_;
   const btCollisionObject* o1_;
   btPersistentManifold* manifold_;
-  bool plain_ = false, swapped_ = false, combined_ = false;
+  bool plain_ = false, swapped_ = false, combined_ = false, planed_ = false;
+  btScalar plane_[3] = {};  // the last normal's bits, and its friction directions
+  btVector3 dir1_{0, 0, 0}, dir2_{0, 0, 0};
   btScalar breaking_ = 0, friction_ = 0, restitution_ = 0, rolling_ = 0, spinning_ = 0;
   int part0_ = 0, part1_ = 0, index0_ = 0, index1_ = 0;
 };

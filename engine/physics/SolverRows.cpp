@@ -244,6 +244,71 @@ bool Plain(const btPersistentManifold& m) {
 }
 }  // namespace
 
+namespace {
+// Bullet's initSolverBody for a rigid body, each field as it writes it.
+inline void InitSolverBody(btSolverBody& s, btRigidBody& body, btScalar timeStep) {
+  s.internalGetDeltaLinearVelocity().setValue(0.f, 0.f, 0.f);
+  s.internalGetDeltaAngularVelocity().setValue(0.f, 0.f, 0.f);
+  s.internalGetPushVelocity().setValue(0.f, 0.f, 0.f);
+  s.internalGetTurnVelocity().setValue(0.f, 0.f, 0.f);
+  s.m_worldTransform = body.getWorldTransform();
+  s.internalSetInvMass(btVector3(body.getInvMass(), body.getInvMass(), body.getInvMass()) * body.getLinearFactor());
+  s.m_originalBody = &body;
+  s.m_angularFactor = body.getAngularFactor();
+  s.m_linearFactor = body.getLinearFactor();
+  s.m_linearVelocity = body.getLinearVelocity();
+  s.m_angularVelocity = body.getAngularVelocity();
+  s.m_externalForceImpulse = body.getTotalForce() * body.getInvMass() * timeStep;
+  s.m_externalTorqueImpulse = body.getTotalTorque() * body.getInvInertiaTensorWorld() * timeStep;
+}
+}  // namespace
+
+btSolverBody& RowSolver::AddSolverBody() {
+  btAlignedObjectArray<btSolverBody>& pool = m_tmpSolverBodyPool;
+  const int n = pool.size();
+  if (n == pool.capacity()) pool.reserve(n ? n * 2 : 1);  // as expand grows it
+  pool.resizeNoInitialize(n + 1);
+  return pool[n];
+}
+
+int RowSolver::SolverBodyOf(btCollisionObject& object, btScalar timeStep) {
+  const int id = object.getCompanionId();
+  if (id >= 0) return id;
+  btRigidBody* body = btRigidBody::upcast(&object);
+  if (body && (body->getInvMass() || body->isKinematicObject())) {
+    const int next = m_tmpSolverBodyPool.size();
+    InitSolverBody(AddSolverBody(), *body, timeStep);
+    object.setCompanionId(next);
+    return next;
+  }
+  if (m_fixedBodyId < 0) {
+    m_fixedBodyId = m_tmpSolverBodyPool.size();
+    initSolverBody(&AddSolverBody(), nullptr, timeStep);
+  }
+  return m_fixedBodyId;
+}
+
+void RowSolver::convertBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) {
+  for (int i = 0; i < numBodies; ++i) bodies[i]->setCompanionId(-1);
+  m_tmpSolverBodyPool.reserve(numBodies + 1);
+  m_tmpSolverBodyPool.resizeNoInitialize(0);
+  for (int i = 0; i < numBodies; ++i) {
+    const int id = SolverBodyOf(*bodies[i], info.m_timeStep);
+    btRigidBody* body = btRigidBody::upcast(bodies[i]);
+    if (!body || !body->getInvMass()) continue;
+    btSolverBody& solverBody = m_tmpSolverBodyPool[id];
+    const int flags = body->getFlags();
+    if (flags & BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT) {
+      const btVector3 gyro = body->computeGyroscopicForceExplicit(info.m_maxGyroscopicForce);
+      solverBody.m_externalTorqueImpulse -= gyro * body->getInvInertiaTensorWorld() * info.m_timeStep;
+    }
+    if (flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD)
+      solverBody.m_externalTorqueImpulse += body->computeGyroscopicImpulseImplicit_World(info.m_timeStep);
+    if (flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
+      solverBody.m_externalTorqueImpulse += body->computeGyroscopicImpulseImplicit_Body(info.m_timeStep);
+  }
+}
+
 void RowSolver::convertContacts(btPersistentManifold** manifolds, int numManifolds, const btContactSolverInfo& info) {
   const bool modePlain = !(info.m_solverMode & kOtherFrictionModes);
   for (int i = 0; i < numManifolds; ++i) {
@@ -387,8 +452,9 @@ void ConvertPoints(btPersistentManifold& manifold, const btContactSolverInfo& in
     }
     c.m_appliedPushImpulse = 0.f;
     {
-      const btScalar vel1Dotn = Dot(normal1, a.push) + Dot(cross1, a.turn);
-      const btScalar vel2Dotn = Dot(normal2, b.push) + Dot(cross2, b.turn);
+      // The fixed side's directions and velocities are all +0, so its sum is +0.
+      const btScalar vel1Dotn = kA ? Dot(normal1, a.push) + Dot(cross1, a.turn) : btScalar(0);
+      const btScalar vel2Dotn = kB ? Dot(normal2, b.push) + Dot(cross2, b.turn) : btScalar(0);
       const btScalar rel = vel1Dotn + vel2Dotn;
       btScalar positionalError = 0.f;
       btScalar velocityError = restitution - rel;
@@ -454,8 +520,8 @@ void ConvertPoints(btPersistentManifold& manifold, const btContactSolverInfo& in
       f.m_jacDiagABInv = relaxation / (denom0 + denom1);
     }
     {
-      const btScalar vel1Dotn = Dot(fNormal1, a.push) + Dot(fCross1, a.spin);
-      const btScalar vel2Dotn = Dot(fNormal2, b.push) + Dot(fCross2, b.spin);
+      const btScalar vel1Dotn = kA ? Dot(fNormal1, a.push) + Dot(fCross1, a.spin) : btScalar(0);
+      const btScalar vel2Dotn = kB ? Dot(fNormal2, b.push) + Dot(fCross2, b.spin) : btScalar(0);
       const btScalar rel = vel1Dotn + vel2Dotn;
       const btScalar velocityError = btScalar(0) - rel;
       const btScalar velocityImpulse = velocityError * f.m_jacDiagABInv;
@@ -478,8 +544,8 @@ void ConvertPoints(btPersistentManifold& manifold, const btContactSolverInfo& in
 void RowSolver::ConvertPlain(btPersistentManifold& manifold, const btContactSolverInfo& info) {
   const btCollisionObject* colObj0 = manifold.getBody0();
   const btCollisionObject* colObj1 = manifold.getBody1();
-  const int idA = getOrInitSolverBody(*const_cast<btCollisionObject*>(colObj0), info.m_timeStep);
-  const int idB = getOrInitSolverBody(*const_cast<btCollisionObject*>(colObj1), info.m_timeStep);
+  const int idA = SolverBodyOf(*const_cast<btCollisionObject*>(colObj0), info.m_timeStep);
+  const int idB = SolverBodyOf(*const_cast<btCollisionObject*>(colObj1), info.m_timeStep);
   btSolverBody& solverA = m_tmpSolverBodyPool[idA];
   btSolverBody& solverB = m_tmpSolverBodyPool[idB];
   if (solverA.m_invMass.fuzzyZero() && solverB.m_invMass.fuzzyZero()) return;  // two things that do not move
@@ -517,6 +583,41 @@ void RowSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject*
       bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, draw);
 }
 
+btScalar RowSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) {
+  if (!noPush_ || joints_ || m_tmpSolverNonContactConstraintPool.size())
+    return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
+  btConstraintArray& contacts = m_tmpSolverContactConstraintPool;
+  btConstraintArray& frictions = m_tmpSolverContactFrictionConstraintPool;
+  if (info.m_solverMode & SOLVER_USE_WARMSTARTING) {
+    const bool two = info.m_solverMode & SOLVER_USE_2_FRICTION_DIRECTIONS;
+    for (int i = 0; i < contacts.size(); ++i) {
+      const btSolverConstraint& c = contacts[i];
+      auto* point = static_cast<btManifoldPoint*>(c.m_originalContactPoint);
+      point->m_appliedImpulse = c.m_appliedImpulse;
+      point->m_appliedImpulseLateral1 = frictions[c.m_frictionIndex].m_appliedImpulse;
+      if (two) point->m_appliedImpulseLateral2 = frictions[c.m_frictionIndex + 1].m_appliedImpulse;
+    }
+  }
+  const bool split = info.m_splitImpulse;
+  for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i) {
+    btSolverBody& s = m_tmpSolverBodyPool[i];
+    btRigidBody* body = s.m_originalBody;
+    if (!body) continue;
+    // writebackVelocityAndTransform with no push or turn left to make (no row was pushed apart).
+    s.writebackVelocity();
+    body->setLinearVelocity(s.m_linearVelocity + s.m_externalForceImpulse);
+    body->setAngularVelocity(s.m_angularVelocity + s.m_externalTorqueImpulse);
+    if (split) body->setWorldTransform(s.m_worldTransform);
+    body->setCompanionId(-1);
+  }
+  contacts.resizeNoInitialize(0);
+  m_tmpSolverNonContactConstraintPool.resizeNoInitialize(0);
+  frictions.resizeNoInitialize(0);
+  m_tmpSolverContactRollingFrictionConstraintPool.resizeNoInitialize(0);
+  m_tmpSolverBodyPool.resizeNoInitialize(0);
+  return 0.f;
+}
+
 btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                                  btPersistentManifold** manifolds, int numManifolds,
                                                  btTypedConstraint** constraints, int numConstraints,
@@ -542,6 +643,7 @@ btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int
     }
   scalesPositive_ = positive;
   noPush_ = positive && !pushes;
+  joints_ = numConstraints > 0;
   return r;
 }
 

@@ -35,17 +35,27 @@ class RowSolver : public btSequentialImpulseConstraintSolver {
   // for; anything else (rolling friction, a point's own stiffness or friction directions,
   // anisotropic friction, other friction modes) goes to Bullet's, manifold by manifold.
   void convertContacts(btPersistentManifold** manifolds, int numManifolds, const btContactSolverInfo& info) override;
+  // Bullet's, with its solver bodies made by SolverBodyOf.
+  void convertBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) override;
   void solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies,
                                                       btPersistentManifold** manifolds, int numManifolds,
                                                       btTypedConstraint** constraints, int numConstraints,
                                                       const btContactSolverInfo& info, btIDebugDraw* draw) override;
+  // Bullet's write back of impulses and velocities and its emptying of the pools, written out
+  // for a step with no joint and no row pushed apart (nothing moved a solver body's pose).
+  btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) override;
 
  private:
   void ConvertPlain(btPersistentManifold& manifold, const btContactSolverInfo& info);
+  // Bullet's getOrInitSolverBody, the new body made in its place in the pool rather than made
+  // blank elsewhere, copied in, then made.
+  [[gnu::always_inline]] inline int SolverBodyOf(btCollisionObject& object, btScalar timeStep);
+  [[gnu::always_inline]] inline btSolverBody& AddSolverBody();
   // Every row's scale (its inverse effective mass) is a finite positive number: the iteration
   // may then leave out what cannot change a value (see SolverRows.cpp).
   bool scalesPositive_ = false;
   bool noPush_ = false;  // and no contact row asks to be pushed apart (split impulse)
+  bool joints_ = false;  // the step has joints (Bullet's own finish)
   std::vector<RowBodies> rowBodies_;  // the contact rows', then the friction rows'
   std::vector<btSolverBody*> movable_;
 

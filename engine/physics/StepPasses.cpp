@@ -101,6 +101,40 @@ void StepPasses::synchronizeMotionStates() {
   }
 }
 
+namespace {
+// setActivationState, left out where it would write the state the body has.
+inline void SetState(btRigidBody& body, int state) {
+  if (body.getActivationState() != state) body.setActivationState(state);
+}
+}  // namespace
+
+void StepPasses::updateActivationState(btScalar timeStep) {
+  // wantsSleeping's switches, which nothing in the pass changes.
+  const btScalar sleepAfter = gDeactivationTime;
+  const bool neverSleep = gDisableDeactivation || sleepAfter == btScalar(0.);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (!body) continue;
+    body->updateDeactivation(timeStep);
+    const int state = body->getActivationState();
+    const bool wantsSleeping = state != DISABLE_DEACTIVATION && !neverSleep &&
+                               (state == ISLAND_SLEEPING || state == WANTS_DEACTIVATION || body->getDeactivationTime() > sleepAfter);
+    if (wantsSleeping) {
+      if (body->isStaticOrKinematicObject()) {
+        SetState(*body, ISLAND_SLEEPING);
+      } else {
+        if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
+        if (body->getActivationState() == ISLAND_SLEEPING) {
+          body->setAngularVelocity(btVector3(0, 0, 0));
+          body->setLinearVelocity(btVector3(0, 0, 0));
+        }
+      }
+    } else if (body->getActivationState() != DISABLE_DEACTIVATION) {
+      SetState(*body, ACTIVE_TAG);
+    }
+  }
+}
+
 void StepPasses::integrateTransforms(btScalar timeStep) {
   if (getDispatchInfo().m_useContinuous || m_applySpeculativeContactRestitution) {
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
@@ -112,15 +146,30 @@ void StepPasses::integrateTransforms(btScalar timeStep) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     body->setHitFraction(1.f);
     if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
-    btTransformUtil::integrateTransform(body->getWorldTransform(), body->getLinearVelocity(), body->getAngularVelocity(),
-                                        timeStep, predicted);
+    const btTransform& now = body->getWorldTransform();
+    const btVector3& spin = body->getAngularVelocity();
     Turned& last = turned_[i];
+    bool sameBasis;  // as the last inertia sum's
+    if (std::memcmp(&last.spin, &spin, sizeof(btScalar) * 3) == 0 && std::memcmp(&last.step, &timeStep, sizeof timeStep) == 0 &&
+        std::memcmp(&last.from, &now.getBasis(), sizeof last.from) == 0) {
+      predicted.setOrigin(now.getOrigin() + body->getLinearVelocity() * timeStep);  // integrateTransform's sum
+      predicted.setBasis(last.basis);
+      sameBasis = true;
+    } else {
+      btTransformUtil::integrateTransform(now, body->getLinearVelocity(), spin, timeStep, predicted);
+      sameBasis = std::memcmp(&last.basis, &predicted.getBasis(), sizeof last.basis) == 0;
+      last.from = now.getBasis();
+      last.spin = spin;
+      last.step = timeStep;
+    }
     const btMatrix3x3& inertia = body->getInvInertiaTensorWorld();
-    if (last.body != body || std::memcmp(&last.basis, &predicted.getBasis(), sizeof last.basis) != 0 ||
-        std::memcmp(&last.local, &body->getInvInertiaDiagLocal(), sizeof last.local) != 0 ||
+    if (last.body != body || !sameBasis || std::memcmp(&last.local, &body->getInvInertiaDiagLocal(), sizeof last.local) != 0 ||
         std::memcmp(&last.inertia, &inertia, sizeof last.inertia) != 0) {
       body->proceedToTransform(predicted);
-      last = Turned{body, predicted.getBasis(), body->getInvInertiaDiagLocal(), body->getInvInertiaTensorWorld()};
+      last.body = body;
+      last.basis = predicted.getBasis();
+      last.local = body->getInvInertiaDiagLocal();
+      last.inertia = body->getInvInertiaTensorWorld();
       continue;
     }
     // proceedToTransform but for its inertia sum, whose inputs are those of the sum it holds.

@@ -34,8 +34,13 @@ class StepPasses : public btDiscreteDynamicsWorld {
   // Bullet's integration of each awake body, its step (btTransformUtil's, as
   // predictIntegratedTransform calls it) in place of a call; swept motion goes to Bullet's.
   // Most bodies do not turn (their basis comes out bit for bit the same): their world inverse
-  // inertia is not made again from the same inputs.
+  // inertia is not made again from the same inputs. The new basis depends on nothing but the
+  // basis, the spin and the step, and most bodies have no spin at all: one whose three are
+  // those of its last step takes that step's basis rather than the quaternion round trip.
   void integrateTransforms(btScalar timeStep) override;
+  // Bullet's countdown to sleep of each moving body, without its call to set a state the body
+  // already has (an awake body is set awake again at every step).
+  void updateActivationState(btScalar timeStep) override;
 
  public:
   void solveConstraints(btContactSolverInfo& info) override;
@@ -47,9 +52,13 @@ class StepPasses : public btDiscreteDynamicsWorld {
   btAlignedObjectArray<btRigidBody*> stillBodies_;
   Islands islands_;
   bool ownIslands_ = false;  // this step's islands were found by islands_
-  // By place in the moving bodies: the inputs and result of each one's last inertia sum.
+  // By place in the moving bodies: the inputs and result of each one's last turn and inertia
+  // sum (basis is both the turn's result and the inertia sum's input).
   struct Turned {
     const btRigidBody* body = nullptr;
+    btMatrix3x3 from{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    btVector3 spin{0, 0, 0};
+    btScalar step = 0;
     btMatrix3x3 basis{0, 0, 0, 0, 0, 0, 0, 0, 0};
     btVector3 local{0, 0, 0};
     btMatrix3x3 inertia{0, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -43,9 +43,19 @@ inline Vec3 PhysicsWorld::Impl::VelocityOf(const Collider* c, Vec3 point, uint64
 
 // Trigger overlaps and contacts both come from the pairs the step's collision pass made: a
 // pair with a trigger on either side is an overlap, any other a contact.
-// A shape's box is made once a step however many overlaps it is in, and a still standalone
-// one's once until it moves.
-inline ColliderBody* PhysicsWorld::Impl::ShapeBox(const btCollisionObject* o, int index, btVector3& lo, btVector3& hi) {
+// A shape's box is made once a step however many overlaps it is in, and a standalone one's (a
+// still shape, or one riding on a body) once until the follow pass moves it.
+[[gnu::always_inline]] inline ColliderBody* PhysicsWorld::Impl::ShapeBox(const btCollisionObject* o, int index, btVector3& lo, btVector3& hi) {
+  // Most shapes met are standalone ones whose box is kept (the follow pass forgets it when it
+  // moves one): found before the compound is looked at.
+  if (o->getUserIndex() == kUserCollider) {
+    ColliderBody* cb = static_cast<ColliderBody*>(o->getUserPointer());
+    if (cb && cb->boxedAt != 0) {
+      lo = cb->boxLo;
+      hi = cb->boxHi;
+      return cb;
+    }
+  }
   const btCollisionShape* s = o->getCollisionShape();
   const btCompoundShape* compound = s->isCompound() ? static_cast<const btCompoundShape*>(s) : nullptr;
   const bool child = compound && index >= 0 && index < compound->getNumChildShapes();
@@ -58,7 +68,7 @@ inline ColliderBody* PhysicsWorld::Impl::ShapeBox(const btCollisionObject* o, in
     const size_t k = child ? size_t(index) : 0;
     if ((child || !compound) && k < rec->children.size()) cb = rec->children[k];
   }
-  if (cb && cb->boxedAt != 0 && (cb->boxedAt == steps_ || (cb->object && !cb->onBody))) {
+  if (cb && cb->boxedAt == steps_) {  // a body's shape, boxed earlier in this step
     lo = cb->boxLo;
     hi = cb->boxHi;
     return cb;
@@ -259,7 +269,7 @@ void PhysicsWorld::Impl::DetectPairs(std::vector<Event>& events) {
   // sides that hear become events, and Deliver makes the rest should a callback change that.
   pairsTree_ = tree;
   uint32_t seq = 0;
-  TriggerEvents(overlaps, triggers_, [&](Event::Kind k, const Pair& p, uint32_t at) {
+  TriggerEvents(overlaps, triggers_, [&](Event::Kind k, const Pair& p, uint32_t at) __attribute__((always_inline)) {
     const uint32_t hook = kHook[k];
     if (HooksOf(p.first, pairsTree_) & hook) events.push_back({k, 0, p.first, p.second, at});
     if (HooksOf(p.second, pairsTree_) & hook) events.push_back({k, 0, p.second, p.first, at + 1});

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/LaneTransforms.h"
 #include "engine/physics/RayWalk.h"
 #include "engine/physics/ShapeBox.h"
 #include "engine/physics/StepPasses.h"
@@ -94,6 +95,41 @@ void ShapePose(const ColliderBody& cb, Vec3& pos, Quat& rot) {
 }
 
 bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+// Two Vec3 in a row (a body's speeds, its pending pushes) and a pose's position and rotation
+// are checked at every step of every sleeper: four lanes at a time, the lanes overlapping.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(Rigidbody, angularVelocity) == offsetof(Rigidbody, velocity) + 12 &&
+              offsetof(Rigidbody, pendingTorque) == offsetof(Rigidbody, pendingForce) + 12 &&
+              offsetof(BodyRecord, readAngular) == offsetof(BodyRecord, readVelocity) + 12 &&
+              offsetof(BodyRecord, lastRot) == offsetof(BodyRecord, lastPos) + 12 && sizeof(Quat) == 16);
+#pragma GCC diagnostic pop
+bool AnyLane(lanes::I4 d) {
+  uint64_t w[2];
+  std::memcpy(w, &d, sizeof w);
+  return (w[0] | w[1]) != 0;
+}
+lanes::F4 FourAt(const Vec3& v, size_t floats) {
+  lanes::F4 out;
+  std::memcpy(&out, reinterpret_cast<const float*>(&v) + floats, sizeof out);
+  return out;
+}
+// a[0] != b[0] || a[1] != b[1], as Vec3's own != (a NaN differs from everything).
+bool EitherDiffers(const Vec3 (&a)[2], const Vec3 (&b)[2]) {
+  return AnyLane((FourAt(a[0], 0) != FourAt(b[0], 0)) | (FourAt(a[0], 2) != FourAt(b[0], 2)));
+}
+bool EitherNonzero(const Vec3 (&a)[2]) {
+  const lanes::F4 zero{};
+  return AnyLane((FourAt(a[0], 0) != zero) | (FourAt(a[0], 2) != zero));
+}
+// A NaN in a position or the rotation after it (p != p || !Same(q, q)).
+bool PoseHasNaN(const Vec3& p) {
+  const lanes::F4 a = FourAt(p, 0), b = FourAt(p, 3);
+  return AnyLane((a != a) | (b != b));
+}
+// The two Vec3 from `first` on, as an array (they lie in a row: see above).
+const Vec3 (&TwoAt(const Vec3& first))[2] { return *reinterpret_cast<const Vec3(*)[2]>(&first); }
 
 // A body's object's world pose: the one read last while nothing on or above it changed since
 // (every other write of lastPos, lastRot forgets what they were read from).
@@ -446,12 +482,15 @@ void PhysicsWorld::Impl::RefreshEdited() {
   }
 }
 
-void PhysicsWorld::Impl::FollowStandalone(ColliderBody& cb) {
+void PhysicsWorld::Impl::FollowStandalone(const std::vector<ColliderBody*>& list) {
   // Most shapes stand still: the same local values all the way up make the same pose. The
-  // still path is kept small (no pose held on the stack) and the rest is done out of line.
-  const Transform& t = cb.collider->transform();
-  if (cb.shapeDirty || !poses_.Holds(cb.posedFrom, t)) return FollowPosed(cb, t);
-  KeepAwake(cb, false);
+  // still path is kept small, in the loop (no pose held on the stack, no call), and the rest
+  // is done out of line.
+  for (ColliderBody* cb : list) {
+    const Transform& t = cb->collider->transform();
+    if (cb->shapeDirty || !poses_.Holds(cb->posedFrom, t)) FollowPosed(*cb, t);
+    else KeepAwake(*cb, false);
+  }
 }
 
 void PhysicsWorld::Impl::KeepAwake(ColliderBody& cb, bool moved) {
@@ -589,7 +628,7 @@ btTransform PhysicsWorld::Impl::BodyPose(BodyRecord& rec, Vec3 p, Quat q) {
   // walker or a carried car) keeps the products of its turn from the last pose.
   if (!rec.turnKept || !SameBits(q, rec.turnOf)) {
     const btMatrix3x3 basis(Bt(q.Normalized()));
-    rec.turnBasis = rec.atShape ? basis * rec.offset.getBasis() : basis;
+    rec.turnBasis = rec.atShape ? lanes::Times(basis, rec.offset.getBasis()) : basis;
     rec.turnOffset = rec.offset.getOrigin().dot3(basis[0], basis[1], basis[2]);
     rec.turnOf = q;
     rec.turnKept = true;
@@ -635,6 +674,13 @@ void PhysicsWorld::Impl::ConfigureBody(BodyRecord& rec) {
   rec.massInWorld = rb.mass;
 }
 
+void PhysicsWorld::Impl::Place(BodyRecord& rec, Vec3 p, Quat q) {
+  rec.body->setWorldTransform(BodyPose(rec, p, q));
+  rec.body->setInterpolationWorldTransform(rec.body->getWorldTransform());
+  rec.lastPos = p;
+  rec.lastRot = q;
+}
+
 void PhysicsWorld::Impl::PushBody(BodyRecord& rec) {
   Rigidbody& rb = *rec.rb;
   btRigidBody& body = *rec.body;
@@ -663,28 +709,26 @@ void PhysicsWorld::Impl::PushBody(BodyRecord& rec) {
     rb.pendingForce = rb.pendingTorque = Vec3{};
     return;
   }
-  Vec3 p;
-  Quat q;
-  // A sleeper is most likely where it fell asleep; anything awake moved in the last step.
-  bool kept = false;
-  if (!body.isActive()) {
-    kept = BodyObjectPose(rec, t, p, q);
+  // Moved by game code since the last step? A sleeper is most likely where it fell asleep (the
+  // pose read last while nothing on or above it changed since, as BodyObjectPose): that pose is
+  // lastPos itself, unequal only by a NaN. Anything awake moved in the last step.
+  const bool asleep = !body.isActive();
+  bool wake;
+  if (asleep && rec.posedFrom.Holds(t)) {
+    wake = PoseHasNaN(rec.lastPos);
+    if (wake) Place(rec, rec.lastPos, rec.lastRot);
   } else {
+    Vec3 p;
+    Quat q;
     t.GetPositionAndRotation(p, q);
-    rec.posedFrom.Forget();
+    if (asleep) rec.posedFrom.Note(t);
+    else rec.posedFrom.Forget();
+    wake = p != rec.lastPos || !Same(q, rec.lastRot);
+    if (wake) Place(rec, p, q);
   }
-  bool wake = false;
-  // Moved by game code since the last step; a pose kept is lastPos itself, unequal only by a NaN.
-  if (kept ? p != p || !Same(q, q) : p != rec.lastPos || !Same(q, rec.lastRot)) {
-    body.setWorldTransform(BodyPose(rec, p, q));
-    body.setInterpolationWorldTransform(body.getWorldTransform());
-    rec.lastPos = p;
-    rec.lastRot = q;
-    wake = true;
-  }
-  if (!body.isActive()) {
-    wake = wake || rb.velocity != rec.readVelocity || rb.angularVelocity != rec.readAngular ||
-           rb.pendingForce != Vec3{} || rb.pendingTorque != Vec3{} || rb.useGravity != rec.readGravity;
+  if (asleep) {
+    wake = wake || EitherDiffers(TwoAt(rb.velocity), TwoAt(rec.readVelocity)) || EitherNonzero(TwoAt(rb.pendingForce)) ||
+           rb.useGravity != rec.readGravity;
     if (!wake) {
       rec.stepVelocity = {};
       return;  // asleep and left alone
@@ -762,7 +806,7 @@ void PhysicsWorld::Impl::Step(float dt) {
   RefreshLists();
   for (BodyRecord* rec : bodyList_) PushBody(*rec);
   poses_.NewPass();
-  for (ColliderBody* cb : standaloneList_) FollowStandalone(*cb);
+  FollowStandalone(standaloneList_);
   world->stepSimulation(dt_, 1, dt_);
   ++steps_;  // bodies moved: boxes made before the step are stale
   // ReadBack's first checks in line: most bodies are kinematic, or asleep and written back.
@@ -770,7 +814,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     if (!rec->rb->isKinematic && (rec->body->isActive() || !rec->restWritten)) ReadBack(*rec);
   // Triggers riding on bodies follow them, for the queries until the next step.
   poses_.NewPass();
-  for (ColliderBody* cb : ridingList_) FollowStandalone(*cb);
+  FollowStandalone(ridingList_);
   events_.clear();
   collisions_.clear();
   DetectPairs(events_);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "engine/core/Engine.h"
 
@@ -139,4 +140,72 @@ TEST(QuatTurning, RotateTowardsStopsAtTheGoalAndStepsByTheMostAllowed) {
   EXPECT_TRUE(SameBits(Quat::RotateTowards(Quat{0, -1, 0, 0}, goal, 5), goal)) << "the same turn written the other way";
   EXPECT_NEAR(Quat::Angle(Quat::RotateTowards(Quat{}, goal, 30), Quat{}), 30, 0.01);
   EXPECT_NEAR(Quat::Angle(Quat::RotateTowards(Quat{}, goal, 500), goal), 0, 0.05) << "a step past the goal stops on it";
+}
+
+// Under a parent at the origin, unturned and unscaled, placing takes a short way for plain values:
+// the local values must still be the ones of the general products, and the world values the
+// chain's, zeros' signs, odd values and parents only nearly bare included.
+TEST(TransformPlacing, UnderABareParentPlacingKeepsTheGeneralBits) {
+  Engine e{EngineConfig{.echoLog = false}};
+  GameObject* bare = e.CreateObject("Bare");
+  GameObject* a = e.CreateObject("A", bare);
+  GameObject* b = e.CreateObject("B", bare);
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  const struct {
+    const char* what;
+    Vec3 p;
+    Quat q;
+  } cases[] = {
+      {"walking on the ground", {35.25f, 0, -13.5f}, {0, 0.0279244f, -0.0f, 0.99961f}},
+      {"at the origin, unturned", {}, {}},
+      {"zeros of the other sign", {-0.0f, 1, -0.0f}, {-0.0f, 0.7071f, -0.0f, 0.7071f}},
+      {"not of unit length", {-4, 0.5f, 9}, {0.1f, 0.7f, -0.2f, 0.65f}},
+      {"a tiny part that the length wipes out", {tiny, 0, -tiny}, {-tiny, 3, 0, 2}},
+      {"an endless place", {inf, 0, 1}, {0, 0, 0, 1}},
+      {"not a number", {1, nan, 1}, {0, nan, 0, 1}},
+  };
+  const struct {
+    const char* what;
+    Vec3 p;
+    Quat q;
+    Vec3 s;
+  } parents[] = {
+      {"bare", {}, {}, Vec3::One()},
+      {"at -0", {-0.0f, 0, 0}, {}, Vec3::One()},
+      {"turned by -0", {}, {0, -0.0f, 0, 1}, Vec3::One()},
+      {"a hair off the origin", {0, 1e-30f, 0}, {}, Vec3::One()},
+      {"scaled", {}, {}, {1, 2, 1}},
+  };
+  for (const auto& par : parents) {
+    SCOPED_TRACE(par.what);
+    bare->transform().localPosition = par.p;
+    bare->transform().localRotation = par.q;
+    bare->transform().localScale = par.s;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      const Vec3 turned = par.q.Inverse() * (c.p - par.p);
+      const Vec3 local{turned.x / par.s.x, turned.y / par.s.y, turned.z / par.s.z};
+      const Quat localTurn = (par.q.Inverse() * c.q).Normalized();
+      a->transform().SetPosition(c.p);
+      a->transform().SetRotation(c.q);
+      b->transform().SetPositionAndRotation(c.p, c.q);
+      for (GameObject* g : {a, b}) {
+        EXPECT_TRUE(SameBits(g->transform().localPosition, local)) << g->name;
+        EXPECT_TRUE(SameBits(g->transform().localRotation, localTurn)) << g->name;
+        ExpectFresh(g->transform(), "read after placing");
+      }
+    }
+  }
+  // The pose made while placing follows the parent when it moves away from the origin.
+  bare->transform().localPosition = {};
+  bare->transform().localRotation = {};
+  bare->transform().localScale = Vec3::One();
+  b->transform().SetPositionAndRotation({3, 0, 4}, {0, 0.6f, 0, 0.8f});
+  for (const auto& par : parents) {
+    bare->transform().localPosition = par.p;
+    bare->transform().localRotation = par.q;
+    bare->transform().localScale = par.s;
+    ExpectFresh(b->transform(), par.what);
+  }
 }

@@ -109,11 +109,13 @@ TEST_F(BodyTest, DragSlowsAndBodiesCollide) {
   EXPECT_LT(ball->position().z, 19.6f);
 }
 
-// A body left at rest sleeps, and wakes for whatever code does to it: a new velocity, a
-// force, a teleport; and for a body that runs into it.
+// A body left at rest sleeps, and wakes for whatever code does to it: a new velocity or spin
+// on any axis, a force or torque waiting for the step, gravity switched, a teleport; and for a
+// body that runs into it.
 TEST_F(BodyTest, ARestingBodySleepsAndWakesForCodeAndForBlows) {
-  GameObject* ground = Make("Ground", {0, -0.5f, 0});
-  Shape<BoxCollider>(ground)->size = {40, 1, 40};
+  GameObject* ground = Make("Ground", {-40, -0.5f, 0});
+  Shape<BoxCollider>(ground)->size = {120, 1, 40};
+  auto turned = [](Rigidbody& rb) { return std::fabs(rb.rotation().w) < 0.999f; };
   struct Case {
     const char* what;
     std::function<void(Rigidbody&)> poke;
@@ -123,14 +125,19 @@ TEST_F(BodyTest, ARestingBodySleepsAndWakesForCodeAndForBlows) {
       {"velocity", [](Rigidbody& rb) { rb.velocity = {0, 5, 0}; }, [](Rigidbody& rb) { return rb.position().y > 1; }},
       {"force", [](Rigidbody& rb) { rb.AddForce({0, 20, 0}, ForceMode::VelocityChange); },
        [](Rigidbody& rb) { return rb.position().y > 1; }},
+      {"sideways", [](Rigidbody& rb) { rb.velocity = {4, 0, 0}; }, [](Rigidbody& rb) { return rb.velocity.x > 1; }},
+      {"spin", [](Rigidbody& rb) { rb.angularVelocity = {0, 0, 4}; }, turned},
+      {"pending force", [](Rigidbody& rb) { rb.AddForce({0, 600, 0}); }, [](Rigidbody& rb) { return rb.position().y > 1; }},
+      {"pending torque", [](Rigidbody& rb) { rb.AddTorque({0, 50, 0}); }, turned},
+      {"gravity off", [](Rigidbody& rb) { rb.useGravity = false; }, [](Rigidbody& rb) { return !rb.IsSleeping(); }},
       {"teleport", [](Rigidbody& rb) { rb.transform().SetPosition({rb.position().x, 4, 0}); },
        [](Rigidbody& rb) { return rb.position().y < 3.95f && rb.velocity.y < -1; }},
   };
-  float x = -15;
+  float x = -95;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Rigidbody* rb = Body({x, 0.5f, 0});
-    x += 10;
+    x += 12;
     rb->useGravity = true;
     EXPECT_FALSE(rb->IsSleeping());
     for (int i = 0; i < 200; ++i) PhysicsStep();  // four seconds at rest
@@ -140,6 +147,7 @@ TEST_F(BodyTest, ARestingBodySleepsAndWakesForCodeAndForBlows) {
     for (int i = 0; i < 10; ++i) PhysicsStep();
     EXPECT_TRUE(c.woke(*rb)) << rb->position().y;
     EXPECT_FALSE(rb->IsSleeping());
+    rb->gameObject()->SetActive(false);  // rolling on, it would strike the next case's body
   }
   // A sleeper struck by a moving body moves.
   Rigidbody* sleeper = Body({15, 0.5f, 0});

@@ -97,7 +97,9 @@ TEST_F(PhysicsTest, AnAimKeptAsFarAsItStruckStrikesWhatAFullAimStrikes) {
 
 // A look at one collider kept from step to step answers as a fresh look does, to the bit, for a
 // lone box, a ball and a box that is part of a body free to turn, while each stands still, moves
-// (the part within its body too), changes size, and while the look itself moves.
+// (the part within its body too), changes size, while the look itself moves, and while a target
+// is switched off, made a trigger, moved along its body's list of shapes (a twin taking its
+// place), joined by another shape, or taken to another body.
 TEST_F(PhysicsTest, ALookAtOneColliderKeptFromStepToStepAnswersAsAFreshOne) {
   GameObject* box = Make("Box", {0, 1, 6});
   auto* boxShape = Shape<BoxCollider>(box);
@@ -105,19 +107,27 @@ TEST_F(PhysicsTest, ALookAtOneColliderKeptFromStepToStepAnswersAsAFreshOne) {
   auto* ballShape = Shape<SphereCollider>(ball);
   GameObject* body = Make("Body", {-3, 1, 6});
   body->AddComponent<Rigidbody>()->useGravity = false;
+  GameObject* before = Make("Before", {0, 0, 0});
+  before->transform().SetParent(&body->transform());
+  before->transform().localPosition = {-0.6f, 0, 0};
+  Shape<BoxCollider>(before);
   GameObject* part = Make("Part", {0, 0, 0});
   part->transform().SetParent(&body->transform());
   part->transform().localPosition = {0.4f, 0, 0};
   auto* partShape = Shape<BoxCollider>(part);
-  Shape<BoxCollider>(Make("Other", {0, 0, 0}))->transform().SetParent(&body->transform());
+  GameObject* other = Make("Other", {0, 0, 0});
+  other->transform().SetParent(&body->transform());
+  auto* otherShape = Shape<BoxCollider>(other);
+  GameObject* second = Make("Second body", {-3, 1, 6});
+  second->AddComponent<Rigidbody>()->useGravity = false;
   PhysicsStep();
   struct Look {
     const Collider* target;
     float x;
     CastAtKeep keep;
   } looks[] = {{boxShape, 0, {}}, {ballShape, 3, {}}, {partShape, -2.6f, {}}};
-  int struck = 0;
-  for (int step = 0; step < 40; ++step) {
+  int struck = 0, missed = 0;
+  for (int step = 0; step < 60; ++step) {
     SCOPED_TRACE(step);
     if (step == 10) {
       box->transform().SetPosition({0, 1, 5});
@@ -134,22 +144,52 @@ TEST_F(PhysicsTest, ALookAtOneColliderKeptFromStepToStepAnswersAsAFreshOne) {
       ballShape->radius = 0.8f;
     }
     if (step == 25) body->transform().SetRotation(Quat::Euler(0, 30, 0));
-    const float along = step < 30 ? 0 : 0.1f * float(step - 29);
+    if (step == 40) {
+      boxShape->SetEnabled(false);
+      ball->SetActive(false);
+      partShape->isTrigger = true;
+    }
+    if (step == 42) {
+      boxShape->SetEnabled(true);
+      ball->SetActive(true);
+      partShape->isTrigger = false;
+    }
+    if (step == 44) {  // a twin of the part behind it on the body
+      other->transform().localPosition = part->transform().localPosition;
+      otherShape->size = partShape->size;
+    }
+    if (step == 45) engine.Destroy(before);  // the twin now stands where the part stood in the body
+    if (step == 47) {  // another shape on the body
+      GameObject* more = Make("More", {0, 0, 0});
+      more->transform().SetParent(&body->transform());
+      more->transform().localPosition = {0.4f, 0, 0.2f};
+      Shape<BoxCollider>(more);
+    }
+    if (step == 50) {
+      second->transform().SetPositionAndRotation(body->transform().position(), body->transform().rotation());
+      part->transform().SetParent(&second->transform(), true);
+    }
+    const float along = step < 30 || step >= 35 ? 0 : 0.1f * float(step - 29);
     for (Look& l : looks) {
       const Vec3 eye{l.x + along * 0.1f, 1, along}, fwd{0, 0, 1};
       RaycastHit fresh, kept;
       const bool got = CastAt(world, *l.target, eye, fwd, 10, fresh);
       ASSERT_EQ(CastAt(world, *l.target, eye, fwd, 10, kept, l.keep), got) << l.target->gameObject()->name;
-      if (!got) continue;
+      if (!got) {
+        ++missed;
+        continue;
+      }
       ++struck;
       EXPECT_EQ(kept.collider, fresh.collider);
+      EXPECT_EQ(kept.rigidbody, fresh.rigidbody);
       EXPECT_EQ(kept.distance, fresh.distance);
       EXPECT_EQ(kept.point, fresh.point);
       EXPECT_EQ(kept.normal, fresh.normal);
     }
     PhysicsStep();
   }
-  EXPECT_EQ(struck, 3 * 40);
+  EXPECT_EQ(missed, 3 * 2) << "the switched-off box and ball and the trigger are missed for two steps";
+  EXPECT_EQ(struck, 3 * 60 - missed);
 }
 
 }  // namespace

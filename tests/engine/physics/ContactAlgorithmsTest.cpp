@@ -16,6 +16,8 @@
 #include "engine/physics/ContactAlgorithms.h"
 #include "engine/physics/WorldImpl.h"
 
+extern bool gContactCalcArea3Points;  // Bullet's, left out of its headers
+
 namespace ish::test {
 namespace {
 
@@ -556,8 +558,9 @@ TEST(ContactAlgorithms, RefreshedPointsAreBulletsToTheBit) {
 }
 
 // Points added by our pair tests land in the manifold as Bullet's result puts them there: new,
-// taking the place of one it is near, or, on a full manifold, of the one sorted out; either body
-// first in the manifold, parts and indices kept.
+// taking the place of one it is near (what a solve left on the old one kept or cleared as Bullet
+// does), or, on a full manifold, of the one sorted out; either body first in the manifold, parts
+// and indices kept, a normal shared with the point before or not, by either of Bullet's sorts.
 TEST(ContactAlgorithms, AddedPointsAreBulletsToTheBit) {
   std::mt19937 rng(11);
   auto u = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
@@ -565,14 +568,25 @@ TEST(ContactAlgorithms, AddedPointsAreBulletsToTheBit) {
   auto same = [](const btVector3& p, const btVector3& q) { return std::memcmp(p.m_floats, q.m_floats, 12) == 0; };
   auto bits = [](btScalar x, btScalar y) { return std::memcmp(&x, &y, sizeof x) == 0; };
   int replaced = 0, full = 0;
+  struct Restore {
+    bool was = gContactCalcArea3Points;
+    ~Restore() { gContactCalcArea3Points = was; }
+  } restore;
   for (int round = 0; round < 200; ++round) {
+    gContactCalcArea3Points = round % 10 != 9;
     btCollisionObject o0, o1;
     o0.setWorldTransform(btTransform(btQuaternion(vec(1).normalized(), u(-3, 3)), vec(5)));
     o1.setWorldTransform(btTransform(btQuaternion(vec(1).normalized(), u(-3, 3)), vec(5)));
-    o0.setFriction(u(0, 1));
-    o1.setFriction(u(0, 1));
+    // Now and then frictions whose products go past the ten Bullet keeps them within.
+    const float most = round % 4 ? 1 : 5;
+    o0.setFriction(u(0, most));
+    o1.setFriction(u(-most, most));
     o0.setRestitution(u(0, 1));
+    o1.setRestitution(u(0, 1));
+    o0.setRollingFriction(u(0, most));
     o1.setRollingFriction(u(0, 0.1f));
+    o0.setSpinningFriction(u(0, 0.1f));
+    o1.setSpinningFriction(u(0, most));
     const btCollisionObjectWrapper w0(nullptr, nullptr, &o0, o0.getWorldTransform(), round % 3 - 1, round % 5);
     const btCollisionObjectWrapper w1(nullptr, nullptr, &o1, o1.getWorldTransform(), round % 2, round % 7);
     const bool swapped = round % 2;
@@ -588,8 +602,9 @@ TEST(ContactAlgorithms, AddedPointsAreBulletsToTheBit) {
     }
     const btVector3 centre = o1.getWorldTransform().getOrigin() + vec(1);
     PointAdder adder(&ourResult);  // one for all the points of a round, as a test reports them
+    btVector3 normal(0, 0, 1);
     for (int k = 0; k < 9; ++k) {
-      const btVector3 normal = vec(1).normalized();
+      if (k % 4 != 3) normal = vec(1).normalized();
       const btVector3 at = centre + vec(k % 3 ? 0.6f : 0.01f);  // now and then one beside an earlier point
       const btScalar depth = u(-0.1f, 0.25f);                   // some beyond the breaking distance
       const int before = theirs.getNumContacts();
@@ -615,14 +630,72 @@ TEST(ContactAlgorithms, AddedPointsAreBulletsToTheBit) {
         EXPECT_TRUE(x.m_partId0 == y.m_partId0 && x.m_partId1 == y.m_partId1 && x.m_index0 == y.m_index0 &&
                     x.m_index1 == y.m_index1 && x.m_lifeTime == y.m_lifeTime && x.m_contactPointFlags == y.m_contactPointFlags)
             << round << "/" << k << "/" << i;
-        // Impulses a solve would have left, kept by a point that takes an old one's place.
-        x.m_appliedImpulse = y.m_appliedImpulse = btScalar(k + i);
-        x.m_lifeTime = y.m_lifeTime = k;
+        EXPECT_TRUE(bits(x.m_prevRHS, y.m_prevRHS) && bits(x.m_appliedImpulseLateral1, y.m_appliedImpulseLateral1) &&
+                    bits(x.m_appliedImpulseLateral2, y.m_appliedImpulseLateral2) &&
+                    bits(x.m_contactMotion1, y.m_contactMotion1) && bits(x.m_contactMotion2, y.m_contactMotion2) &&
+                    bits(x.m_contactCFM, y.m_contactCFM) && bits(x.m_contactERP, y.m_contactERP) &&
+                    bits(x.m_frictionCFM, y.m_frictionCFM))
+            << round << "/" << k << "/" << i;
+        // What a solve would have left on the point: some of it kept by a point that takes its
+        // place, the rest made anew.
+        for (btManifoldPoint* p : {&x, &y}) {
+          p->m_appliedImpulse = btScalar(k + i);
+          p->m_prevRHS = btScalar(k - i);
+          p->m_appliedImpulseLateral1 = btScalar(0.5f * k);
+          p->m_appliedImpulseLateral2 = btScalar(-0.25f * i);
+          p->m_lifeTime = k;
+          p->m_contactPointFlags = BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED;
+          p->m_lateralFrictionDir1 = btVector3(1, 0, 0);
+          p->m_lateralFrictionDir2 = btVector3(0, 1, 0);
+          p->m_contactMotion1 = p->m_contactMotion2 = btScalar(0.1f * k);
+          p->m_contactCFM = p->m_contactERP = p->m_frictionCFM = btScalar(0.01f * i);
+        }
       }
     }
   }
   EXPECT_GT(replaced, 20);
   EXPECT_GT(full, 20);
+}
+
+
+// A point added to a full manifold takes the place Bullet's sort gives up, even where two places
+// leave areas equal but for their rounding: points on a few coordinates (none exact in binary)
+// make such near ties often, and only Bullet's own products and sums in its order break them alike.
+TEST(ContactAlgorithms, AFullManifoldGivesUpThePointBulletsSortDoes) {
+  std::mt19937 rng(5);
+  const btScalar values[] = {0.1f, -0.1f, 0.3f, -0.3f, 0.7f, 1.1f};
+  auto pick = [&] { return values[rng() % 6]; };
+  auto spot = [&] { return btVector3(pick(), pick(), pick()); };
+  btCollisionObject o0, o1;  // both at the origin, unturned: a point's place on A is where it is
+  const btCollisionObjectWrapper w0(nullptr, nullptr, &o0, o0.getWorldTransform(), -1, -1);
+  const btCollisionObjectWrapper w1(nullptr, nullptr, &o1, o1.getWorldTransform(), -1, -1);
+  int differ = 0;  // new points that took a place other than the first
+  for (int round = 0; round < 20000; ++round) {
+    btPersistentManifold ours(&o0, &o1, 0, 0.05f, 0.02f), theirs(&o0, &o1, 0, 0.05f, 0.02f);
+    for (int k = 0; k < 4; ++k) {
+      const btVector3 at = spot();
+      btManifoldPoint p(at, at, btVector3(0, 1, 0), -btScalar(rng() % 3) * 0.01f);
+      ours.addManifoldPoint(p);
+      theirs.addManifoldPoint(p);
+    }
+    if (ours.getNumContacts() != 4) continue;
+    btManifoldResult ourResult(&w0, &w1), theirResult(&w0, &w1);
+    ourResult.setPersistentManifold(&ours);
+    theirResult.setPersistentManifold(&theirs);
+    const btVector3 at = spot() * btScalar(3);  // away from the kept points, so none is replaced
+    const btScalar depth = -btScalar(rng() % 4) * 0.01f;
+    PointAdder(&ourResult).Add(btVector3(0, 1, 0), at, depth);
+    theirResult.addContactPoint(btVector3(0, 1, 0), at, depth);
+    ASSERT_EQ(ours.getNumContacts(), theirs.getNumContacts());
+    for (int i = 0; i < 4; ++i) {
+      const bool same = std::memcmp(ours.getContactPoint(i).m_localPointA.m_floats,
+                                    theirs.getContactPoint(i).m_localPointA.m_floats, 12) == 0;
+      ASSERT_TRUE(same) << round << "/" << i;
+      differ += i > 0 && same && ours.getContactPoint(i).m_lifeTime == 0 &&
+                std::memcmp(ours.getContactPoint(i).m_localPointA.m_floats, at.m_floats, 12) == 0;
+    }
+  }
+  EXPECT_GT(differ, 1000);
 }
 
 }  // namespace

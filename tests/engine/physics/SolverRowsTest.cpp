@@ -112,9 +112,10 @@ struct Open : Base {
 };
 
 // A small pile of contacts made the same way from a seed: bodies of all kinds (the ground, a
-// kinematic mover, dynamic bodies turned, spun, pushed, with locked or scaled axes, one at
-// rest), manifolds of one to four points between them, some beyond the processing distance,
-// some with restitution, and a few the plain conversion must leave to Bullet.
+// kinematic mover, another met only through a contact, dynamic bodies turned, spun, pushed,
+// with locked or scaled axes, each kind of gyroscopic term or none, one at rest), manifolds of
+// one to four points between them, some beyond the processing distance, some with
+// restitution, and a few the plain conversion must leave to Bullet.
 struct Pile {
   std::vector<std::unique_ptr<btRigidBody>> owned;
   std::vector<std::unique_ptr<btPersistentManifold>> manifoldsOwned;
@@ -151,6 +152,9 @@ struct Pile {
       if (i % 3 == 1) b->setLinearFactor(btVector3(1, 0, 1));
       if (i % 3 == 2) b->setLinearFactor(btVector3(u(0.2f, 1), 1, u(0.2f, 1)));
       if (i % 2 == 1) b->setAngularFactor(i % 4 == 1 ? btVector3(0, 0, 0) : btVector3(u(0, 1), 1, u(0, 1)));
+      const int gyro[] = {BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY, BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT,
+                          BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD, 0};
+      b->setFlags(gyro[i % 4]);
       bodies.push_back(b);
       moving.push_back(b);
     }
@@ -175,6 +179,11 @@ struct Pile {
     manifold(ground, moving[2], 2, 0.5f);  // the ground first
     manifold(moving[3], moving[4], 4, 0);
     manifold(mover, moving[5], 2, 0);
+    // A kinematic body the solver meets only through a contact, not in the list it is given.
+    btRigidBody* passer = body(0, btVector3(0, 0, 0));
+    passer->setCollisionFlags(passer->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    passer->setLinearVelocity(vec(3));
+    manifold(moving[1], passer, 2, 0);
     manifold(ground, mover, 2, 0);  // nothing that moves: no rows
     manifold(moving[5], moving[1], 1, 0.3f);
     btPersistentManifold* rolling = manifold(moving[2], ground, 2, 0);
@@ -186,6 +195,12 @@ struct Pile {
     manifold(moving[3], ground, 3, 0);
   }
 
+  // Which body of the pile it is (-1 for none).
+  int Index(const btRigidBody* b) const {
+    for (size_t i = 0; i < owned.size(); ++i)
+      if (owned[i].get() == b) return int(i);
+    return -1;
+  }
   // Which point of the pile a row came from (-1 for none).
   int PointIndex(const void* p) const {
     for (size_t m = 0; m < manifolds.size(); ++m)
@@ -221,20 +236,22 @@ void ExpectSameRows(const btConstraintArray& ours, const Pile& ourPile, const bt
   }
 }
 
-// Our contact conversion makes Bullet's rows to the bit (and leaves to Bullet what it does
-// not make), in every solver mode the world might run; the solve that follows ends with the
-// same velocities and the same impulses kept for the next step.
+// Our body and contact conversion makes Bullet's solver bodies and rows to the bit (and leaves
+// to Bullet what it does not make), in every solver mode the world might run; the solve that
+// follows ends with the same velocities and the same impulses kept for the next step.
 TEST(SolverRows, ContactRowsAreBulletsToTheBit) {
   struct Mode {
     const char* name;
     int solverMode;
     bool splitImpulse;
     btScalar globalCfm, linearSlop, sor;
+    btScalar pushedBelow = -0.04f;  // Bullet's depth past which a point is pushed apart
   };
   const Mode modes[] = {
       {"default", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, true, 0, 0, 1},
       {"cold start", SOLVER_SIMD, true, 0, 0, 1},
       {"no split impulse", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, false, 0, 0, 1},
+      {"split impulse, none deep enough", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, true, 0, 0, 1, -1},
       {"soft, slop, relaxed", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, true, 0.001f, 0.01f, 0.9f},
       {"two friction directions", SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_USE_2_FRICTION_DIRECTIONS, true, 0, 0, 1},
   };
@@ -249,6 +266,7 @@ TEST(SolverRows, ContactRowsAreBulletsToTheBit) {
       info.m_globalCfm = mode.globalCfm;
       info.m_linearSlop = mode.linearSlop;
       info.m_sor = mode.sor;
+      info.m_splitImpulsePenetrationThreshold = mode.pushedBelow;
       if (seed % 3 == 0) info.m_leastSquaresResidualThreshold = 500;  // stops before the last iteration
       Pile ourPile(seed), theirPile(seed);
       if (seed % 4 == 0)  // Bullet's: friction scaled along the body's own axes
@@ -264,12 +282,14 @@ TEST(SolverRows, ContactRowsAreBulletsToTheBit) {
                      theirs.m_tmpSolverContactFrictionConstraintPool, theirPile, "friction");
       ASSERT_EQ(ours.m_tmpSolverBodyPool.size(), theirs.m_tmpSolverBodyPool.size());
       for (int i = 0; i < ours.m_tmpSolverBodyPool.size(); ++i) {
-        const btSolverBody& x = ours.m_tmpSolverBodyPool[i];
+        btSolverBody x = ours.m_tmpSolverBodyPool[i];
         const btSolverBody& y = theirs.m_tmpSolverBodyPool[i];
-        EXPECT_TRUE(Same(x.m_deltaLinearVelocity, y.m_deltaLinearVelocity) &&
-                    Same(x.m_deltaAngularVelocity, y.m_deltaAngularVelocity))
-            << "solver body " << i;
+        EXPECT_EQ(ourPile.Index(x.m_originalBody), theirPile.Index(y.m_originalBody)) << "solver body " << i;
+        x.m_originalBody = y.m_originalBody;
+        EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0) << "solver body " << i;  // every field, to the bit
       }
+      for (size_t i = 0; i < ourPile.owned.size(); ++i)
+        EXPECT_EQ(ourPile.owned[i]->getCompanionId(), theirPile.owned[i]->getCompanionId()) << "body " << i;
       for (size_t m = 0; m < ourPile.manifolds.size(); ++m)
         for (int k = 0; k < ourPile.manifolds[m]->getNumContacts(); ++k) {
           const btManifoldPoint& x = ourPile.manifolds[m]->getContactPoint(k);
@@ -284,13 +304,18 @@ TEST(SolverRows, ContactRowsAreBulletsToTheBit) {
       theirs.Solve(theirPile.bodies, theirPile.manifolds, info);
       EXPECT_EQ(ours.m_analyticsData.m_numIterationsUsed, theirs.m_analyticsData.m_numIterationsUsed);
       EXPECT_EQ(ours.m_analyticsData.m_remainingLeastSquaresResidual, theirs.m_analyticsData.m_remainingLeastSquaresResidual);
-      for (size_t i = 0; i < ourPile.bodies.size(); ++i) {
-        const auto* x = btRigidBody::upcast(ourPile.bodies[i]);
-        const auto* y = btRigidBody::upcast(theirPile.bodies[i]);
-        EXPECT_TRUE(Same(x->getLinearVelocity(), y->getLinearVelocity()) &&
-                    Same(x->getAngularVelocity(), y->getAngularVelocity()))
+      for (size_t i = 0; i < ourPile.owned.size(); ++i) {
+        const btRigidBody& x = *ourPile.owned[i];
+        const btRigidBody& y = *theirPile.owned[i];
+        EXPECT_TRUE(Same(x.getLinearVelocity(), y.getLinearVelocity()) && Same(x.getAngularVelocity(), y.getAngularVelocity()))
             << "body " << i;
+        EXPECT_EQ(std::memcmp(&x.getWorldTransform(), &y.getWorldTransform(), sizeof(btTransform)), 0) << "body " << i;
+        EXPECT_EQ(x.getUpdateRevisionInternal(), y.getUpdateRevisionInternal()) << "body " << i;
+        EXPECT_EQ(x.getCompanionId(), y.getCompanionId()) << "body " << i;
       }
+      EXPECT_EQ(ours.m_tmpSolverBodyPool.size(), theirs.m_tmpSolverBodyPool.size());
+      EXPECT_EQ(ours.m_tmpSolverContactConstraintPool.size(), theirs.m_tmpSolverContactConstraintPool.size());
+      EXPECT_EQ(ours.m_tmpSolverContactFrictionConstraintPool.size(), theirs.m_tmpSolverContactFrictionConstraintPool.size());
       for (size_t m = 0; m < ourPile.manifolds.size(); ++m)
         for (int k = 0; k < ourPile.manifolds[m]->getNumContacts(); ++k) {
           const btManifoldPoint& x = ourPile.manifolds[m]->getContactPoint(k);

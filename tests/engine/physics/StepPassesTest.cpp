@@ -70,7 +70,8 @@ TEST(StepPasses, KinematicBodyLeftInPlaceIsStillAndAMovedOneGetsBulletsVelocitie
 // on the ground and on each other, a pile that falls asleep as a whole, a kinematic box driven
 // into it later (which wakes it), and a body with no contact response. Every body's pose,
 // velocity and activation state is Bullet's at every step, islands solved in one batch or
-// one by one.
+// one by one. A box held from turning is later spun, stopped, turned from outside and stepped
+// with other step lengths, each of which its next turn must follow.
 TEST(StepPasses, StepsAWorldExactlyAsBulletsOwn) {
   struct World {
     btDefaultCollisionConfiguration config;
@@ -130,6 +131,7 @@ TEST(StepPasses, StepsAWorldExactlyAsBulletsOwn) {
           lone.setAngularFactor(0);
           lone.setAngularVelocity(btVector3(0, 0, 0));
           lone.setInvInertiaDiagLocal(btVector3(3, 1.5f, 2));
+          lone.setFlags(lone.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);  // a spin given it stays
           lone.activate(true);
         }
         if (step == 200) {  // the sliding box set to a new turn without its inertia made again
@@ -137,9 +139,18 @@ TEST(StepPasses, StepsAWorldExactlyAsBulletsOwn) {
           slider.setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), 1.2f), slider.getWorldTransform().getOrigin()));
           slider.activate(true);
         }
+        btRigidBody& lone = *w->bodies[4];
+        if (step == 230) lone.setAngularVelocity(btVector3(0, 0.5f, 0));  // nothing but this turns it
+        if (step == 240) lone.setAngularVelocity(btVector3(0, 0, 0));
+        if (step == 250 || (step >= 256 && step < 260)) {  // the same turn and spin again, the step length changed
+          lone.setWorldTransform(btTransform(btQuaternion(btVector3(1, 0, 0), 0.4f), lone.getWorldTransform().getOrigin()));
+          if (step >= 256) lone.setAngularVelocity(btVector3(0, 0.5f, 0));
+        }
+        if (step == 230 || step == 240 || step == 250 || step == 256) lone.activate(true);
       }
-      ours.world->stepSimulation(dt, 1, dt);
-      theirs.world->stepSimulation(dt, 1, dt);
+      const btScalar length = step >= 258 && step < 262 ? btScalar(1) / 30 : dt;
+      ours.world->stepSimulation(length, 1, length);
+      theirs.world->stepSimulation(length, 1, length);
       for (size_t i = 0; i < ours.bodies.size(); ++i) {
         const btRigidBody& x = *ours.bodies[i];
         const btRigidBody& y = *theirs.bodies[i];
