@@ -186,7 +186,8 @@ void NavMeshAgent::Update() {
       between_ = -1;
     }
   }
-  velocity_ = heading.Normalized() * speedNow_;
+  const Vec3 dir = heading.Normalized();
+  velocity_ = dir * speedNow_;
   bool arrived = corners_.empty() || (stoppingDistance > 0 && RemainingFrom(stood) <= stoppingDistance);
   if (arrived) {
     corners_.clear();
@@ -197,7 +198,8 @@ void NavMeshAgent::Update() {
   Vec3 flat{heading.x, 0, heading.z};
   const bool turn = updateRotation && flat.SqrMagnitude() > 1e-6f;
   if (turn) {
-    const Quat look = Quat::LookRotation(flat);
+    // On level ground the heading is level to the bit, so its normal is the look's forward.
+    const Quat look = heading.y == 0 && !std::signbit(heading.y) ? Quat::LookAlong(dir) : Quat::LookRotation(flat);
     // Facing its way already, as nearly every frame, RotateTowards hands back `look` from its
     // first test: made here, that test spares the call.
     const Quat& f = facing;
