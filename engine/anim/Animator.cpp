@@ -54,26 +54,7 @@ void Animator::LoadController() {
     if (it == parameters.values.end()) parameters.values[p.name] = p;
     else it->second.type = p.type;
   }
-  checks_.assign(static_cast<size_t>(ctrl_->conditionSlots), Check{});
-  checksInOrder_ = true;
-  auto bind = [&](const std::vector<AnimatorTransition>& list) {
-    for (const AnimatorTransition& t : list) {
-      for (size_t k = 0; k < t.conditions.size(); ++k) {
-        const AnimatorCondition& c = t.conditions[k];
-        if (c.slot != t.conditions[0].slot + static_cast<int>(k)) checksInOrder_ = false;
-        if (c.slot >= 0 && c.slot < ctrl_->conditionSlots) {
-          auto it = parameters.values.find(c.parameter);
-          checks_[static_cast<size_t>(c.slot)] = {it == parameters.values.end() ? nullptr : &it->second, c.mode, c.threshold};
-        } else {
-          checksInOrder_ = false;
-        }
-      }
-    }
-  };
-  for (const AnimatorLayerDef& l : ctrl_->layers) {
-    for (const AnimatorStateDef& st : l.states) bind(st.transitions);
-    bind(l.anyState);
-  }
+  BindSteps();
   for (size_t i = layerWeights.size(); i < ctrl_->layers.size(); ++i)
     layerWeights.push_back(i == 0 ? 1.0f : ctrl_->layers[i].weight);
   layers_.assign(ctrl_->layers.size(), LayerRun{});
@@ -82,6 +63,43 @@ void Animator::LoadController() {
     auto& l = ctrl_->layers[i];
     if (!l.states.empty()) layers_[i].state = std::clamp(l.defaultState, 0, static_cast<int>(l.states.size()) - 1);
   }
+}
+
+// Each state's transitions as the per-frame pass tries them: the any-state ones that lead
+// elsewhere, then its own, each with its conditions' values found once. One that names a
+// value the animator lacks can never be taken and is left out.
+void Animator::BindSteps() {
+  checks_.clear();
+  steps_.clear();
+  stateSteps_.clear();
+  layerStates_.clear();
+  auto add = [&](const AnimatorTransition& t) {
+    Step step{&t, t.exitTime, static_cast<uint32_t>(checks_.size()), static_cast<uint32_t>(t.conditions.size()), false};
+    for (const AnimatorCondition& c : t.conditions) {
+      const AnimatorParameter* value = nullptr;
+      if (c.slot >= 0 && c.slot < ctrl_->conditionSlots) {
+        value = FindParam(c.parameter);
+        if (!value) {
+          checks_.resize(step.first);
+          return;
+        }
+      } else {
+        step.byName = true;  // not numbered with the controller: looked up each time, as it may come later
+      }
+      checks_.push_back({value, c.mode, c.threshold});
+    }
+    steps_.push_back(step);
+  };
+  for (const AnimatorLayerDef& l : ctrl_->layers) {
+    layerStates_.push_back(static_cast<uint32_t>(stateSteps_.size()));
+    for (size_t k = 0; k < l.states.size(); ++k) {
+      stateSteps_.push_back(static_cast<uint32_t>(steps_.size()));
+      for (const AnimatorTransition& t : l.anyState)
+        if (t.toIndex != static_cast<int>(k)) add(t);
+      for (const AnimatorTransition& t : l.states[k].transitions) add(t);
+    }
+  }
+  stateSteps_.push_back(static_cast<uint32_t>(steps_.size()));
 }
 
 void Animator::Warn(const std::string& what) const {
@@ -217,6 +235,7 @@ void Animator::Enter(int layer, int state, float fadeSeconds) {
   if (fadeSeconds > 0 && run.state >= 0) {
     run.from = run.state;
     run.fromTime = run.time;
+    run.fromLoops = run.loops;
     run.fade = 0;
     run.fadeLength = fadeSeconds;
   } else {
@@ -224,6 +243,7 @@ void Animator::Enter(int layer, int state, float fadeSeconds) {
   }
   run.state = state;
   run.time = 0;
+  run.loops = 0;
 }
 
 void Animator::StartIn(const std::string& state, float fadeSeconds, int layer, const char* what) {
@@ -296,7 +316,8 @@ void Animator::LateUpdate() {
   for (size_t l = 0; l < ctrl_->layers.size(); ++l) {
     if (!ctrl_->layers[l].ikPass) continue;
     receivers_.clear();
-    for (auto& c : gameObject()->components()) receivers_.emplace_back(c.get());
+    for (auto& c : gameObject()->components())
+      if (c->hearsAnimatorIK()) receivers_.emplace_back(c.get());
     for (size_t k = 0; k < receivers_.size(); ++k) {
       Ref<Component> r = receivers_[k];
       if (!self || !isActiveAndEnabled()) return;
@@ -305,11 +326,12 @@ void Animator::LateUpdate() {
   }
 }
 
-// The seconds into a state's clip: looping clips wrap, others stop at their end.
-static float ClipTimeOf(const AnimatorStateDef& s, double time) {
+// The seconds into a state's clip: looping clips wrap (`loops` kept for the next frame), others
+// stop at their end.
+static float ClipTimeOf(const AnimatorStateDef& s, double time, double& loops) {
   if (s.length <= 0) return 0;
   if (!s.loop) return static_cast<float>(std::min(time, static_cast<double>(s.length)));
-  return static_cast<float>(LoopRemainder(time, s.length));
+  return static_cast<float>(LoopRemainder(time, s.length, loops));
 }
 
 // Straight towards the weight the game set, at 1 / weightFade per second of animation time.
@@ -335,25 +357,44 @@ void Animator::PoseParts() {
     for (const std::string& path : pose_.Bind(*gameObject(), *ctrl_))
       Warn("the clips move part \"" + path + "\", which is not below this object");
   }
-  pose_.Begin();
+  // The first layer that lays something waits: when it is the only one, the pose goes
+  // straight into the parts.
+  struct Laid {
+    const AnimationClipDef* from;
+    float fromTime;
+    const AnimationClipDef* to;
+    float toTime, blend, weight;
+  };
+  Laid first{};
+  int laid = 0;
   const AnimationClipDef* clips = ctrl_->clips.data();
   for (size_t l = 0; l < layers_.size(); ++l) {
-    const LayerRun& run = layers_[l];
+    LayerRun& run = layers_[l];
     if (run.state < 0 || run.posedWeight <= 0) continue;  // a layer of no weight lays nothing
     const auto& states = ctrl_->layers[l].states;
     const AnimatorStateDef& s = states[static_cast<size_t>(run.state)];
     if (s.clip < 0 && run.from < 0) continue;  // no clip, nothing fading out
     const AnimationClipDef* to = s.clip < 0 ? nullptr : clips + s.clip;
-    const float toTime = ClipTimeOf(s, run.time);
+    const float toTime = ClipTimeOf(s, run.time, run.loops);
+    Laid now{nullptr, 0, to, toTime, 1, run.posedWeight};
     if (run.from >= 0) {
       const AnimatorStateDef& f = states[static_cast<size_t>(run.from)];
-      const float progress = run.fadeLength <= 0 ? 1 : Clamp01(run.fade / run.fadeLength);  // CrossFadeProgress
-      pose_.Layer(f.clip < 0 ? nullptr : clips + f.clip, ClipTimeOf(f, run.fromTime), to, toTime, progress,
-                  run.posedWeight);
-    } else {
-      pose_.Layer(nullptr, 0, to, toTime, 1, run.posedWeight);
+      now.from = f.clip < 0 ? nullptr : clips + f.clip;
+      now.fromTime = ClipTimeOf(f, run.fromTime, run.fromLoops);
+      now.blend = run.fadeLength <= 0 ? 1 : Clamp01(run.fade / run.fadeLength);  // CrossFadeProgress
     }
+    if (laid++ == 0) {
+      first = now;
+      continue;
+    }
+    if (laid == 2) {
+      pose_.Begin();
+      pose_.Layer(first.from, first.fromTime, first.to, first.toTime, first.blend, first.weight);
+    }
+    pose_.Layer(now.from, now.fromTime, now.to, now.toTime, now.blend, now.weight);
   }
+  if (laid == 1) return pose_.Alone(first.from, first.fromTime, first.to, first.toTime, first.blend, first.weight);
+  if (laid == 0) pose_.Begin();
   pose_.Write();
 }
 
@@ -455,21 +496,17 @@ inline bool Animator::Holds(const AnimatorParameter& p, ConditionMode mode, floa
 }
 
 // Inline in its one caller: every layer of every animator asks it of several transitions a frame.
-// A transition's conditions lie side by side in checks_ (numbered so when the controller is
-// read); a controller put together otherwise is read condition by condition.
-[[gnu::always_inline]] inline bool Animator::Conditions(const AnimatorTransition& t) const {
-  const size_t n = t.conditions.size();
-  if (n == 0) return true;
-  if (checksInOrder_) {
-    const Check* k = checks_.data() + t.conditions[0].slot;
-    for (const Check* end = k + n; k != end; ++k)
-      if (!k->value || !Holds(*k->value, k->mode, k->threshold)) return false;
+[[gnu::always_inline]] inline bool Animator::Conditions(const Step& step) const {
+  const Check* k = checks_.data() + step.first;
+  const Check* end = k + step.count;
+  if (!step.byName) {
+    for (; k != end; ++k)
+      if (!Holds(*k->value, k->mode, k->threshold)) return false;
     return true;
   }
-  for (const AnimatorCondition& c : t.conditions) {
-    const AnimatorParameter* p = c.slot >= 0 && c.slot < static_cast<int>(checks_.size())
-                                     ? checks_[static_cast<size_t>(c.slot)].value
-                                     : FindParam(c.parameter);
+  for (const AnimatorCondition& c : step.transition->conditions) {
+    const AnimatorParameter* p = k++->value;
+    if (c.slot < 0 || c.slot >= ctrl_->conditionSlots) p = FindParam(c.parameter);
     if (!p || !Holds(*p, c.mode, c.threshold)) return false;
   }
   return true;
@@ -478,16 +515,16 @@ inline bool Animator::Holds(const AnimatorParameter& p, ConditionMode mode, floa
 void Animator::TakeTransitions(int layer) {
   LayerRun& run = layers_[static_cast<size_t>(layer)];
   if (run.state < 0) return;
-  const AnimatorLayerDef& def = ctrl_->layers[static_cast<size_t>(layer)];
-  const AnimatorStateDef& s = def.states[static_cast<size_t>(run.state)];
+  const uint32_t* range = stateSteps_.data() + layerStates_[static_cast<size_t>(layer)] + run.state;
+  const Step* step = steps_.data() + range[0];
+  const Step* const end = steps_.data() + range[1];
+  if (step == end) return;
+  const AnimatorStateDef& s = ctrl_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(run.state)];
   // Past a transition's exit time (as a fraction of the clip), worked out only for one that has it.
   auto past = [&s, &run](float exitTime) { return exitTime < 0 || (s.length > 0 ? run.time / s.length : 1.0) >= exitTime; };
   const AnimatorTransition* take = nullptr;
-  for (const AnimatorTransition& t : def.anyState)
-    if (t.toIndex != run.state && past(t.exitTime) && Conditions(t)) { take = &t; break; }
-  if (!take)
-    for (const AnimatorTransition& t : s.transitions)
-      if (past(t.exitTime) && Conditions(t)) { take = &t; break; }
+  for (; step != end; ++step)
+    if (past(step->exitTime) && Conditions(*step)) { take = step->transition; break; }
   if (!take) return;
   // The trigger that fired the transition is used up; unrelated triggers wait.
   for (const AnimatorCondition& c : take->conditions) {

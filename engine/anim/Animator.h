@@ -140,10 +140,12 @@ class Animator : public Component {
     float fade = 0;        // seconds of the crossfade so far
     float fadeLength = 0;  // seconds it lasts
     float posedWeight = 0; // the weight the pose uses, following the layer's weight
+    double loops = 0, fromLoops = 0;  // whole loops of either clip at the last pose, tried first
   };
   static int Idx(AvatarIKGoal g) { return std::clamp(static_cast<int>(g), 0, 3); }
 
   void LoadController();
+  void BindSteps();
   AnimatorParameter* Param(const std::string& name, AnimatorParameterType type, bool forWrite);
   // The slot's parameter while it still names this one, else looked up by name and kept there.
   AnimatorParameter* SlotParam(const std::string& name, AnimatorParameterType type, AnimatorParameterSlot& slot);
@@ -153,7 +155,8 @@ class Animator : public Component {
   bool AdvanceLayer(int layer, double dt);
   bool Quiet(size_t layer, double dt);
   bool FireEvents(int layer, double from, double to, bool withFrom);
-  bool Conditions(const AnimatorTransition& t) const;
+  struct Step;
+  bool Conditions(const Step& step) const;
   static bool Holds(const AnimatorParameter& p, ConditionMode mode, float threshold);
   void TakeTransitions(int layer);
   void Enter(int layer, int state, float fadeSeconds);
@@ -164,15 +167,24 @@ class Animator : public Component {
   std::shared_ptr<const AnimatorController> ctrl_;
   std::vector<LayerRun> layers_;
   AnimatorPose pose_;
-  std::vector<Ref<Component>> receivers_;  // kept between frames so the IK pass does not allocate
+  std::vector<Ref<Component>> receivers_;  // those hearing the IK pass; kept between frames so it does not allocate
   // A condition as the per-frame pass reads it: where its value is, and its test.
   struct Check {
-    const AnimatorParameter* value = nullptr;  // null: not a parameter of this animator, never true
+    const AnimatorParameter* value = nullptr;  // null only in a step looked up by name
     ConditionMode mode = ConditionMode::If;
     float threshold = 0;
   };
-  std::vector<Check> checks_;  // by AnimatorCondition::slot
-  bool checksInOrder_ = false;  // every transition's conditions hold consecutive slots
+  // A transition a state may take, in the order they are tried.
+  struct Step {
+    const AnimatorTransition* transition = nullptr;
+    float exitTime = -1;
+    uint32_t first = 0, count = 0;  // its conditions in checks_
+    bool byName = false;            // some condition is found by name each time
+  };
+  std::vector<Check> checks_;
+  std::vector<Step> steps_;
+  std::vector<uint32_t> stateSteps_;   // per state of each layer, its first step; then the end
+  std::vector<uint32_t> layerStates_;  // per layer, its first state in stateSteps_
   IKGoal ik_[4];
   Vec3 lookAt_;
   float lookAtWeight_ = 0;

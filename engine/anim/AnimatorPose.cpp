@@ -22,7 +22,6 @@ std::vector<std::string> AnimatorPose::Bind(GameObject& root, const AnimatorCont
     rest_[i] = {t->localPosition, t->localRotation, t->localScale};
   }
   engine_ = &root.engine();
-  Resolve();
   pose_.assign(n, Pose{});
   from_.assign(n, Pose{});
   to_.assign(n, Pose{});
@@ -38,6 +37,21 @@ std::vector<std::string> AnimatorPose::Bind(GameObject& root, const AnimatorCont
     curves += clip.curves.size();
   }
   hints_.assign(curves, 0);
+  restStart_.clear();
+  restWrites_.clear();
+  std::vector<uint8_t> moved(n);
+  for (const AnimationClipDef& clip : c.clips) {
+    restStart_.push_back(restWrites_.size());
+    std::fill(moved.begin(), moved.end(), 0);
+    for (const ClipCurve& curve : clip.curves)
+      if (static_cast<size_t>(curve.part) < n) moved[static_cast<size_t>(curve.part)] |= PropertyBit(curve.property);
+    for (size_t i = 0; i < n; ++i)
+      for (ClipProperty p : {ClipProperty::Position, ClipProperty::Rotation, ClipProperty::Scale})
+        if ((parts_[i].mask & PropertyBit(p)) && !(moved[i] & PropertyBit(p)))
+          restWrites_.push_back({static_cast<uint32_t>(i), p});
+  }
+  restStart_.push_back(restWrites_.size());
+  Resolve();
   bound_ = true;
   return missing;
 }
@@ -48,6 +62,33 @@ void AnimatorPose::Resolve() {
     GameObject* g = parts_[i].object.get();
     targets_[i] = {g ? &g->transform() : nullptr, parts_[i].mask};
   }
+  curveTargets_.clear();
+  restQuats_.clear();
+  restVecs_.clear();
+  restQuatStart_.clear();
+  restVecStart_.clear();
+  for (size_t k = 0; k < hintStart_.size(); ++k) {
+    for (const ClipCurve& c : clips_[k].curves) {
+      const size_t i = static_cast<size_t>(c.part);
+      const bool written = i < targets_.size() && (targets_[i].mask & PropertyBit(c.property));
+      curveTargets_.push_back(written ? targets_[i].transform : nullptr);
+    }
+    restQuatStart_.push_back(restQuats_.size());
+    restVecStart_.push_back(restVecs_.size());
+    for (size_t r = restStart_[k]; r < restStart_[k + 1]; ++r) {
+      const RestWrite& w = restWrites_[r];
+      Transform* t = targets_[w.part].transform;
+      if (!t) continue;
+      const Pose& rest = rest_[w.part];
+      switch (w.property) {
+        case ClipProperty::Position: restVecs_.push_back({&t->localPosition, rest.position}); break;
+        case ClipProperty::Rotation: restQuats_.push_back({&t->localRotation, rest.rotation}); break;
+        case ClipProperty::Scale: restVecs_.push_back({&t->localScale, rest.scale}); break;
+      }
+    }
+  }
+  restQuatStart_.push_back(restQuats_.size());
+  restVecStart_.push_back(restVecs_.size());
   resolvedAt_ = engine_->treeVersion();
 }
 
@@ -109,6 +150,47 @@ void AnimatorPose::LayOne(const AnimationClipDef& clip, float t, bool fading, fl
       v = Lerp(v, fading ? Lerp(s, v, blend) : Lerp(v, s, blend), weight);
     }
   }
+}
+
+void AnimatorPose::LayAlone(const AnimationClipDef& clip, float t, bool fading, float blend, float weight) {
+  if (engine_->treeVersion() != resolvedAt_) Resolve();
+  const size_t k = static_cast<size_t>(&clip - clips_);
+  for (size_t r = restQuatStart_[k]; r < restQuatStart_[k + 1]; ++r) *restQuats_[r].to = restQuats_[r].value;
+  for (size_t r = restVecStart_[k]; r < restVecStart_[k + 1]; ++r) *restVecs_[r].to = restVecs_[r].value;
+  uint32_t* hint = Hints(clip);
+  Transform* const* target = curveTargets_.data() + hintStart_[k];
+  const bool smooth = clip.smooth;
+  for (const ClipCurve& c : clip.curves) {
+    uint32_t& h = *hint++;
+    Transform* tr = *target++;
+    if (!tr) continue;
+    const Pose& p = rest_[static_cast<size_t>(c.part)];
+    if (c.property == ClipProperty::Rotation) {
+      const Quat s = RotationAt(c, t, smooth, h);
+      Quat q = fading ? (blend <= 0 ? s : BlendRotation(s, p.rotation, blend))
+                      : (blend >= 1 ? s : BlendRotation(p.rotation, s, blend));
+      tr->localRotation = weight >= 1 ? q : BlendRotation(p.rotation, q, weight);
+    } else {
+      const bool position = c.property == ClipProperty::Position;
+      const Vec3 v = position ? p.position : p.scale;
+      const Vec3 s = VectorAt(c, t, smooth, h);
+      (position ? tr->localPosition : tr->localScale) = Lerp(v, fading ? Lerp(s, v, blend) : Lerp(v, s, blend), weight);
+    }
+  }
+}
+
+void AnimatorPose::Alone(const AnimationClipDef* from, float fromTime, const AnimationClipDef* to, float toTime,
+                         float blend, float weight) {
+  if (weight > 0) {  // Layer's reading of its arguments
+    const float b = Clamp01(blend);
+    const AnimationClipDef* f = !from || b >= 1 ? nullptr : from;
+    const AnimationClipDef* g = !to || b <= 0 ? nullptr : to;
+    if ((f != nullptr) != (g != nullptr))
+      return LayAlone(f ? *f : *g, f ? fromTime : toTime, f != nullptr, b, Clamp01(weight));
+  }
+  Begin();
+  Layer(from, fromTime, to, toTime, blend, weight);
+  Write();
 }
 
 void AnimatorPose::Layer(const AnimationClipDef* from, float fromTime, const AnimationClipDef* to, float toTime,

@@ -29,6 +29,11 @@ class AnimatorPose {
              float weight);
   // Writes the pose into the parts' local transforms (only the properties some clip moves).
   void Write();
+  // Begin, Layer and Write for a frame where this is the only layer laying anything. With one
+  // clip to lay it goes straight into the parts, the rest pose written where the clip leaves
+  // them: the same values, without the pass over the whole pose on either side.
+  void Alone(const AnimationClipDef* from, float fromTime, const AnimationClipDef* to, float toTime, float blend,
+             float weight);
 
  private:
   struct Pose {
@@ -46,6 +51,8 @@ class AnimatorPose {
   void Sample(const AnimationClipDef& clip, float t, std::vector<Pose>& into, std::vector<uint8_t>& masks);
   // One clip alone over the pose below: `fading` when it is the outgoing side of a crossfade.
   void LayOne(const AnimationClipDef& clip, float t, bool fading, float blend, float weight);
+  // LayOne over the rest pose, written into the parts.
+  void LayAlone(const AnimationClipDef& clip, float t, bool fading, float blend, float weight);
   uint32_t* Hints(const AnimationClipDef& clip) { return hints_.data() + hintStart_[static_cast<size_t>(&clip - clips_)]; }
 
   bool bound_ = false;
@@ -65,6 +72,29 @@ class AnimatorPose {
   const AnimationClipDef* clips_ = nullptr;
   std::vector<size_t> hintStart_;
   std::vector<uint32_t> hints_;
+  // Per clip (clips_[k]'s from restStart_[k]), the properties of parts some other clip moves
+  // and it does not: what Alone writes from the rest pose.
+  struct RestWrite {
+    uint32_t part = 0;
+    ClipProperty property = ClipProperty::Rotation;
+  };
+  std::vector<size_t> restStart_;
+  std::vector<RestWrite> restWrites_;
+  // The same, read again with targets_ as Alone writes them: per curve (numbered as hints_),
+  // the transform it moves, null where Write would leave it; per clip, where each rest value
+  // goes (clip k's from restQuatStart_[k] and restVecStart_[k]).
+  struct RestQuat {
+    Quat* to;
+    Quat value;
+  };
+  struct RestVec {
+    Vec3* to;
+    Vec3 value;
+  };
+  std::vector<Transform*> curveTargets_;
+  std::vector<RestQuat> restQuats_;
+  std::vector<RestVec> restVecs_;
+  std::vector<size_t> restQuatStart_, restVecStart_;
 };
 
 }  // namespace ish

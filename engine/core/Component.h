@@ -94,7 +94,10 @@ class Component : public Object {
     kHearsCollisionEnter = 64,
     kHearsCollisionExit = 128,
     kHearsAny = 248,
+    kHearsAnimatorIK = 256,
   };
+  // Its type declares OnAnimatorIK itself: an animator's IK pass calls no others.
+  bool hearsAnimatorIK() const { return (phaseMask_ & kHearsAnimatorIK) != 0; }
 
   template <class T>
   T* GetComponent() const;
@@ -153,7 +156,8 @@ constexpr uint32_t PhaseMask() {
          (std::is_same_v<decltype(&T::OnTriggerStay), Other> ? 0u : Component::kHearsTriggerStay) |
          (std::is_same_v<decltype(&T::OnTriggerExit), Other> ? 0u : Component::kHearsTriggerExit) |
          (std::is_same_v<decltype(&T::OnCollisionEnter), Touch> ? 0u : Component::kHearsCollisionEnter) |
-         (std::is_same_v<decltype(&T::OnCollisionExit), Touch> ? 0u : Component::kHearsCollisionExit);
+         (std::is_same_v<decltype(&T::OnCollisionExit), Touch> ? 0u : Component::kHearsCollisionExit) |
+         (std::is_same_v<decltype(&T::OnAnimatorIK), void (Component::*)(int)> ? 0u : Component::kHearsAnimatorIK);
 }
 }  // namespace detail
 

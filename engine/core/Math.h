@@ -128,6 +128,18 @@ inline double LoopRemainder(double time, float length) {
   return std::fmod(time, len);
 }
 
+// LoopRemainder, trying first the whole loops it found last time (`loops`, kept by the caller,
+// 0 at first): the remainder under any whole count below 2^29 is exact once it lands in
+// [0, length), so a count kept from another time or length only costs the division again.
+inline double LoopRemainder(double time, float length, double& loops) {
+  const double len = length;
+  const double r = time - loops * len;
+  if (r >= 0 && r < len) return r;
+  const double q = std::floor(time / len);
+  if (q >= 0 && q < 536870912.0) loops = q;
+  return LoopRemainder(time, length);
+}
+
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   constexpr bool operator==(const Color&) const = default;

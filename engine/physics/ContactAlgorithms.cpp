@@ -14,6 +14,10 @@
 
 #include "engine/physics/LaneTransforms.h"
 
+// Bullet's switch between its two ways of sorting a full manifold's points (three-point areas
+// unless set otherwise), which its headers leave out.
+extern bool gContactCalcArea3Points;
+
 namespace ish {
 
 namespace {
@@ -64,11 +68,61 @@ void PointAdder::Add(const btVector3& normalOnBInWorld, const btVector3& pointIn
   if (insertIndex >= 0) {
     // replaceContactPoint, written in place: the kept point's impulses, age and user data stay.
     Fill(manifold_->getContactPoint(insertIndex), localA, localB, pointA, pointInWorld, normalOnBInWorld, depth);
+    return;
+  }
+  // addManifoldPoint, written in place: the next free place, or on a full manifold the one its
+  // sort gives up, made anew.
+  const int n = manifold_->getNumContacts();
+  btManifoldPoint* p;
+  if (n < MANIFOLD_CACHE_SIZE) {
+    manifold_->setNumContacts(n + 1);
+    p = &manifold_->getContactPoint(n);
+  } else if (gContactCalcArea3Points) {
+    p = &manifold_->getContactPoint(Displaced(localA, depth));
+    manifold_->clearUserCache(*p);
   } else {
     btManifoldPoint newPt(localA, localB, normalOnBInWorld, depth);
     Fill(newPt, localA, localB, pointA, pointInWorld, normalOnBInWorld, depth);
     manifold_->addManifoldPoint(newPt);
+    return;
   }
+  Fill(*p, localA, localB, pointA, pointInWorld, normalOnBInWorld, depth);
+  p->m_userPersistentData = nullptr;
+  p->m_appliedImpulse = 0;
+  p->m_prevRHS = 0;
+  p->m_appliedImpulseLateral1 = 0;
+  p->m_appliedImpulseLateral2 = 0;
+  p->m_lifeTime = 0;
+}
+
+// btPersistentManifold::sortCachedPoints by its three-point areas: the deepest point stays, and
+// the new one takes the place whose loss leaves the largest area. The four areas are worked one
+// to a lane, each lane with Bullet's own products and sums in their order:
+//   area i = |(new - p_i) x (q_i - r_i)|^2, p = (1, 0, 0, 0), q = (3, 3, 3, 2), r = (2, 2, 1, 1).
+int PointAdder::Displaced(const btVector3& localA, btScalar depth) const {
+  int deepest = -1;
+  btScalar maxPenetration = depth;
+  for (int i = 0; i < MANIFOLD_CACHE_SIZE; i++)
+    if (manifold_->getContactPoint(i).getDistance() < maxPenetration)
+      deepest = i, maxPenetration = manifold_->getContactPoint(i).getDistance();
+  // Each axis of the kept points, one point to a lane.
+  const F4 p0 = lanes::Load(manifold_->getContactPoint(0).m_localPointA);
+  const F4 p1 = lanes::Load(manifold_->getContactPoint(1).m_localPointA);
+  const F4 p2 = lanes::Load(manifold_->getContactPoint(2).m_localPointA);
+  const F4 p3 = lanes::Load(manifold_->getContactPoint(3).m_localPointA);
+  const F4 xy01 = __builtin_shufflevector(p0, p1, 0, 4, 1, 5), xy23 = __builtin_shufflevector(p2, p3, 0, 4, 1, 5);
+  const F4 z01 = __builtin_shufflevector(p0, p1, 2, 6, 3, 7), z23 = __builtin_shufflevector(p2, p3, 2, 6, 3, 7);
+  auto from = [&](F4 c, btScalar at) { return lanes::Splat(at) - __builtin_shufflevector(c, c, 1, 0, 0, 0); };
+  auto along = [](F4 c) { return __builtin_shufflevector(c, c, 3, 3, 3, 2) - __builtin_shufflevector(c, c, 2, 2, 1, 1); };
+  const F4 cx = __builtin_shufflevector(xy01, xy23, 0, 1, 4, 5), cy = __builtin_shufflevector(xy01, xy23, 2, 3, 6, 7),
+           cz = __builtin_shufflevector(z01, z23, 0, 1, 4, 5);
+  const F4 a[3] = {from(cx, localA[0]), from(cy, localA[1]), from(cz, localA[2])};
+  const F4 b[3] = {along(cx), along(cy), along(cz)};
+  const F4 x = a[1] * b[2] - a[2] * b[1], y = a[2] * b[0] - a[0] * b[2], z = a[0] * b[1] - a[1] * b[0];
+  F4 area = (x * x + y * y) + z * z;
+  if (deepest >= 0) area[deepest] = 0;
+  const int biggest = btVector4(area[0], area[1], area[2], area[3]).closestAxis4();
+  return biggest < 0 ? 0 : biggest;
 }
 
 // All of a new point but what replaceContactPoint keeps of the point it writes over.
@@ -287,20 +341,24 @@ bool BoxOnFace(const btCollisionObjectWrapper* smallW, const btCollisionObjectWr
   for (int i = 1; i < 3; ++i)
     if (std::fabs(r[k][i]) > std::fabs(r[k][f])) f = i;
   const btScalar sf = s * r[k][f] > 0 ? -1 : 1;
-  const btVector3 mid = c + r.getColumn(f) * (sf * a[f]);
+  // btVector3's sums and products, lane by lane.
+  using lanes::Load;
+  using lanes::Splat;
+  auto column = [&](int i) { return F4{r[0][i], r[1][i], r[2][i], 0}; };
+  const F4 mid = Load(c) + column(f) * Splat(sf * a[f]);
   const int g = Other(f, 1), l = Other(f, 2);
-  const btVector3 eg = r.getColumn(g) * a[g], el = r.getColumn(l) * a[l];
+  const F4 eg = column(g) * Splat(a[g]), el = column(l) * Splat(a[l]);
   btVector3 n(0, 0, 0);
   n[k] = s;
   const Place place(tb);
-  const btVector3 normal = lanes::Vector(place.Turn(n));
-  const btVector3 corners[4] = {mid + eg + el, mid - eg + el, mid - eg - el, mid + eg - el};
+  const F4 normal = place.Turn(n);
+  const F4 corners[4] = {mid + eg + el, mid - eg + el, mid - eg - el, mid + eg - el};
   PointAdder add(out);
-  for (const btVector3& p : corners) {
+  for (const F4& p : corners) {
     const btScalar d = H[k] - s * p[k];
     if (d < 0) continue;
-    const btVector3 at = lanes::Vector(place(p));
-    Report(add, bigIsB, {-d, normal, at + normal * d, at});
+    const F4 at = (Splat(p[0]) * place.c0 + Splat(p[1]) * place.c1) + Splat(p[2]) * place.c2 + place.origin;
+    Report(add, bigIsB, {-d, lanes::Vector(normal), lanes::Vector(at + normal * Splat(d)), lanes::Vector(at)});
   }
   return true;
 }

@@ -25,6 +25,7 @@ class PointAdder {
  private:
   void Combine();
   int Nearest(const btVector3& localA) const;
+  int Displaced(const btVector3& localA, btScalar depth) const;
   void Fill(btManifoldPoint& p, const btVector3& localA, const btVector3& localB, const btVector3& onA,
             const btVector3& onB, const btVector3& normalOnB, btScalar depth) const;
 

@@ -39,6 +39,14 @@ inline btTransform InverseTimes(const btTransform& t, const btTransform& u) {
   return btTransform(r, InvXform(t, u.getOrigin()));
 }
 
+// a * b: row i of the product is b's rows weighted by row i of a.
+inline btMatrix3x3 Times(const btMatrix3x3& a, const btMatrix3x3& b) {
+  const F4 b0 = Load(b[0]), b1 = Load(b[1]), b2 = Load(b[2]);
+  btMatrix3x3 r;
+  for (int i = 0; i < 3; ++i) Store(r[i], Xyz((Splat(a[i][0]) * b0 + Splat(a[i][1]) * b1) + Splat(a[i][2]) * b2));
+  return r;
+}
+
 // t(x) and t.getBasis() * x: row i of the basis dotted with x is lane i of the columns' sum.
 struct Place {
   F4 c0, c1, c2, origin;

@@ -60,8 +60,8 @@ struct ColliderBody {
   mutable uint64_t ridesAt = ~uint64_t{0};
   bool wakeNext = false;        // new in the world: awake for its first step
   PoseTree::Source posedFrom;  // of lastPos, lastRot
-  // The shape's tight box, made at step `boxedAt` (0: none); a still standalone shape keeps it
-  // until the follow pass moves it.
+  // The shape's tight box, made at step `boxedAt` (0: none); a standalone shape keeps it until
+  // the follow pass moves it.
   btVector3 boxLo, boxHi;
   uint64_t boxedAt = 0;
   // The contact hooks (Component::kHears*) of the components of the collider's object and of its

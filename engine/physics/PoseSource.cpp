@@ -14,17 +14,6 @@ static_assert(offsetof(Transform, localPosition) == 0 && offsetof(Transform, loc
 #pragma GCC diagnostic pop
 }  // namespace
 
-bool PoseSource::Holds(const Transform& t) const {
-  const Level* l = levels_.data();
-  const Level* const end = l + levels_.size();
-  for (const GameObject* g = t.gameObject(); g; g = g->parent(), ++l) {
-    if (l == end) return false;
-    const Transform& x = g->transform();
-    if (l->transform != &x || LocalsDiffer(x, l->local)) return false;
-  }
-  return l == end && !levels_.empty();
-}
-
 void PoseSource::Note(const Transform& t) {
   levels_.clear();
   for (const GameObject* g = t.gameObject(); g; g = g->parent()) {

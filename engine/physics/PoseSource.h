@@ -41,7 +41,17 @@ bool SameBits(const T& a, const T& b) {
 // need not walk the products again.
 class PoseSource {
  public:
-  bool Holds(const Transform& t) const;
+  // In line: every sleeper asks it at every step.
+  bool Holds(const Transform& t) const {
+    const Level* l = levels_.data();
+    const Level* const end = l + levels_.size();
+    for (const GameObject* g = t.gameObject(); g; g = g->parent(), ++l) {
+      if (l == end) return false;
+      const Transform& x = g->transform();
+      if (l->transform != &x || LocalsDiffer(x, l->local)) return false;
+    }
+    return l == end && !levels_.empty();
+  }
   void Note(const Transform& t);
   void Forget() { levels_.clear(); }
 

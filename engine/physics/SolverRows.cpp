@@ -452,8 +452,9 @@ void ConvertPoints(btPersistentManifold& manifold, const btContactSolverInfo& in
     }
     c.m_appliedPushImpulse = 0.f;
     {
-      const btScalar vel1Dotn = Dot(normal1, a.push) + Dot(cross1, a.turn);
-      const btScalar vel2Dotn = Dot(normal2, b.push) + Dot(cross2, b.turn);
+      // The fixed side's directions and velocities are all +0, so its sum is +0.
+      const btScalar vel1Dotn = kA ? Dot(normal1, a.push) + Dot(cross1, a.turn) : btScalar(0);
+      const btScalar vel2Dotn = kB ? Dot(normal2, b.push) + Dot(cross2, b.turn) : btScalar(0);
       const btScalar rel = vel1Dotn + vel2Dotn;
       btScalar positionalError = 0.f;
       btScalar velocityError = restitution - rel;
@@ -519,8 +520,8 @@ void ConvertPoints(btPersistentManifold& manifold, const btContactSolverInfo& in
       f.m_jacDiagABInv = relaxation / (denom0 + denom1);
     }
     {
-      const btScalar vel1Dotn = Dot(fNormal1, a.push) + Dot(fCross1, a.spin);
-      const btScalar vel2Dotn = Dot(fNormal2, b.push) + Dot(fCross2, b.spin);
+      const btScalar vel1Dotn = kA ? Dot(fNormal1, a.push) + Dot(fCross1, a.spin) : btScalar(0);
+      const btScalar vel2Dotn = kB ? Dot(fNormal2, b.push) + Dot(fCross2, b.spin) : btScalar(0);
       const btScalar rel = vel1Dotn + vel2Dotn;
       const btScalar velocityError = btScalar(0) - rel;
       const btScalar velocityImpulse = velocityError * f.m_jacDiagABInv;
@@ -582,6 +583,41 @@ void RowSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject*
       bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, draw);
 }
 
+btScalar RowSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) {
+  if (!noPush_ || joints_ || m_tmpSolverNonContactConstraintPool.size())
+    return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
+  btConstraintArray& contacts = m_tmpSolverContactConstraintPool;
+  btConstraintArray& frictions = m_tmpSolverContactFrictionConstraintPool;
+  if (info.m_solverMode & SOLVER_USE_WARMSTARTING) {
+    const bool two = info.m_solverMode & SOLVER_USE_2_FRICTION_DIRECTIONS;
+    for (int i = 0; i < contacts.size(); ++i) {
+      const btSolverConstraint& c = contacts[i];
+      auto* point = static_cast<btManifoldPoint*>(c.m_originalContactPoint);
+      point->m_appliedImpulse = c.m_appliedImpulse;
+      point->m_appliedImpulseLateral1 = frictions[c.m_frictionIndex].m_appliedImpulse;
+      if (two) point->m_appliedImpulseLateral2 = frictions[c.m_frictionIndex + 1].m_appliedImpulse;
+    }
+  }
+  const bool split = info.m_splitImpulse;
+  for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i) {
+    btSolverBody& s = m_tmpSolverBodyPool[i];
+    btRigidBody* body = s.m_originalBody;
+    if (!body) continue;
+    // writebackVelocityAndTransform with no push or turn left to make (no row was pushed apart).
+    s.writebackVelocity();
+    body->setLinearVelocity(s.m_linearVelocity + s.m_externalForceImpulse);
+    body->setAngularVelocity(s.m_angularVelocity + s.m_externalTorqueImpulse);
+    if (split) body->setWorldTransform(s.m_worldTransform);
+    body->setCompanionId(-1);
+  }
+  contacts.resizeNoInitialize(0);
+  m_tmpSolverNonContactConstraintPool.resizeNoInitialize(0);
+  frictions.resizeNoInitialize(0);
+  m_tmpSolverContactRollingFrictionConstraintPool.resizeNoInitialize(0);
+  m_tmpSolverBodyPool.resizeNoInitialize(0);
+  return 0.f;
+}
+
 btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                                  btPersistentManifold** manifolds, int numManifolds,
                                                  btTypedConstraint** constraints, int numConstraints,
@@ -607,6 +643,7 @@ btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int
     }
   scalesPositive_ = positive;
   noPush_ = positive && !pushes;
+  joints_ = numConstraints > 0;
   return r;
 }
 

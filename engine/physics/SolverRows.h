@@ -41,6 +41,9 @@ class RowSolver : public btSequentialImpulseConstraintSolver {
                                                       btPersistentManifold** manifolds, int numManifolds,
                                                       btTypedConstraint** constraints, int numConstraints,
                                                       const btContactSolverInfo& info, btIDebugDraw* draw) override;
+  // Bullet's write back of impulses and velocities and its emptying of the pools, written out
+  // for a step with no joint and no row pushed apart (nothing moved a solver body's pose).
+  btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) override;
 
  private:
   void ConvertPlain(btPersistentManifold& manifold, const btContactSolverInfo& info);
@@ -52,6 +55,7 @@ class RowSolver : public btSequentialImpulseConstraintSolver {
   // may then leave out what cannot change a value (see SolverRows.cpp).
   bool scalesPositive_ = false;
   bool noPush_ = false;  // and no contact row asks to be pushed apart (split impulse)
+  bool joints_ = false;  // the step has joints (Bullet's own finish)
   std::vector<RowBodies> rowBodies_;  // the contact rows', then the friction rows'
   std::vector<btSolverBody*> movable_;
 

@@ -101,6 +101,40 @@ void StepPasses::synchronizeMotionStates() {
   }
 }
 
+namespace {
+// setActivationState, left out where it would write the state the body has.
+inline void SetState(btRigidBody& body, int state) {
+  if (body.getActivationState() != state) body.setActivationState(state);
+}
+}  // namespace
+
+void StepPasses::updateActivationState(btScalar timeStep) {
+  // wantsSleeping's switches, which nothing in the pass changes.
+  const btScalar sleepAfter = gDeactivationTime;
+  const bool neverSleep = gDisableDeactivation || sleepAfter == btScalar(0.);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (!body) continue;
+    body->updateDeactivation(timeStep);
+    const int state = body->getActivationState();
+    const bool wantsSleeping = state != DISABLE_DEACTIVATION && !neverSleep &&
+                               (state == ISLAND_SLEEPING || state == WANTS_DEACTIVATION || body->getDeactivationTime() > sleepAfter);
+    if (wantsSleeping) {
+      if (body->isStaticOrKinematicObject()) {
+        SetState(*body, ISLAND_SLEEPING);
+      } else {
+        if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
+        if (body->getActivationState() == ISLAND_SLEEPING) {
+          body->setAngularVelocity(btVector3(0, 0, 0));
+          body->setLinearVelocity(btVector3(0, 0, 0));
+        }
+      }
+    } else if (body->getActivationState() != DISABLE_DEACTIVATION) {
+      SetState(*body, ACTIVE_TAG);
+    }
+  }
+}
+
 void StepPasses::integrateTransforms(btScalar timeStep) {
   if (getDispatchInfo().m_useContinuous || m_applySpeculativeContactRestitution) {
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);

@@ -38,6 +38,9 @@ class StepPasses : public btDiscreteDynamicsWorld {
   // basis, the spin and the step, and most bodies have no spin at all: one whose three are
   // those of its last step takes that step's basis rather than the quaternion round trip.
   void integrateTransforms(btScalar timeStep) override;
+  // Bullet's countdown to sleep of each moving body, without its call to set a state the body
+  // already has (an awake body is set awake again at every step).
+  void updateActivationState(btScalar timeStep) override;
 
  public:
   void solveConstraints(btContactSolverInfo& info) override;

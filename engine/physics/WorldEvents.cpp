@@ -43,13 +43,14 @@ inline Vec3 PhysicsWorld::Impl::VelocityOf(const Collider* c, Vec3 point, uint64
 
 // Trigger overlaps and contacts both come from the pairs the step's collision pass made: a
 // pair with a trigger on either side is an overlap, any other a contact.
-// A shape's box is made once a step however many overlaps it is in, and a still standalone
-// one's once until it moves.
+// A shape's box is made once a step however many overlaps it is in, and a standalone one's (a
+// still shape, or one riding on a body) once until the follow pass moves it.
 [[gnu::always_inline]] inline ColliderBody* PhysicsWorld::Impl::ShapeBox(const btCollisionObject* o, int index, btVector3& lo, btVector3& hi) {
-  // Most shapes met are standalone ones whose box is kept: found before the compound is looked at.
+  // Most shapes met are standalone ones whose box is kept (the follow pass forgets it when it
+  // moves one): found before the compound is looked at.
   if (o->getUserIndex() == kUserCollider) {
     ColliderBody* cb = static_cast<ColliderBody*>(o->getUserPointer());
-    if (cb && cb->boxedAt != 0 && (cb->boxedAt == steps_ || (cb->object && !cb->onBody))) {
+    if (cb && cb->boxedAt != 0) {
       lo = cb->boxLo;
       hi = cb->boxHi;
       return cb;
@@ -67,7 +68,7 @@ inline Vec3 PhysicsWorld::Impl::VelocityOf(const Collider* c, Vec3 point, uint64
     const size_t k = child ? size_t(index) : 0;
     if ((child || !compound) && k < rec->children.size()) cb = rec->children[k];
   }
-  if (cb && cb->boxedAt != 0 && (cb->boxedAt == steps_ || (cb->object && !cb->onBody))) {
+  if (cb && cb->boxedAt == steps_) {  // a body's shape, boxed earlier in this step
     lo = cb->boxLo;
     hi = cb->boxHi;
     return cb;

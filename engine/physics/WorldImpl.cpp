@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/Lanes.h"
+#include "engine/physics/LaneTransforms.h"
 #include "engine/physics/RayWalk.h"
 #include "engine/physics/ShapeBox.h"
 #include "engine/physics/StepPasses.h"
@@ -628,7 +628,7 @@ btTransform PhysicsWorld::Impl::BodyPose(BodyRecord& rec, Vec3 p, Quat q) {
   // walker or a carried car) keeps the products of its turn from the last pose.
   if (!rec.turnKept || !SameBits(q, rec.turnOf)) {
     const btMatrix3x3 basis(Bt(q.Normalized()));
-    rec.turnBasis = rec.atShape ? basis * rec.offset.getBasis() : basis;
+    rec.turnBasis = rec.atShape ? lanes::Times(basis, rec.offset.getBasis()) : basis;
     rec.turnOffset = rec.offset.getOrigin().dot3(basis[0], basis[1], basis[2]);
     rec.turnOf = q;
     rec.turnKept = true;

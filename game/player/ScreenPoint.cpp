@@ -39,8 +39,16 @@ void ScreenPoint::Update() {
   const int w = Screen::Width(engine()), h = Screen::Height(engine());
   Ray ray = AimRay(*cam, AimPixel(w, h), Vec2{static_cast<float>(w), static_cast<float>(h)});
   RaycastHit hit;
-  if (physics->Raycast(ray.origin, ray.direction, hit, PhysicsWorld::kInfinity, mask.value, line_))
-    transform().LookAt(hit.point);
+  if (!physics->Raycast(ray.origin, ray.direction, hit, PhysicsWorld::kInfinity, mask.value, line_)) return;
+  // LookAt's own steps, the turn made again only for another line.
+  const Vec3 along = hit.point - transform().position();
+  if (!(along.SqrMagnitude() > 1e-12f)) return;
+  if (!lookHeld_ || std::memcmp(&along, &lookAlong_, sizeof along) != 0) {
+    look_ = Quat::LookRotation(along, Vec3::Up());
+    lookAlong_ = along;
+    lookHeld_ = true;
+  }
+  transform().SetRotation(look_);
 }
 
 }  // namespace ish

@@ -31,6 +31,11 @@ class ScreenPoint : public Component {
   bool rayHeld_ = false;
   float rayKey_[kRayKey]{};
   Ray ray_;
+  // The turn that looks along `lookAlong_`, as last made (the gun looks along the same line
+  // while neither it nor what it aims at moves).
+  bool lookHeld_ = false;
+  Vec3 lookAlong_;
+  Quat look_;
 };
 
 }  // namespace ish

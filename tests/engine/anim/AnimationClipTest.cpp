@@ -2,6 +2,8 @@
 // laid over the rest pose.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 
@@ -73,21 +75,31 @@ const char* kSwing = R"({
 
 class SwingRig : public ::testing::Test {
  protected:
+  struct Rig {
+    GameObject *root = nullptr, *arm = nullptr, *hand = nullptr, *leg = nullptr;
+    Animator* anim = nullptr;
+  };
   void SetUp() override {
-    AnimatorController c;
-    ASSERT_EQ(ParseController(Json::parse(kSwing), c), "");
-    root = engine.CreateObject("Rig");
-    root->SetActive(false);  // the controller is given before the animator wakes
-    arm = engine.CreateObject("Arm", root);
-    hand = engine.CreateObject("Hand", arm);
-    leg = engine.CreateObject("Leg", root);
-    hand->transform().localPosition = {0, -0.5f, 0};
-    leg->transform().localPosition = {3, 0, 0};
-    leg->transform().localScale = {1, 2, 1};
-    anim = root->AddComponent<Animator>();
-    anim->definition = c;
-    root->SetActive(true);
+    Rig r = Make("Rig");
+    root = r.root, arm = r.arm, hand = r.hand, leg = r.leg, anim = r.anim;
     engine.Step(2);
+  }
+  Rig Make(const char* name) {
+    AnimatorController c;
+    EXPECT_EQ(ParseController(Json::parse(kSwing), c), "");
+    Rig r;
+    r.root = engine.CreateObject(name);
+    r.root->SetActive(false);  // the controller is given before the animator wakes
+    r.arm = engine.CreateObject("Arm", r.root);
+    r.hand = engine.CreateObject("Hand", r.arm);
+    r.leg = engine.CreateObject("Leg", r.root);
+    r.hand->transform().localPosition = {0, -0.5f, 0};
+    r.leg->transform().localPosition = {3, 0, 0};
+    r.leg->transform().localScale = {1, 2, 1};
+    r.anim = r.root->AddComponent<Animator>();
+    r.anim->definition = c;
+    r.root->SetActive(true);
+    return r;
   }
   Engine engine{EngineConfig{.frameDt = 0.1f, .echoLog = false}};
   GameObject *root = nullptr, *arm = nullptr, *hand = nullptr, *leg = nullptr;
@@ -190,6 +202,40 @@ TEST_F(SwingRig, ALayerWeightTheGameSwitchesFadesThePoseInsteadOfJumping) {
   anim->SetLayerWeight(1, 1);
   engine.Step(1);
   EXPECT_FLOAT_EQ(anim->PosedLayerWeight(1), 1);
+}
+
+// What some clip of the controller moves is the animator's: a script writing it is set back on
+// the next frame, to the same bits as on a twin nobody touched, by the playing clip or to rest
+// where that clip leaves it; what no clip moves stays as the script left it. Whether one layer
+// alone poses the frame, a crossfade, or two layers.
+TEST_F(SwingRig, WhatTheClipsMoveIsSetBackEachFrameWhateverAScriptWrote) {
+  Rig twin = Make("Twin");
+  engine.Step(1);
+  struct Step {
+    const char* what;
+    std::function<void(Animator&)> change;
+    int frames;
+  };
+  for (const Step& step : {Step{"idle alone", [](Animator&) {}, 1},
+                           Step{"in a crossfade", [](Animator& a) { a.SetBool("Go", true); }, 2},
+                           Step{"moving alone", [](Animator&) {}, 6},
+                           Step{"under a second layer", [](Animator& a) { a.SetLayerWeight(1, 0.5f); }, 1},
+                           Step{"back to idle alone", [](Animator& a) { a.SetLayerWeight(1, 0); a.SetBool("Go", false); }, 2}}) {
+    SCOPED_TRACE(step.what);
+    step.change(*anim);
+    step.change(*twin.anim);
+    engine.Step(step.frames);
+    arm->transform().localRotation = Quat::Euler(0, 0, 77);
+    hand->transform().localPosition = {9, 9, 9};
+    leg->transform().localPosition = {9, 9, 9};
+    leg->transform().localScale = {5, 5, 5};
+    engine.Step(1);
+    const Quat a = arm->transform().localRotation, b = twin.arm->transform().localRotation;
+    EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w);
+    EXPECT_EQ(hand->transform().localPosition, twin.hand->transform().localPosition);
+    EXPECT_EQ(leg->transform().localPosition, twin.leg->transform().localPosition);
+    EXPECT_EQ(leg->transform().localScale, (Vec3{5, 5, 5})) << "no clip scales the leg";
+  }
 }
 
 TEST(ClipParsing, MistakesInClipsAreRefusedWithTheirPlace) {

@@ -16,6 +16,8 @@
 #include "engine/physics/ContactAlgorithms.h"
 #include "engine/physics/WorldImpl.h"
 
+extern bool gContactCalcArea3Points;  // Bullet's, left out of its headers
+
 namespace ish::test {
 namespace {
 
@@ -558,7 +560,7 @@ TEST(ContactAlgorithms, RefreshedPointsAreBulletsToTheBit) {
 // Points added by our pair tests land in the manifold as Bullet's result puts them there: new,
 // taking the place of one it is near (what a solve left on the old one kept or cleared as Bullet
 // does), or, on a full manifold, of the one sorted out; either body first in the manifold, parts
-// and indices kept, a normal shared with the point before or not.
+// and indices kept, a normal shared with the point before or not, by either of Bullet's sorts.
 TEST(ContactAlgorithms, AddedPointsAreBulletsToTheBit) {
   std::mt19937 rng(11);
   auto u = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
@@ -566,7 +568,12 @@ TEST(ContactAlgorithms, AddedPointsAreBulletsToTheBit) {
   auto same = [](const btVector3& p, const btVector3& q) { return std::memcmp(p.m_floats, q.m_floats, 12) == 0; };
   auto bits = [](btScalar x, btScalar y) { return std::memcmp(&x, &y, sizeof x) == 0; };
   int replaced = 0, full = 0;
+  struct Restore {
+    bool was = gContactCalcArea3Points;
+    ~Restore() { gContactCalcArea3Points = was; }
+  } restore;
   for (int round = 0; round < 200; ++round) {
+    gContactCalcArea3Points = round % 10 != 9;
     btCollisionObject o0, o1;
     o0.setWorldTransform(btTransform(btQuaternion(vec(1).normalized(), u(-3, 3)), vec(5)));
     o1.setWorldTransform(btTransform(btQuaternion(vec(1).normalized(), u(-3, 3)), vec(5)));
@@ -648,6 +655,47 @@ TEST(ContactAlgorithms, AddedPointsAreBulletsToTheBit) {
   }
   EXPECT_GT(replaced, 20);
   EXPECT_GT(full, 20);
+}
+
+
+// A point added to a full manifold takes the place Bullet's sort gives up, even where two places
+// leave areas equal but for their rounding: points on a few coordinates (none exact in binary)
+// make such near ties often, and only Bullet's own products and sums in its order break them alike.
+TEST(ContactAlgorithms, AFullManifoldGivesUpThePointBulletsSortDoes) {
+  std::mt19937 rng(5);
+  const btScalar values[] = {0.1f, -0.1f, 0.3f, -0.3f, 0.7f, 1.1f};
+  auto pick = [&] { return values[rng() % 6]; };
+  auto spot = [&] { return btVector3(pick(), pick(), pick()); };
+  btCollisionObject o0, o1;  // both at the origin, unturned: a point's place on A is where it is
+  const btCollisionObjectWrapper w0(nullptr, nullptr, &o0, o0.getWorldTransform(), -1, -1);
+  const btCollisionObjectWrapper w1(nullptr, nullptr, &o1, o1.getWorldTransform(), -1, -1);
+  int differ = 0;  // new points that took a place other than the first
+  for (int round = 0; round < 20000; ++round) {
+    btPersistentManifold ours(&o0, &o1, 0, 0.05f, 0.02f), theirs(&o0, &o1, 0, 0.05f, 0.02f);
+    for (int k = 0; k < 4; ++k) {
+      const btVector3 at = spot();
+      btManifoldPoint p(at, at, btVector3(0, 1, 0), -btScalar(rng() % 3) * 0.01f);
+      ours.addManifoldPoint(p);
+      theirs.addManifoldPoint(p);
+    }
+    if (ours.getNumContacts() != 4) continue;
+    btManifoldResult ourResult(&w0, &w1), theirResult(&w0, &w1);
+    ourResult.setPersistentManifold(&ours);
+    theirResult.setPersistentManifold(&theirs);
+    const btVector3 at = spot() * btScalar(3);  // away from the kept points, so none is replaced
+    const btScalar depth = -btScalar(rng() % 4) * 0.01f;
+    PointAdder(&ourResult).Add(btVector3(0, 1, 0), at, depth);
+    theirResult.addContactPoint(btVector3(0, 1, 0), at, depth);
+    ASSERT_EQ(ours.getNumContacts(), theirs.getNumContacts());
+    for (int i = 0; i < 4; ++i) {
+      const bool same = std::memcmp(ours.getContactPoint(i).m_localPointA.m_floats,
+                                    theirs.getContactPoint(i).m_localPointA.m_floats, 12) == 0;
+      ASSERT_TRUE(same) << round << "/" << i;
+      differ += i > 0 && same && ours.getContactPoint(i).m_lifeTime == 0 &&
+                std::memcmp(ours.getContactPoint(i).m_localPointA.m_floats, at.m_floats, 12) == 0;
+    }
+  }
+  EXPECT_GT(differ, 1000);
 }
 
 }  // namespace

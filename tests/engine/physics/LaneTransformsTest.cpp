@@ -11,8 +11,8 @@ namespace {
 bool Bits(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 16) == 0; }
 
 // The four-wide products give Bullet's own to the bit, fourth lane included: turned and placed
-// points, points taken into a frame, one frame seen from another; over random poses, axis-aligned
-// ones with their signed zeros, and far-off origins.
+// points, points taken into a frame, one frame seen from another, one turn after another; over
+// random poses, axis-aligned ones with their signed zeros, and far-off origins.
 TEST(LaneTransforms, AreBulletsProductsToTheBit) {
   std::mt19937 rng(5);
   auto u = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
@@ -30,6 +30,8 @@ TEST(LaneTransforms, AreBulletsProductsToTheBit) {
     ASSERT_TRUE(Bits(lanes::InvXform(t, x), t.invXform(x))) << i;
     const btTransform ours = lanes::InverseTimes(t, v), theirs = t.inverseTimes(v);
     for (int r = 0; r < 3; ++r) ASSERT_TRUE(Bits(ours.getBasis()[r], theirs.getBasis()[r])) << i << "/" << r;
+    const btMatrix3x3 turns = lanes::Times(t.getBasis(), v.getBasis()), bullets = t.getBasis() * v.getBasis();
+    for (int r = 0; r < 3; ++r) ASSERT_TRUE(Bits(turns[r], bullets[r])) << i << "/" << r;
     ASSERT_TRUE(Bits(ours.getOrigin(), theirs.getOrigin())) << i;
   }
 }

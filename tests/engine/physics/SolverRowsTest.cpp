@@ -245,11 +245,13 @@ TEST(SolverRows, ContactRowsAreBulletsToTheBit) {
     int solverMode;
     bool splitImpulse;
     btScalar globalCfm, linearSlop, sor;
+    btScalar pushedBelow = -0.04f;  // Bullet's depth past which a point is pushed apart
   };
   const Mode modes[] = {
       {"default", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, true, 0, 0, 1},
       {"cold start", SOLVER_SIMD, true, 0, 0, 1},
       {"no split impulse", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, false, 0, 0, 1},
+      {"split impulse, none deep enough", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, true, 0, 0, 1, -1},
       {"soft, slop, relaxed", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, true, 0.001f, 0.01f, 0.9f},
       {"two friction directions", SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_USE_2_FRICTION_DIRECTIONS, true, 0, 0, 1},
   };
@@ -264,6 +266,7 @@ TEST(SolverRows, ContactRowsAreBulletsToTheBit) {
       info.m_globalCfm = mode.globalCfm;
       info.m_linearSlop = mode.linearSlop;
       info.m_sor = mode.sor;
+      info.m_splitImpulsePenetrationThreshold = mode.pushedBelow;
       if (seed % 3 == 0) info.m_leastSquaresResidualThreshold = 500;  // stops before the last iteration
       Pile ourPile(seed), theirPile(seed);
       if (seed % 4 == 0)  // Bullet's: friction scaled along the body's own axes
@@ -301,13 +304,18 @@ TEST(SolverRows, ContactRowsAreBulletsToTheBit) {
       theirs.Solve(theirPile.bodies, theirPile.manifolds, info);
       EXPECT_EQ(ours.m_analyticsData.m_numIterationsUsed, theirs.m_analyticsData.m_numIterationsUsed);
       EXPECT_EQ(ours.m_analyticsData.m_remainingLeastSquaresResidual, theirs.m_analyticsData.m_remainingLeastSquaresResidual);
-      for (size_t i = 0; i < ourPile.bodies.size(); ++i) {
-        const auto* x = btRigidBody::upcast(ourPile.bodies[i]);
-        const auto* y = btRigidBody::upcast(theirPile.bodies[i]);
-        EXPECT_TRUE(Same(x->getLinearVelocity(), y->getLinearVelocity()) &&
-                    Same(x->getAngularVelocity(), y->getAngularVelocity()))
+      for (size_t i = 0; i < ourPile.owned.size(); ++i) {
+        const btRigidBody& x = *ourPile.owned[i];
+        const btRigidBody& y = *theirPile.owned[i];
+        EXPECT_TRUE(Same(x.getLinearVelocity(), y.getLinearVelocity()) && Same(x.getAngularVelocity(), y.getAngularVelocity()))
             << "body " << i;
+        EXPECT_EQ(std::memcmp(&x.getWorldTransform(), &y.getWorldTransform(), sizeof(btTransform)), 0) << "body " << i;
+        EXPECT_EQ(x.getUpdateRevisionInternal(), y.getUpdateRevisionInternal()) << "body " << i;
+        EXPECT_EQ(x.getCompanionId(), y.getCompanionId()) << "body " << i;
       }
+      EXPECT_EQ(ours.m_tmpSolverBodyPool.size(), theirs.m_tmpSolverBodyPool.size());
+      EXPECT_EQ(ours.m_tmpSolverContactConstraintPool.size(), theirs.m_tmpSolverContactConstraintPool.size());
+      EXPECT_EQ(ours.m_tmpSolverContactFrictionConstraintPool.size(), theirs.m_tmpSolverContactFrictionConstraintPool.size());
       for (size_t m = 0; m < ourPile.manifolds.size(); ++m)
         for (int k = 0; k < ourPile.manifolds[m]->getNumContacts(); ++k) {
           const btManifoldPoint& x = ourPile.manifolds[m]->getContactPoint(k);

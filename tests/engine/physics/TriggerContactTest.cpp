@@ -403,6 +403,67 @@ TEST_F(PhysicsTest, AStillTriggerMovedOntoASleepingBodyHearsIt) {
 namespace ish::test {
 namespace {
 
+// A trigger riding on a body keeps its box only while it stays where it is. Thrown through a
+// wall in one step (or swung through it), it leaves a deep point of the step's pair test behind
+// in the manifold, met where the step began; the wall is left all the same.
+TEST_F(PhysicsTest, ATriggerRidingOnAFastBodyLeavesAWallItPassedThrough) {
+  Shape<BoxCollider>(Make("Wall", {0, 0, 0}))->size = {4, 4, 0.2f};
+  struct Case {
+    const char* what;
+    Vec3 tipAt;  // on the body, which is at the origin's side of the wall
+    std::function<void(Rigidbody& rb)> throwIt;
+  };
+  const Case cases[] = {
+      {"thrown", {0, 0, 0}, [](Rigidbody& rb) { rb.velocity = {0, 0, 60}; }},
+      {"swung", {0, 0, 1}, [](Rigidbody& rb) { rb.angularVelocity = {0, 120, 0}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* thrower = Make("Thrower", Vec3{0, 0, -0.25f} - c.tipAt);
+    auto* rb = thrower->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->angularDrag = 0;
+    GameObject* tip = Make("Tip", {0, 0, -0.25f});
+    tip->transform().SetParent(&thrower->transform());
+    Shape<SphereCollider>(tip, true)->radius = 0.2f;
+    auto* log = tip->AddComponent<ContactLog>();
+    PhysicsStep();
+    PhysicsStep();
+    PhysicsStep();
+    EXPECT_EQ(log->Take(), (Strings{"enter Wall", "stay Wall", "stay Wall"}));
+    c.throwIt(*rb);
+    PhysicsStep();
+    EXPECT_GT(std::fabs(tip->transform().position().z + 0.25f), 0.6f) << "it moved well clear";
+    EXPECT_EQ(log->Take(), Strings{"exit Wall"});
+    engine.Destroy(thrower);
+    PhysicsStep();
+  }
+}
+
+// A trigger handed from one body to another while it overlaps the second's shape stops hearing
+// it (a body's own shapes are not reported), and hears it again handed back.
+TEST_F(PhysicsTest, AnOverlapFollowsATriggerHandedBetweenBodies) {
+  GameObject* carrier = Make("Carrier", {-5, 0, 0});
+  carrier->AddComponent<Rigidbody>()->isKinematic = true;
+  GameObject* truck = Make("Truck", {0, 0, 0});
+  truck->AddComponent<Rigidbody>()->isKinematic = true;
+  Shape<BoxCollider>(truck)->size = {2, 2, 2};
+  GameObject* tip = Make("Tip", {0, 0, 0});
+  tip->transform().SetParent(&carrier->transform());
+  Shape<SphereCollider>(tip, true)->radius = 0.5f;
+  auto* log = tip->AddComponent<ContactLog>();
+  PhysicsStep();
+  PhysicsStep();
+  EXPECT_EQ(log->Take(), (Strings{"enter Truck", "stay Truck"}));
+  tip->transform().SetParent(&truck->transform());
+  PhysicsStep();
+  PhysicsStep();
+  EXPECT_EQ(log->Take(), Strings{"exit Truck"});
+  tip->transform().SetParent(&carrier->transform());
+  PhysicsStep();
+  EXPECT_EQ(log->Take(), Strings{"enter Truck"});
+}
+
 // A still trigger follows whatever moves it: a parent moved, turned or scaled, a local value
 // written directly, or a new parent under the same local values.
 TEST_F(PhysicsTest, AStillTriggerFollowsEveryWayItIsMoved) {

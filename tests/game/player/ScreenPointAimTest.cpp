@@ -1,5 +1,5 @@
 // A gun with a ScreenPoint turns to what lies under its pixel as the main camera sees it now,
-// whatever about the camera or the screen changed since the last frame.
+// whatever about the camera, the screen or the gun changed since the last frame.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -65,6 +65,7 @@ TEST(ScreenPointAim, FollowsEveryChangeOfCameraScreenAndPixel) {
   struct Change {
     const char* what;
     std::function<void(AimScene&)> make;
+    bool movesAim = true;
   };
   const Change changes[] = {
       {"the camera's rig moves", [](AimScene& a) { a.cam->transform().parent()->SetPosition({2.5f, 0, 0}); }},
@@ -87,12 +88,15 @@ TEST(ScreenPointAim, FollowsEveryChangeOfCameraScreenAndPixel) {
          a.engine.Frame(1.0f / 60);
          a.cam->nearClipPlane = 0.3f;
        }},
+      {"the gun moves", [](AimScene& a) { a.aim->transform().SetPosition({1, -2, 0.5f}); }, false},
+      {"something else turns the gun", [](AimScene& a) { a.aim->transform().SetRotation(Quat::Euler(0, 90, 0)); },
+       false},
   };
   for (const Change& c : changes) {
     c.make(s);
     s.engine.Frame(1.0f / 60);
     const Vec3 now = s.Struck();
-    EXPECT_GT((now - before).Magnitude(), 0.05f) << c.what << ": the case must move the aim";
+    if (c.movesAim) EXPECT_GT((now - before).Magnitude(), 0.05f) << c.what << ": the case must move the aim";
     EXPECT_GT(Dot(s.Facing(), s.Towards(now)), 0.99999f) << c.what;
     before = now;
   }
