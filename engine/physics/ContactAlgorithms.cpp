@@ -341,20 +341,24 @@ bool BoxOnFace(const btCollisionObjectWrapper* smallW, const btCollisionObjectWr
   for (int i = 1; i < 3; ++i)
     if (std::fabs(r[k][i]) > std::fabs(r[k][f])) f = i;
   const btScalar sf = s * r[k][f] > 0 ? -1 : 1;
-  const btVector3 mid = c + r.getColumn(f) * (sf * a[f]);
+  // btVector3's sums and products, lane by lane.
+  using lanes::Load;
+  using lanes::Splat;
+  auto column = [&](int i) { return F4{r[0][i], r[1][i], r[2][i], 0}; };
+  const F4 mid = Load(c) + column(f) * Splat(sf * a[f]);
   const int g = Other(f, 1), l = Other(f, 2);
-  const btVector3 eg = r.getColumn(g) * a[g], el = r.getColumn(l) * a[l];
+  const F4 eg = column(g) * Splat(a[g]), el = column(l) * Splat(a[l]);
   btVector3 n(0, 0, 0);
   n[k] = s;
   const Place place(tb);
-  const btVector3 normal = lanes::Vector(place.Turn(n));
-  const btVector3 corners[4] = {mid + eg + el, mid - eg + el, mid - eg - el, mid + eg - el};
+  const F4 normal = place.Turn(n);
+  const F4 corners[4] = {mid + eg + el, mid - eg + el, mid - eg - el, mid + eg - el};
   PointAdder add(out);
-  for (const btVector3& p : corners) {
+  for (const F4& p : corners) {
     const btScalar d = H[k] - s * p[k];
     if (d < 0) continue;
-    const btVector3 at = lanes::Vector(place(p));
-    Report(add, bigIsB, {-d, normal, at + normal * d, at});
+    const F4 at = (Splat(p[0]) * place.c0 + Splat(p[1]) * place.c1) + Splat(p[2]) * place.c2 + place.origin;
+    Report(add, bigIsB, {-d, lanes::Vector(normal), lanes::Vector(at + normal * Splat(d)), lanes::Vector(at)});
   }
   return true;
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/physics/LaneTransforms.h"
+
 namespace ish {
 
 namespace {
@@ -149,9 +151,9 @@ bool RayPrimitive(const btCollisionShape& shape, const btTransform& pose, const 
   known = true;
   switch (shape.getShapeType()) {
     case BOX_SHAPE_PROXYTYPE: {
-      btVector3 o = pose.invXform(from), d = pose.invXform(to) - o, n(0, 0, 0);
+      btVector3 o = lanes::InvXform(pose, from), d = lanes::InvXform(pose, to) - o, n(0, 0, 0);
       if (!RayBox(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), o, d, fraction, n)) return false;
-      normal = pose.getBasis() * n;
+      normal = lanes::Vector(lanes::Place(pose).Turn(n));
       return true;
     }
     case SPHERE_SHAPE_PROXYTYPE: {
@@ -162,9 +164,9 @@ bool RayPrimitive(const btCollisionShape& shape, const btTransform& pose, const 
     }
     case CAPSULE_SHAPE_PROXYTYPE: {
       const auto& k = static_cast<const btCapsuleShape&>(shape);
-      btVector3 o = pose.invXform(from), d = pose.invXform(to) - o, n(0, 0, 0);
+      btVector3 o = lanes::InvXform(pose, from), d = lanes::InvXform(pose, to) - o, n(0, 0, 0);
       if (!RayCapsule(k.getUpAxis(), k.getRadius(), k.getHalfHeight(), o, d, fraction, n, kSkin)) return false;
-      normal = pose.getBasis() * n;
+      normal = lanes::Vector(lanes::Place(pose).Turn(n));
       return true;
     }
     default:
@@ -184,7 +186,7 @@ bool SpherePrimitive(const btCollisionShape& shape, const btTransform& pose, con
     return false;
   }
   // In the shape's frame; a sphere is the same turned or not.
-  const btVector3 o = pose.invXform(from), d = pose.invXform(to) - o;
+  const btVector3 o = lanes::InvXform(pose, from), d = lanes::InvXform(pose, to) - o;
   btVector3 n(0, 0, 0), surface;
   // Touching at the start: struck at once, pushed out along the way from the nearest point.
   if (type == BOX_SHAPE_PROXYTYPE) {
@@ -226,8 +228,9 @@ bool SpherePrimitive(const btCollisionShape& shape, const btTransform& pose, con
     }
   }
   const btVector3 unit = n.normalized();
-  normal = pose.getBasis() * unit;
-  point = pose * (o + d * fraction - unit * radius);
+  const lanes::Place place(pose);
+  normal = lanes::Vector(place.Turn(unit));
+  point = lanes::Vector(place(o + d * fraction - unit * radius));
   return true;
 }
 

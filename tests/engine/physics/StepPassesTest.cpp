@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/SolverRows.h"
 #include "engine/physics/StepPasses.h"
 
 namespace ish::test {
@@ -66,7 +67,7 @@ TEST(StepPasses, KinematicBodyLeftInPlaceIsStillAndAMovedOneGetsBulletsVelocitie
   EXPECT_EQ(std::memcmp(&moved.getInterpolationWorldTransform(), &moved.getWorldTransform(), sizeof(btTransform)), 0);
 }
 
-// A small world stepped by our passes and by Bullet's own world the same way: boxes falling
+// A small world stepped by our passes and solver and by Bullet's own world the same way: boxes falling
 // on the ground and on each other, a pile that falls asleep as a whole, a kinematic box driven
 // into it later (which wakes it), and a body with no contact response. Every body's pose,
 // velocity and activation state is Bullet's at every step, islands solved in one batch or
@@ -77,17 +78,20 @@ TEST(StepPasses, StepsAWorldExactlyAsBulletsOwn) {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     btBoxShape groundShape{btVector3(30, 1, 30)};
     btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 
     World(bool ours, int batch, bool swept) {
-      if (ours)
-        world = std::make_unique<StepPasses>(&dispatcher, &broadphase, &solver, &config);
-      else
-        world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+      if (ours) {
+        solver = std::make_unique<RowSolver>();
+        world = std::make_unique<StepPasses>(&dispatcher, &broadphase, solver.get(), &config);
+      } else {
+        solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+        world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, solver.get(), &config);
+      }
       world->getSolverInfo().m_minimumSolverBatchSize = batch;
       world->getDispatchInfo().m_useContinuous = swept;
       Add(0, &groundShape, btVector3(0, -1, 0), 0);
