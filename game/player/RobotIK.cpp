@@ -41,8 +41,11 @@ void RobotIK::OnAnimatorIK(int) {
                                                                    {AvatarIKGoal::LeftFoot, &IKPoints.leftFoot}};
   for (auto& [goal, point] : pins)
     if (GameObject* t = point->get()) {
-      a->SetIKPosition(goal, t->transform().position());
-      a->SetIKRotation(goal, t->transform().rotation());
+      Vec3 at;
+      Quat turn;
+      t->transform().GetPositionAndRotation(at, turn);  // one walk up its parents for both
+      a->SetIKPosition(goal, at);
+      a->SetIKRotation(goal, turn);
     }
 }
 
