@@ -84,7 +84,9 @@ class Transform {
   struct WorldCache {
     Pose world;
     Pose local;
-    const GameObject* parent = nullptr;  // the object itself, as the walk up reads it
+    // The parent object itself, as the walk up reads it; until the first pose is made, the
+    // object's own (never its parent), so a pose not made yet is kept under no parent.
+    const GameObject* parent = nullptr;
     uint64_t parentStamp = 0;
     uint64_t stamp = 0;  // unique per pose made; 0 until the first
   };
@@ -184,7 +186,10 @@ class GameObject : public Object {
   // times a frame, and the cast walks the class tree, comparing type names, at every call.
   template <class T>
   static T* CastComponent(Component* c);
-  explicit GameObject(Engine& e) : engine_(&e) { transform_.owner_ = this; }
+  explicit GameObject(Engine& e) : engine_(&e) {
+    transform_.owner_ = this;
+    transform_.cache_.parent = this;
+  }
   static bool IsDoomed(const Component* c);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

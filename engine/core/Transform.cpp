@@ -69,7 +69,7 @@ inline bool Transform::SameLocal(const Pose& kept) const {
 template <bool kPlainUnderIdentity>
 void Transform::Refresh(const GameObject* parent) const {
   WorldCache& c = cache_;
-  if (c.stamp != 0 && c.parent == parent && (!parent || c.parentStamp == parent->transform_.cache_.stamp) &&
+  if (c.parent == parent && (!parent || c.parentStamp == parent->transform_.cache_.stamp) &&
       SameLocal(c.local))
     return;
   c.local = {localPosition, localRotation, localScale};
@@ -100,7 +100,7 @@ void Transform::Refresh(const GameObject* parent) const {
 [[gnu::always_inline]] inline bool Transform::Kept() const {  // in World, its one caller
   for (const Transform* t = this;;) {
     const WorldCache& c = t->cache_;
-    if (c.stamp == 0 || !t->SameLocal(c.local)) return false;
+    if (!t->SameLocal(c.local)) return false;
     const GameObject* pg = t->owner_->parent_;
     if (c.parent != pg) return false;
     if (!pg) return true;
