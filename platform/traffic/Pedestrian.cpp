@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -25,11 +27,10 @@ struct ThreatSpots {
     const std::vector<GameObject*>* list = nullptr;
     uint64_t frame = 0;
     double fixedTime = -1;
-    // Flat: a walker's distance to a threat is measured across the ground only.
-    struct Spot {
-      float x, z;
-    };
-    std::vector<Spot> at;
+    // Flat: a walker's distance to a threat is measured across the ground only. Four to a
+    // row, so four distances are measured at once; the row is filled out past the last threat
+    // with places infinitely far.
+    std::vector<float> xs, zs;
   };
   std::vector<Seen> seen;  // one per list of tags in use (nearly always one)
 
@@ -46,10 +47,16 @@ struct ThreatSpots {
       s->list = &TaggedObjects(engine, tags);
       s->frame = t.frameCount;
       s->fixedTime = t.fixedTime;
-      s->at.clear();
+      s->xs.clear();
+      s->zs.clear();
       for (GameObject* g : *s->list) {
         const Vec3 p = g->transform().position();
-        s->at.push_back({p.x, p.z});
+        s->xs.push_back(p.x);
+        s->zs.push_back(p.z);
+      }
+      while (s->xs.size() % 4) {
+        s->xs.push_back(std::numeric_limits<float>::infinity());
+        s->zs.push_back(std::numeric_limits<float>::infinity());
       }
     }
     return *s;
@@ -96,11 +103,20 @@ GameObject* Pedestrian::NearestThreat() const {
   GameObject* found = nullptr;
   const ThreatSpots::Seen& seen = engine().Owned<ThreatSpots>().Of(engine(), scatterTags);
   const std::vector<GameObject*>& threats = *seen.list;
-  const ThreatSpots::Seen::Spot* at = seen.at.data();
-  for (size_t i = 0, n = threats.size(); i < n; ++i) {
-    // The flat squared distance to the bit (the heights' difference, 0, adds nothing).
-    const float dx = at[i].x - pos.x, dz = at[i].z - pos.z, d2 = dx * dx + dz * dz;
-    if (d2 < best && !IsOwnPart(threats[i], gameObject())) best = d2, found = threats[i];
+  using F4 = float __attribute__((vector_size(16)));
+  using I4 = int __attribute__((vector_size(16)));
+  const F4 x0{pos.x, pos.x, pos.x, pos.x}, z0{pos.z, pos.z, pos.z, pos.z}, within{best, best, best, best};
+  for (size_t i = 0, n = threats.size(); i < n; i += 4) {
+    // The flat squared distances to the bit (the heights' difference, 0, adds nothing), four
+    // at once; only those within reach are looked at one by one, in order.
+    F4 x, z;
+    std::memcpy(&x, seen.xs.data() + i, sizeof x);
+    std::memcpy(&z, seen.zs.data() + i, sizeof z);
+    const F4 dx = x - x0, dz = z - z0, d2 = dx * dx + dz * dz;
+    const I4 near = d2 < within;
+    if (!(near[0] | near[1] | near[2] | near[3])) continue;
+    for (size_t k = 0; k < 4 && i + k < n; ++k)
+      if (near[k] && d2[k] < best && !IsOwnPart(threats[i + k], gameObject())) best = d2[k], found = threats[i + k];
   }
   return found;
 }

@@ -95,6 +95,64 @@ TEST_F(PhysicsTest, AnAimKeptAsFarAsItStruckStrikesWhatAFullAimStrikes) {
   EXPECT_EQ(struck, (std::vector<std::string>{"Wall", "Block", "Wall", "Far", "Block", "Far"}));
 }
 
+// A cast made again and again along the same line (a camera and a player standing still), its
+// line kept, strikes what a fresh cast through the whole world strikes, to
+// the bit, while those shapes change between the casts: one moves, grows, becomes another kind
+// of shape and turns, and a part moves within a resting body of several shapes; and for a while
+// a fatter cast is made along the same line.
+TEST_P(CastLineTest, ACastMadeAgainStrikesWhatAFreshOneStrikesWhileTheShapesItMeetsChange) {
+  const float radius = GetParam();
+  GameObject* ball = Make("Ball", {12, 1, 0.2f});
+  Shape<SphereCollider>(ball)->radius = 0.5f;
+  GameObject* body = Make("Body", {20, 1, 0});
+  body->AddComponent<Rigidbody>()->isKinematic = true;
+  GameObject* part = Make("Part", {0, 0, 0});
+  part->transform().SetParent(&body->transform());
+  part->transform().localPosition = {};
+  Shape<BoxCollider>(part);
+  GameObject* other = Make("Other", {0, 0, 0});
+  other->transform().SetParent(&body->transform());
+  other->transform().localPosition = {0, 3, 0};
+  Shape<BoxCollider>(other);
+  PhysicsStep();
+  CastLine lines[] = {CastLine{.reach = 0}, CastLine{.reach = -1}};
+  std::set<std::string> struck;
+  for (int step = 0; step < 70; ++step) {
+    SCOPED_TRACE(step);
+    if (step == 10) ball->transform().SetPosition({11, 1, 0.2f});
+    if (step == 20) {
+      auto* b = ball->GetComponent<SphereCollider>();
+      b->radius = 0.7f;
+      b->ShapeChanged();
+    }
+    if (step == 30) {
+      engine.Destroy(ball->GetComponent<SphereCollider>());
+      Shape<BoxCollider>(ball)->size = {1, 1.4f, 2};
+    }
+    if (step == 40) ball->transform().SetRotation(Quat::Euler(0, 30, 0));
+    if (step == 50) engine.Destroy(ball);
+    if (step == 60) {
+      part->transform().localPosition = {-0.5f, 0.2f, 0};
+      part->GetComponent<BoxCollider>()->ShapeChanged();
+    }
+    const Vec3 eye{0, 1, 0}, fwd{1, 0, 0};
+    const float r = step >= 45 && step < 50 ? radius + 0.3f : radius;  // a while, a fatter cast along the line
+    for (CastLine& line : lines) {
+      RaycastHit full, again;
+      const bool got = CastExcept(world, eye, fwd, r, 30, nullptr, full);
+      ASSERT_EQ(CastExcept(world, eye, fwd, r, 30, nullptr, again, line), got) << line.reach;
+      if (!got) continue;
+      EXPECT_EQ(again.collider, full.collider) << line.reach;
+      EXPECT_EQ(again.distance, full.distance) << line.reach;
+      EXPECT_EQ(again.point, full.point) << line.reach;
+      EXPECT_EQ(again.normal, full.normal) << line.reach;
+      struck.insert(full.gameObject()->name + " " + std::to_string(full.distance));
+    }
+    PhysicsStep();
+  }
+  EXPECT_EQ(struck.size(), 8u) << "each change moved what the cast strikes";
+}
+
 // A look at one collider kept from step to step answers as a fresh look does, to the bit, for a
 // lone box, a ball and a box that is part of a body free to turn, while each stands still, moves
 // (the part within its body too), changes size, while the look itself moves, and while a target

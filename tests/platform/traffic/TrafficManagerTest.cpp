@@ -70,6 +70,44 @@ TEST_F(TrafficCityTest, APedestrianScattersFromACarThatComesCloseThenWalksOn) {
   EXPECT_EQ(g->GetComponent<NavMeshAgent>()->destination().x, 40.0f);
 }
 
+// Among many threats a walker runs from the nearest one within reach that is not part of itself;
+// as threats go it runs from the next nearest, and from either of two equally near.
+TEST_F(TrafficCityTest, AWalkerRunsFromTheNearestThreatThatIsNotItsOwn) {
+  GameObject* g = engine.CreateObject("Walker");
+  g->transform().SetPosition({0, 0, 10});
+  g->AddComponent<NavMeshAgent>();
+  auto* walker = g->AddComponent<Pedestrian>();
+  walker->runSpeed = 1e-3f;  // it stays where it is measured from
+  Seconds(0.1);
+  const Vec3 at = g->transform().position();
+  auto threat = [&](float dx, float dz, const char* tag) { return Obstacle(at + Vec3{dx, 0, dz}, tag); };
+  GameObject* own = threat(0.5f, 0, "Enemy");  // nearest, but its own part
+  own->transform().SetParent(&g->transform(), true);
+  // Seven more (with the player nine threats, not whole fours), two of them out of reach, in an
+  // order that puts the ones looked for in every place of a four.
+  GameObject* nearest = threat(3, 2, "Enemy");
+  threat(9, 0, "Enemy");
+  GameObject* equalA = threat(0, 4, "Car");
+  GameObject* mid = threat(0, 5, "Car");
+  threat(0, -7.5f, "Car");
+  GameObject* equalB = threat(0, -4, "Car");
+  GameObject* edge = threat(-6.9f, 0, "Enemy");
+  auto look = [&](GameObject* gone) {
+    if (gone) gone->SetActive(false);
+    walker->Begin(nullptr, 0);  // calm again, and looking round at once
+    Seconds(0.25);
+    return walker->threat();
+  };
+  EXPECT_EQ(look(nullptr), nearest);
+  GameObject* first = look(nearest);
+  ASSERT_TRUE(first == equalA || first == equalB);
+  EXPECT_EQ(look(first), first == equalA ? equalB : equalA);
+  EXPECT_EQ(look(equalA->activeSelf() ? equalA : equalB), mid);
+  EXPECT_EQ(look(mid), edge);
+  look(edge);
+  EXPECT_FALSE(walker->scattering()) << "nothing left within reach but its own part";
+}
+
 // Walkers looking round on one beat each judge the threat from where it stands on that beat:
 // moved from one walker to the other between beats, it scares the second, not the first again.
 TEST_F(TrafficCityTest, WalkersOnOneBeatSeeAThreatWhereItStandsThen) {
