@@ -440,6 +440,30 @@ TEST_F(PhysicsTest, ATriggerRidingOnAFastBodyLeavesAWallItPassedThrough) {
   }
 }
 
+// A trigger handed from one body to another while it overlaps the second's shape stops hearing
+// it (a body's own shapes are not reported), and hears it again handed back.
+TEST_F(PhysicsTest, AnOverlapFollowsATriggerHandedBetweenBodies) {
+  GameObject* carrier = Make("Carrier", {-5, 0, 0});
+  carrier->AddComponent<Rigidbody>()->isKinematic = true;
+  GameObject* truck = Make("Truck", {0, 0, 0});
+  truck->AddComponent<Rigidbody>()->isKinematic = true;
+  Shape<BoxCollider>(truck)->size = {2, 2, 2};
+  GameObject* tip = Make("Tip", {0, 0, 0});
+  tip->transform().SetParent(&carrier->transform());
+  Shape<SphereCollider>(tip, true)->radius = 0.5f;
+  auto* log = tip->AddComponent<ContactLog>();
+  PhysicsStep();
+  PhysicsStep();
+  EXPECT_EQ(log->Take(), (Strings{"enter Truck", "stay Truck"}));
+  tip->transform().SetParent(&truck->transform());
+  PhysicsStep();
+  PhysicsStep();
+  EXPECT_EQ(log->Take(), Strings{"exit Truck"});
+  tip->transform().SetParent(&carrier->transform());
+  PhysicsStep();
+  EXPECT_EQ(log->Take(), Strings{"enter Truck"});
+}
+
 // A still trigger follows whatever moves it: a parent moved, turned or scaled, a local value
 // written directly, or a new parent under the same local values.
 TEST_F(PhysicsTest, AStillTriggerFollowsEveryWayItIsMoved) {
