@@ -336,9 +336,12 @@ static float ClipTimeOf(const AnimatorStateDef& s, double time, double& loops) {
 
 // Straight towards the weight the game set, at 1 / weightFade per second of animation time.
 void Animator::FollowWeights(double dt) {
-  for (size_t l = 0; l < layers_.size(); ++l) {
-    float& w = layers_[l].posedWeight;
-    const float target = GetLayerWeight(static_cast<int>(l));
+  const float* set = layerWeights.data();
+  const size_t given = layerWeights.size();
+  LayerRun* runs = layers_.data();
+  for (size_t l = 0, n = layers_.size(); l < n; ++l) {
+    float& w = runs[l].posedWeight;
+    const float target = l < given ? set[l] : l == 0 ? 1.0f : 0.0f;  // GetLayerWeight
     if (w == target) continue;
     const float fade = ctrl_->layers[l].weightFade;
     if (!posed_ || fade <= 0) {
@@ -512,7 +515,8 @@ inline bool Animator::Holds(const AnimatorParameter& p, ConditionMode mode, floa
   return true;
 }
 
-void Animator::TakeTransitions(int layer) {
+// Inline in its one caller, the per-frame pass over the layers.
+[[gnu::always_inline]] inline void Animator::TakeTransitions(int layer) {
   LayerRun& run = layers_[static_cast<size_t>(layer)];
   if (run.state < 0) return;
   const uint32_t* range = stateSteps_.data() + layerStates_[static_cast<size_t>(layer)] + run.state;

@@ -27,8 +27,9 @@ Vec3 Quat::EulerAngles() const {
   return {Wrap360(ex * kRad2Deg), Wrap360(ey * kRad2Deg), Wrap360(ez * kRad2Deg)};
 }
 
-Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
-  Vec3 f = forward.Normalized();
+namespace {
+// The look rotation from a normalized forward; in both entries, so neither pays a call.
+[[gnu::always_inline]] inline Quat LookFrom(Vec3 f, Vec3 up) {
   if (f.SqrMagnitude() < 1e-9f) return {};
   Vec3 r = Cross(up, f);
   if (r.SqrMagnitude() < 1e-9f) r = Cross(Vec3::Forward(), f);
@@ -56,6 +57,10 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
   }
   return q.Normalized();
 }
+}  // namespace
+
+Quat Quat::LookRotation(Vec3 forward, Vec3 up) { return LookFrom(forward.Normalized(), up); }
+Quat Quat::LookAlong(Vec3 f, Vec3 up) { return LookFrom(f, up); }
 
 Quat Quat::Slerp(Quat a, Quat b, float t) {
   t = Clamp01(t);

@@ -101,6 +101,8 @@ struct Quat {
   static Quat Euler(Vec3 e) { return Euler(e.x, e.y, e.z); }
   Vec3 EulerAngles() const;  // degrees, each in [0, 360)
   static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
+  // LookRotation of forward.Normalized(), for a caller that has that already.
+  static Quat LookAlong(Vec3 unitForward, Vec3 up = Vec3::Up());
   static Quat Slerp(Quat a, Quat b, float t);
   static Quat RotateTowards(Quat from, Quat to, float maxDegrees);
   static float Angle(Quat a, Quat b);

@@ -142,7 +142,9 @@ void Transform::SetPosition(Vec3 pos) {
     localPosition = pos;
     return;
   }
-  const Pose& pt = p->transform().World();
+  // World() with its kept case in line, as below: these place things every step.
+  const Transform& pa = p->transform_;
+  const Pose& pt = pa.Kept() ? pa.cache_.world : pa.Remake();
   localPosition = Bare(pt) && Plain(pos) ? pos : IntoFrame(pt.position, pt.rotation, pt.scale, pos);
 }
 
@@ -158,7 +160,8 @@ void Transform::SetPositionAndRotation(Vec3 pos, Quat q) {
     localRotation = q.Normalized();
     return;
   }
-  const Pose& pt = p->transform().World();
+  const Transform& pa = p->transform_;
+  const Pose& pt = pa.Kept() ? pa.cache_.world : pa.Remake();
   const bool plain = Bare(pt) && Plain(pos);
   localPosition = plain ? pos : IntoFrame(pt.position, pt.rotation, pt.scale, pos);
   localRotation = (pt.rotation.Inverse() * q).Normalized();

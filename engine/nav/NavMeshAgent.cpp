@@ -1,5 +1,8 @@
 #include "engine/nav/NavMeshAgent.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "engine/core/Engine.h"
 #include "engine/nav/Navigation.h"
 
@@ -31,6 +34,17 @@ void NavMeshAgent::Bind(TypeBuilder<NavMeshAgent>& b) {
 namespace {
 // How far from the mesh an agent may be placed or warped.
 constexpr float kPlaceReach = 2.0f;
+
+bool AllPlusZero(Vec3 v) {
+  uint32_t b[3];
+  std::memcpy(b, &v, sizeof b);
+  return (b[0] | b[1] | b[2]) == 0;
+}
+bool NoMinusZero(Vec3 v) {
+  uint32_t b[3];
+  std::memcpy(b, &v, sizeof b);
+  return b[0] != 0x80000000u && b[1] != 0x80000000u && b[2] != 0x80000000u;
+}
 }  // namespace
 
 Navigation* NavMeshAgent::Nav() const { return engine().GetModule<Navigation>(); }
@@ -147,6 +161,9 @@ void NavMeshAgent::Update() {
   float prev = speedNow_;
   speedNow_ = want > speedNow_ ? std::min(want, speedNow_ + acceleration * dt) : std::max(want, speedNow_ - acceleration * dt);
   if (!going) {
+    // At rest with a velocity of +0s, a root coasts by +0s, which leave a place with no -0 as
+    // it is: there is nothing to write (robots stand so between their moves).
+    if (speedNow_ == 0 && AllPlusZero(velocity_) && !gameObject()->parent() && NoMinusZero(at)) return;
     // Stopped or pathless: coast to a halt along the last heading.
     Vec3 dir = velocity_.Normalized();
     velocity_ = dir * speedNow_;
@@ -169,7 +186,8 @@ void NavMeshAgent::Update() {
       between_ = -1;
     }
   }
-  velocity_ = heading.Normalized() * speedNow_;
+  const Vec3 dir = heading.Normalized();
+  velocity_ = dir * speedNow_;
   bool arrived = corners_.empty() || (stoppingDistance > 0 && RemainingFrom(stood) <= stoppingDistance);
   if (arrived) {
     corners_.clear();
@@ -180,7 +198,8 @@ void NavMeshAgent::Update() {
   Vec3 flat{heading.x, 0, heading.z};
   const bool turn = updateRotation && flat.SqrMagnitude() > 1e-6f;
   if (turn) {
-    const Quat look = Quat::LookRotation(flat);
+    // On level ground the heading is level to the bit, so its normal is the look's forward.
+    const Quat look = heading.y == 0 && !std::signbit(heading.y) ? Quat::LookAlong(dir) : Quat::LookRotation(flat);
     // Facing its way already, as nearly every frame, RotateTowards hands back `look` from its
     // first test: made here, that test spares the call.
     const Quat& f = facing;

@@ -150,8 +150,9 @@ void StepPasses::integrateTransforms(btScalar timeStep) {
     const btVector3& spin = body->getAngularVelocity();
     Turned& last = turned_[i];
     bool sameBasis;  // as the last inertia sum's
-    if (std::memcmp(&last.spin, &spin, sizeof(btScalar) * 3) == 0 && std::memcmp(&last.step, &timeStep, sizeof timeStep) == 0 &&
-        std::memcmp(&last.from, &now.getBasis(), sizeof last.from) == 0) {
+    // (A slot with no body yet holds no turn.)
+    if (last.body && std::memcmp(&last.spin, &spin, sizeof(btScalar) * 3) == 0 &&
+        std::memcmp(&last.step, &timeStep, sizeof timeStep) == 0 && std::memcmp(&last.from, &now.getBasis(), sizeof last.from) == 0) {
       predicted.setOrigin(now.getOrigin() + body->getLinearVelocity() * timeStep);  // integrateTransform's sum
       predicted.setBasis(last.basis);
       sameBasis = true;

@@ -133,6 +133,23 @@ TEST(TransformPlacing, PositionAndRotationTogetherMatchTheTwoCallsToTheBit) {
   }
 }
 
+// A look rotation turns forward onto the way asked for (straight up and down included), and
+// the form taking a normal already made gives the same bits.
+TEST(QuatTurning, LookRotationFacesTheWayAndLookAlongMatchesItToTheBit) {
+  const Vec3 ways[] = {{0, 0, 1}, {0, 0, -3}, {2, 0, 0}, {-0.0f, 0, 1}, {0.3f, -0.0f, -0.9f},
+                       {1, 2, 3}, {0, 5, 0}, {0, -1, 0}, {-4, 0.5f, 0.001f}, {1e-4f, 0, 0}};
+  for (Vec3 w : ways) {
+    SCOPED_TRACE(testing::Message() << w.x << " " << w.y << " " << w.z);
+    const Quat q = Quat::LookRotation(w);
+    const Vec3 f = q * Vec3::Forward(), n = w.Normalized();
+    EXPECT_NEAR(f.x, n.x, 1e-5f);
+    EXPECT_NEAR(f.y, n.y, 1e-5f);
+    EXPECT_NEAR(f.z, n.z, 1e-5f);
+    EXPECT_TRUE(SameBits(Quat::LookAlong(n), q));
+  }
+  EXPECT_TRUE(SameBits(Quat::LookRotation({}), Quat{}));
+}
+
 // Turning towards what it already faces gives the goal itself; otherwise at most the step.
 TEST(QuatTurning, RotateTowardsStopsAtTheGoalAndStepsByTheMostAllowed) {
   const Quat goal{0, 1, 0, 0};  // half a turn about y, of unit length to the bit

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <unistd.h>
@@ -139,6 +141,39 @@ TEST_F(TestWorldNav, AgentBrakesInTimeToArriveAtTheEndOfWhicheverPathItWalks) {
       EXPECT_NEAR(Distance(go->transform().position(), goal), stop, 0.25f);
       engine.Destroy(go);
     }
+  }
+}
+
+// An agent at rest with no path coasts by nothing; its place must still read as the coast's
+// write leaves it: a -0 of a root made +0, and an agent under a parent placed again from its
+// world position.
+TEST_F(TestWorldNav, AgentAtRestKeepsThePlaceTheCoastWouldWrite) {
+  auto bits = [](Vec3 v) {
+    uint32_t b[3];
+    std::memcpy(b, &v, sizeof b);
+    return std::vector<uint32_t>(b, b + 3);
+  };
+  GameObject* parent = engine.CreateObject("Turned");
+  parent->transform().localPosition = {1.1f, 0, 2.3f};
+  parent->transform().SetLocalEulerAngles({0, 33, 0});
+  GameObject* root = engine.CreateObject("Root");
+  GameObject* child = engine.CreateObject("Child", parent);
+  GameObject* twin = engine.CreateObject("Twin", parent);
+  root->transform().SetPosition({-8, 0, 8});
+  child->transform().SetPosition({8, 0, 8});
+  auto* a = root->AddComponent<NavMeshAgent>();
+  auto* b = child->AddComponent<NavMeshAgent>();
+  ASSERT_TRUE(a->isOnNavMesh() && b->isOnNavMesh());
+  engine.Step(2);
+  root->transform().localPosition.y = -0.0f;
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    const Vec3 was = root->transform().localPosition;
+    twin->transform().SetPosition(child->transform().position());
+    engine.Step(1);
+    EXPECT_EQ(bits(root->transform().localPosition), bits({was.x, 0, was.z}));
+    EXPECT_EQ(bits(child->transform().localPosition), bits(twin->transform().localPosition));
+    EXPECT_EQ(bits(a->velocity()), bits({}));
   }
 }
 
