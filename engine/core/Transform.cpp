@@ -72,7 +72,8 @@ void Transform::Refresh(const GameObject* parent) const {
   if (c.stamp != 0 && c.parent == parent && (!parent || c.parentStamp == parent->transform_.cache_.stamp) &&
       SameLocal(c.local))
     return;
-  c.local = {localPosition, localRotation, localScale};
+  // The locals lead a Transform laid out as a Pose: one block copy, not ten floats gathered.
+  std::memcpy(static_cast<void*>(&c.local), static_cast<const void*>(this), sizeof c.local);
   if (kPlainUnderIdentity) {  // the position is what the product below gives then (see Plain)
     const WorldCache& pc = parent->transform_.cache_;
     const Pose& pw = pc.world;
