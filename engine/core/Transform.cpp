@@ -72,7 +72,8 @@ void Transform::Refresh(const GameObject* parent) const {
   if (c.parent == parent && (!parent || c.parentStamp == parent->transform_.cache_.stamp) &&
       SameLocal(c.local))
     return;
-  c.local = {localPosition, localRotation, localScale};
+  // The locals lead a Transform laid out as a Pose: one block copy, not ten floats gathered.
+  std::memcpy(static_cast<void*>(&c.local), static_cast<const void*>(this), sizeof c.local);
   if (kPlainUnderIdentity) {  // the position is what the product below gives then (see Plain)
     const WorldCache& pc = parent->transform_.cache_;
     const Pose& pw = pc.world;
@@ -142,7 +143,9 @@ void Transform::SetPosition(Vec3 pos) {
     localPosition = pos;
     return;
   }
-  const Pose& pt = p->transform().World();
+  // World() with its kept case in line, as below: these place things every step.
+  const Transform& pa = p->transform_;
+  const Pose& pt = pa.Kept() ? pa.cache_.world : pa.Remake();
   localPosition = Bare(pt) && Plain(pos) ? pos : IntoFrame(pt.position, pt.rotation, pt.scale, pos);
 }
 
@@ -158,7 +161,8 @@ void Transform::SetPositionAndRotation(Vec3 pos, Quat q) {
     localRotation = q.Normalized();
     return;
   }
-  const Pose& pt = p->transform().World();
+  const Transform& pa = p->transform_;
+  const Pose& pt = pa.Kept() ? pa.cache_.world : pa.Remake();
   const bool plain = Bare(pt) && Plain(pos);
   localPosition = plain ? pos : IntoFrame(pt.position, pt.rotation, pt.scale, pos);
   localRotation = (pt.rotation.Inverse() * q).Normalized();

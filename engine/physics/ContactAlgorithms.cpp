@@ -232,12 +232,16 @@ Near SphereBox(const btCollisionObjectWrapper* sphereW, const btCollisionObjectW
   const btVector3& h = box->getHalfExtentsWithoutMargin();
   const btScalar grow = box->getMarginNV() + sphere->getRadius();
   btVector3 q(std::clamp(c.x(), -h.x(), h.x()), std::clamp(c.y(), -h.y(), h.y()), std::clamp(c.z(), -h.z(), h.z()));
-  btVector3 n = c - q;
-  const btScalar len2 = n.length2();
+  using lanes::Load;
+  using lanes::Splat;
+  // btVector3's sums and products, lane by lane (its division a product by the inverse).
+  const F4 away = Load(c) - Load(q);
+  const btScalar len2 = lanes::Dot3(away, away);
+  btVector3 n;
   btScalar distance;
   if (len2 > btScalar(1e-12)) {
     const btScalar len = std::sqrt(len2);
-    n /= len;
+    n = lanes::Vector(away * Splat(btScalar(1) / len));
     distance = len - grow;
   } else {
     // The centre is inside the inner block: out through the nearest face.
@@ -252,8 +256,10 @@ Near SphereBox(const btCollisionObjectWrapper* sphereW, const btCollisionObjectW
     distance = -best - grow;
   }
   const Place place(tb);
-  const btVector3 normal = lanes::Vector(place.Turn(n));
-  return {distance, normal, lanes::Vector(place(q + n * box->getMarginNV())), centre - normal * sphere->getRadius()};
+  const F4 normal = place.Turn(n);
+  const F4 onBox = place(lanes::Vector(Load(q) + Load(n) * Splat(box->getMarginNV())));
+  return {distance, lanes::Vector(normal), lanes::Vector(onBox),
+          lanes::Vector(Load(centre) - normal * Splat(sphere->getRadius()))};
 }
 
 // Sphere against a capsule: the sphere's centre against the capsule's core segment. The

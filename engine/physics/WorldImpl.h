@@ -144,9 +144,9 @@ struct PhysicsWorld::Impl {
   static bool Turns(const Rigidbody& rb);
   // Where the Bullet body goes for an object at p, q.
   static btTransform BodyPose(BodyRecord& rec, Vec3 p, Quat q);
-  // The follow pass over `list`: each shape placed where its object is now, if it moved.
   // A dynamic body moved by code since the last step: the Bullet body goes there too.
   [[gnu::noinline]] void Place(BodyRecord& rec, Vec3 p, Quat q);
+  // The follow pass over `list`: each shape placed where its object is now, if it moved.
   void FollowStandalone(const std::vector<ColliderBody*>& list);
   [[gnu::noinline]] void FollowPosed(ColliderBody& cb, const Transform& t);
   void KeepAwake(ColliderBody& cb, bool moved);

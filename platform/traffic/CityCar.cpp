@@ -320,18 +320,26 @@ void CityCar::FixedUpdate() {
   Vec3 heading = turnHeading_;
   float wanted = 0;
   Vec3 to;
-  if (l && l->Count() >= 2 && waypoint >= 0) {
+  float toSqr = 0, toLength = 0;
+  bool onLane = l && l->Count() >= 2 && waypoint >= 0;
+  if (onLane) {
     to = Flat(l->Point(waypoint) - pos);
-    if (std::sqrt(to.SqrMagnitude()) < reach) {
+    toSqr = to.SqrMagnitude();
+    toLength = std::sqrt(toSqr);
+    if (toLength < reach) {
       waypoint = l->Next(waypoint);
-      if (waypoint >= 0) to = Flat(l->Point(waypoint) - pos);
+      onLane = waypoint >= 0;
+      if (onLane) {
+        to = Flat(l->Point(waypoint) - pos);
+        toSqr = to.SqrMagnitude();
+        toLength = std::sqrt(toSqr);
+      }
     }
   }
-  if (!l || l->Count() < 2 || waypoint < 0) {
+  if (!onLane) {
     state_ = State::Parked;
   } else {
     state_ = State::Driving;
-    const float toSqr = to.SqrMagnitude(), toLength = std::sqrt(toSqr);
     wanted = std::min<float>(speed, l->speedLimit);
     // Corners are taken slowly: the sharper the turn still ahead, the slower. The angle is
     // Angle(heading, to) to the bit; well inside 20 degrees its arc cosine is not needed.

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <functional>
 #include <set>
 
 #include "PhysicsFixture.h"
@@ -75,6 +77,64 @@ TEST_F(PhysicsTest, BroadphaseBoxesFollowCreepingStillAndJumpingBodies) {
   // The sphere's front reaches the gate's face at z = 5 after 4.5 m of creeping.
   EXPECT_NEAR(entered, 112, 1);
   EXPECT_EQ(gateLog->heard.front(), "enter Creeper");
+}
+
+// Whatever moves a body or makes its shape again gives it a new broadphase box, the one of its
+// shape where it is, and it meets the trigger it was brought into at once (thrown, when it gets
+// there): moved, turned or grown while kinematic, teleported or grown while awake, or thrown.
+TEST_F(PhysicsTest, ABodysBroadphaseBoxFollowsEveryWayItMoves) {
+  struct Case {
+    const char* what;
+    bool kinematic;
+    Vec3 size;
+    std::function<void(Rigidbody& rb)> bring;
+    int steps;  // until it meets B
+  };
+  const Case cases[] = {
+      {"moved", true, {1, 1, 1}, [](Rigidbody& rb) { rb.transform().SetPosition(rb.position() + Vec3{6, 0, 0}); }, 1},
+      {"turned", true, {0.5f, 0.5f, 13}, [](Rigidbody& rb) { rb.transform().SetRotation(Quat::Euler({0, 90, 0})); }, 1},
+      {"grown", true, {1, 1, 1}, [](Rigidbody& rb) { rb.GetComponent<BoxCollider>()->size = {13, 1, 1}; }, 1},
+      {"teleported", false, {1, 1, 1}, [](Rigidbody& rb) { rb.transform().SetPosition(rb.position() + Vec3{6, 0, 0}); }, 1},
+      {"grown awake", false, {1, 1, 1}, [](Rigidbody& rb) { rb.GetComponent<BoxCollider>()->size = {13, 1, 1}; }, 1},
+      {"thrown", false, {1, 1, 1}, [](Rigidbody& rb) { rb.velocity = {30, 0, 0}; }, 10},  // 0.6 m a step
+  };
+  float z = 0;
+  int step = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shape<BoxCollider>(Make("A", {0, 0, z}), true)->size = {2, 2, 2};
+    Shape<BoxCollider>(Make("B", {6, 0, z}), true)->size = {2, 2, 2};
+    GameObject* g = Make("Body", {0, 0, z});
+    auto* rb = g->AddComponent<Rigidbody>();
+    rb->isKinematic = c.kinematic;
+    rb->useGravity = false;
+    Shape<BoxCollider>(g)->size = c.size;
+    auto* log = g->AddComponent<ContactLog>();
+    z += 30;
+    for (int i = 0; i < 5; ++i) {
+      PhysicsStep();
+      ExpectBroadphaseHolds(world, ++step);
+    }
+    EXPECT_EQ(log->Take().front(), "enter A");
+    log->Take();
+    c.bring(*rb);
+    for (int i = 0; i < c.steps; ++i) {
+      PhysicsStep();
+      ExpectBroadphaseHolds(world, ++step);
+    }
+    const std::vector<std::string> heard = log->Take();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "enter B"), heard.end());
+    if (c.steps > 1) continue;
+    // Brought there by code, it stays: the step's broadphase box is its shape's where it is.
+    const btCollisionObject& o = *rb->record()->body;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    const btBroadphaseProxy& proxy = *o.getBroadphaseHandle();
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_EQ(proxy.m_aabbMin[a], lo[a] - gContactBreakingThreshold) << a;
+      EXPECT_EQ(proxy.m_aabbMax[a], hi[a] + gContactBreakingThreshold) << a;
+    }
+  }
 }
 
 }  // namespace
