@@ -157,6 +157,14 @@ void AnimatorPose::LayAlone(const AnimationClipDef& clip, float t, bool fading, 
   const size_t k = static_cast<size_t>(&clip - clips_);
   for (size_t r = restQuatStart_[k]; r < restQuatStart_[k + 1]; ++r) *restQuats_[r].to = restQuats_[r].value;
   for (size_t r = restVecStart_[k]; r < restVecStart_[k + 1]; ++r) *restVecs_[r].to = restVecs_[r].value;
+  // The whole clip at full weight, no fade (most frames): its samples are the pose as they are.
+  if (!fading && blend >= 1 && weight >= 1) return LayCurves<true>(clip, t, false, 1, 1);
+  LayCurves<false>(clip, t, fading, blend, weight);
+}
+
+template <bool kWhole>
+void AnimatorPose::LayCurves(const AnimationClipDef& clip, float t, bool fading, float blend, float weight) {
+  const size_t k = static_cast<size_t>(&clip - clips_);
   uint32_t* hint = Hints(clip);
   Transform* const* target = curveTargets_.data() + hintStart_[k];
   const bool smooth = clip.smooth;
@@ -167,9 +175,13 @@ void AnimatorPose::LayAlone(const AnimationClipDef& clip, float t, bool fading, 
     const Pose& p = rest_[static_cast<size_t>(c.part)];
     if (c.property == ClipProperty::Rotation) {
       const Quat s = RotationAt(c, t, smooth, h);
-      Quat q = fading ? (blend <= 0 ? s : BlendRotation(s, p.rotation, blend))
-                      : (blend >= 1 ? s : BlendRotation(p.rotation, s, blend));
-      tr->localRotation = weight >= 1 ? q : BlendRotation(p.rotation, q, weight);
+      if constexpr (kWhole) {
+        tr->localRotation = s;
+      } else {
+        Quat q = fading ? (blend <= 0 ? s : BlendRotation(s, p.rotation, blend))
+                        : (blend >= 1 ? s : BlendRotation(p.rotation, s, blend));
+        tr->localRotation = weight >= 1 ? q : BlendRotation(p.rotation, q, weight);
+      }
     } else {
       const bool position = c.property == ClipProperty::Position;
       const Vec3 v = position ? p.position : p.scale;

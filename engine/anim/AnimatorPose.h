@@ -53,6 +53,8 @@ class AnimatorPose {
   void LayOne(const AnimationClipDef& clip, float t, bool fading, float blend, float weight);
   // LayOne over the rest pose, written into the parts.
   void LayAlone(const AnimationClipDef& clip, float t, bool fading, float blend, float weight);
+  template <bool kWhole>  // blend and weight 1, not fading
+  void LayCurves(const AnimationClipDef& clip, float t, bool fading, float blend, float weight);
   uint32_t* Hints(const AnimationClipDef& clip) { return hints_.data() + hintStart_[static_cast<size_t>(&clip - clips_)]; }
 
   bool bound_ = false;
