@@ -74,7 +74,11 @@ void Animator::BindSteps() {
   stateSteps_.clear();
   layerStates_.clear();
   auto add = [&](const AnimatorTransition& t) {
-    Step step{&t, t.exitTime, static_cast<uint32_t>(checks_.size()), static_cast<uint32_t>(t.conditions.size()), false};
+    Step step;
+    step.transition = &t;
+    step.exitTime = t.exitTime;
+    step.first = static_cast<uint32_t>(checks_.size());
+    step.count = static_cast<uint32_t>(t.conditions.size());
     for (const AnimatorCondition& c : t.conditions) {
       const AnimatorParameter* value = nullptr;
       if (c.slot >= 0 && c.slot < ctrl_->conditionSlots) {
@@ -87,6 +91,10 @@ void Animator::BindSteps() {
         step.byName = true;  // not numbered with the controller: looked up each time, as it may come later
       }
       checks_.push_back({value, c.mode, c.threshold});
+    }
+    if (!step.byName && step.count > 0) {
+      step.plain = true;
+      step.head = checks_[step.first];
     }
     steps_.push_back(step);
   };
@@ -502,11 +510,13 @@ inline bool Animator::Holds(const AnimatorParameter& p, ConditionMode mode, floa
 [[gnu::always_inline]] inline bool Animator::Conditions(const Step& step) const {
   const Check* k = checks_.data() + step.first;
   const Check* end = k + step.count;
-  if (!step.byName) {
-    for (; k != end; ++k)
+  if (step.plain) {  // most fail at the first, kept in the step itself
+    if (!Holds(*step.head.value, step.head.mode, step.head.threshold)) return false;
+    for (++k; k != end; ++k)
       if (!Holds(*k->value, k->mode, k->threshold)) return false;
     return true;
   }
+  if (!step.byName) return true;  // no conditions
   for (const AnimatorCondition& c : step.transition->conditions) {
     const AnimatorParameter* p = k++->value;
     if (c.slot < 0 || c.slot >= ctrl_->conditionSlots) p = FindParam(c.parameter);

@@ -177,8 +177,10 @@ class Animator : public Component {
   // A transition a state may take, in the order they are tried.
   struct Step {
     const AnimatorTransition* transition = nullptr;
+    Check head;  // checks_[first] when `plain`
     float exitTime = -1;
     uint32_t first = 0, count = 0;  // its conditions in checks_
+    bool plain = false;             // one condition or more, each found at load
     bool byName = false;            // some condition is found by name each time
   };
   std::vector<Check> checks_;
