@@ -17,6 +17,9 @@ endif()
 
 function(ish_common_options target)
   target_compile_options(${target} PRIVATE ${ISH_WARNINGS})
+  # No code reads errno after maths, and without it a square root is the instruction alone,
+  # not a test and a library call for negative inputs; the results are the same bits.
+  target_compile_options(${target} PRIVATE -fno-math-errno)
   if(ISH_PCH AND TARGET ironshift_pch AND NOT target MATCHES "^ironshift_(test_)?pch$")
     # -Winvalid-pch: a header that cannot be used (other flags or macros) fails the build
     # instead of silently parsing everything again.
