@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/Engine.h"
+#include "engine/core/LocalBits.h"
 
 namespace ish {
 
@@ -51,19 +52,7 @@ static_assert(offsetof(Transform, localPosition) == 0 && offsetof(Transform, loc
 inline bool Transform::SameLocal(const Pose& kept) const {
   static_assert(offsetof(Pose, position) == 0 && offsetof(Pose, rotation) == 12 && offsetof(Pose, scale) == 28 &&
                 sizeof(Vec3) == 12);
-  using Block = uint64_t __attribute__((vector_size(16)));  // the compiler's own vectors
-  const char* a = reinterpret_cast<const char*>(this);
-  const char* b = reinterpret_cast<const char*>(&kept);
-  Block a0, a1, b0, b1;
-  uint64_t a2, b2;
-  std::memcpy(&a0, a, 16);
-  std::memcpy(&a1, a + 16, 16);
-  std::memcpy(&a2, a + 32, 8);
-  std::memcpy(&b0, b, 16);
-  std::memcpy(&b1, b + 16, 16);
-  std::memcpy(&b2, b + 32, 8);
-  const Block d = (a0 ^ b0) | (a1 ^ b1);
-  return (d[0] | d[1] | (a2 ^ b2)) == 0;
+  return LocalsDiffer(this, &kept) == 0;
 }
 
 template <bool kPlainUnderIdentity>

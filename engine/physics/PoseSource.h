@@ -7,29 +7,14 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LocalBits.h"
 #include "engine/core/Math.h"
 
 namespace ish {
 
 // Nonzero where an object's local values differ in their bits from `kept` (as SameBits field
-// by field: -0 and 0 differ, a NaN equals itself). The locals lead a Transform, 40 bytes.
-inline uint64_t LocalsDiffer(const Transform& x, const uint64_t (&kept)[5]) {
-  // In the compiler's own 16-byte vectors, as Transform compares its locals: a plain copy of
-  // the five words went through the stack first.
-  using Block = uint64_t __attribute__((vector_size(16)));
-  const auto* a = reinterpret_cast<const unsigned char*>(&x);
-  const auto* b = reinterpret_cast<const unsigned char*>(kept);
-  Block a0, a1, b0, b1;
-  uint64_t a2, b2;
-  std::memcpy(&a0, a, 16);
-  std::memcpy(&a1, a + 16, 16);
-  std::memcpy(&a2, a + 32, 8);
-  std::memcpy(&b0, b, 16);
-  std::memcpy(&b1, b + 16, 16);
-  std::memcpy(&b2, b + 32, 8);
-  const Block d = (a0 ^ b0) | (a1 ^ b1);
-  return d[0] | d[1] | (a2 ^ b2);
-}
+// by field). The locals lead a Transform, 40 bytes.
+inline uint64_t LocalsDiffer(const Transform& x, const uint64_t (&kept)[5]) { return LocalsDiffer(&x, kept); }
 
 template <class T>
 bool SameBits(const T& a, const T& b) {
