@@ -3,6 +3,7 @@
 // chain of local values gives now, to the bit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -33,19 +34,28 @@ bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// To the bit, except that any NaN matches any NaN: which NaN comes out of sums of endless
+// values depends on the order a compiler put each product's operands in, and the chain here
+// and the engine's are compiled apart (clang orders them differently from GCC).
+bool Same(float a, float b) { return SameBits(a, b) || (std::isnan(a) && std::isnan(b)); }
+bool Same(const Vec3& a, const Vec3& b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+bool Same(const Quat& a, const Quat& b) {
+  return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w);
+}
+
 void ExpectFresh(const Transform& t, const char* what) {
   SCOPED_TRACE(what);
   const Pose want = FromScratch(t);
   Vec3 both;
   Quat turn;
   t.GetPositionAndRotation(both, turn);  // first, while the kept pose may be stale
-  EXPECT_TRUE(SameBits(both, want.position));
-  EXPECT_TRUE(SameBits(turn, want.rotation));
-  EXPECT_TRUE(SameBits(t.position(), want.position));
-  EXPECT_TRUE(SameBits(t.rotation(), want.rotation));
-  EXPECT_TRUE(SameBits(t.lossyScale(), want.scale));
+  EXPECT_TRUE(Same(both, want.position));
+  EXPECT_TRUE(Same(turn, want.rotation));
+  EXPECT_TRUE(Same(t.position(), want.position));
+  EXPECT_TRUE(Same(t.rotation(), want.rotation));
+  EXPECT_TRUE(Same(t.lossyScale(), want.scale));
   const Vec3 p{0.3f, -1.7f, 2.2f};
-  EXPECT_TRUE(SameBits(t.TransformPoint(p), want.position + want.rotation * Scale(want.scale, p)));
+  EXPECT_TRUE(Same(t.TransformPoint(p), want.position + want.rotation * Scale(want.scale, p)));
 }
 
 }  // namespace
