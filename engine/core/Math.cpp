@@ -85,10 +85,7 @@ float Quat::Angle(Quat a, Quat b) {
   return 2.0f * std::acos(std::min(d, 1.0f)) * kRad2Deg;
 }
 
-Quat Quat::RotateTowards(Quat from, Quat to, float maxDegrees) {
-  // Already facing it (the usual case for something that keeps turning towards its way): the
-  // angle is exactly 0, no arc cosine needed.
-  if (std::fabs(from.x * to.x + from.y * to.y + from.z * to.z + from.w * to.w) >= 1.0f) return to;
+Quat Quat::TurnTowards(Quat from, Quat to, float maxDegrees) {
   float angle = Angle(from, to);
   if (angle < 1e-4f) return to;
   return Slerp(from, to, std::min(1.0f, maxDegrees / angle));

@@ -106,7 +106,17 @@ struct Quat {
   static Quat Slerp(Quat a, Quat b, float t);
   static Quat RotateTowards(Quat from, Quat to, float maxDegrees);
   static float Angle(Quat a, Quat b);
+
+ private:
+  static Quat TurnTowards(Quat from, Quat to, float maxDegrees);  // RotateTowards, not facing it yet
 };
+
+// In line: something that keeps turning towards its way mostly faces it already, and then the
+// angle is exactly 0 and `to` comes back from this one test, with no call and no arc cosine.
+inline Quat Quat::RotateTowards(Quat from, Quat to, float maxDegrees) {
+  if (std::fabs(from.x * to.x + from.y * to.y + from.z * to.z + from.w * to.w) >= 1.0f) return to;
+  return TurnTowards(from, to, maxDegrees);
+}
 
 inline float Angle(Vec3 a, Vec3 b) {
   float d = a.Magnitude() * b.Magnitude();

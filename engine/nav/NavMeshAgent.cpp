@@ -200,12 +200,7 @@ void NavMeshAgent::Update() {
   if (turn) {
     // On level ground the heading is level to the bit, so its normal is the look's forward.
     const Quat look = heading.y == 0 && !std::signbit(heading.y) ? Quat::LookAlong(dir) : Quat::LookRotation(flat);
-    // Facing its way already, as nearly every frame, RotateTowards hands back `look` from its
-    // first test: made here, that test spares the call.
-    const Quat& f = facing;
-    const bool faces = std::fabs(f.x * look.x + f.y * look.y + f.z * look.z + f.w * look.w) >= 1.0f;
-    transform().SetPositionAndRotation(p + Vec3{0, baseOffset, 0},
-                                       faces ? look : Quat::RotateTowards(facing, look, angularSpeed * dt));
+    transform().SetPositionAndRotation(p + Vec3{0, baseOffset, 0}, Quat::RotateTowards(facing, look, angularSpeed * dt));
   } else {
     transform().SetPosition(p + Vec3{0, baseOffset, 0});
   }
